@@ -1,0 +1,18 @@
+// The text of a real result line.
+//
+// 18 significant digits, rounded exactly from the binary value (halves to
+// even), trailing zeros dropped; fixed notation from 0.0001 to below 10^18,
+// scientific otherwise, with an exponent that has no "+" and no leading zeros.
+#ifndef DRIVER_FORMAT_REAL_H_
+#define DRIVER_FORMAT_REAL_H_
+
+#include <string>
+
+namespace driver {
+
+/// format_real: the line text of x (without the line end).
+std::string format_real(double x, char decimal_separator);
+
+}  // namespace driver
+
+#endif  // DRIVER_FORMAT_REAL_H_

@@ -1,0 +1,30 @@
+// Reading the numbers of the command line.
+//
+// The grammar is fixed and locale-free except for the decimal separator:
+// blanks, sign, digits, separator, digits, exponent, blanks. There is no
+// hexadecimal form and no word for infinity or not-a-number. The value is
+// formed with a 64-bit significand and rounded once to double.
+#ifndef DRIVER_NUMBER_READER_H_
+#define DRIVER_NUMBER_READER_H_
+
+#include <string_view>
+
+namespace driver {
+
+enum class NumberStatus {
+  ok,
+  not_a_number,  // breaks the grammar or lies beyond the extended range
+  overflow,      // finite, but beyond the double range
+};
+
+struct NumberResult {
+  NumberStatus status;
+  double value;  // meaningful only when status is ok
+};
+
+/// Reads one command-line word as a number with the given decimal separator.
+NumberResult read_number(std::string_view word, char decimal_separator);
+
+}  // namespace driver
+
+#endif  // DRIVER_NUMBER_READER_H_

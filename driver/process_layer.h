@@ -1,0 +1,45 @@
+// What the front end needs of the operating system, one file per platform:
+// the command line, the locale's decimal separator, the program's name,
+// standard output and the floating-point unit.
+#ifndef DRIVER_PROCESS_LAYER_H_
+#define DRIVER_PROCESS_LAYER_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace driver::process {
+
+/// Puts the x87 unit in 64-bit precision with round-to-nearest, so that
+/// long double arithmetic has its full significand whatever the loader did.
+void init_floating_point();
+
+/// The x87 control word, for the checks of the floating-point set-up.
+uint16_t x87_control_word();
+
+/// The command words after the program's name.
+std::vector<std::string> command_words(int argc, const char* const* argv);
+
+/// The one-byte decimal separator of the user's locale, '.' when unknown.
+char decimal_separator();
+
+/// The program's file name without its directory.
+std::string program_file_name(const char* argv0);
+
+/// Whether standard output is a character device (console, terminal).
+bool stdout_is_character_device();
+
+/// The outcome of a write to standard output.
+struct WriteResult {
+  bool ok;
+  uint32_t code;        // the error code when not ok
+  bool is_system_code;  // true: a code of the output message table's kind
+};
+
+/// Writes all bytes to standard output.
+WriteResult write_stdout(const char* data, size_t size);
+
+}  // namespace driver::process
+
+#endif  // DRIVER_PROCESS_LAYER_H_

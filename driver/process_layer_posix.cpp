@@ -1,0 +1,101 @@
+// POSIX side of the process layer.
+#include <errno.h>
+#include <langinfo.h>
+#include <locale.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <csignal>
+#include <limits>
+
+#include "driver/command_line.h"
+#include "driver/process_layer.h"
+
+namespace driver::process {
+namespace {
+
+// errno values that have a plain counterpart in the output message table.
+struct ErrnoCode {
+  int error;
+  uint32_t code;
+};
+
+constexpr ErrnoCode kErrnoCodes[] = {
+    {ENOENT, 2}, {EMFILE, 4}, {EACCES, 5}, {EPERM, 5}, {ENOSPC, 101},
+};
+
+WriteResult failure_from_errno(int error) {
+  for (const ErrnoCode& entry : kErrnoCodes) {
+    if (entry.error == error) return {false, entry.code, true};
+  }
+  return {false, static_cast<uint32_t>(error), false};
+}
+
+std::string base_name(std::string path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+void init_floating_point() {
+  // glibc starts the x87 unit at 64-bit precision and round-to-nearest;
+  // set it all the same so that both builds start from the same state.
+  uint16_t control = x87_control_word();
+  control = static_cast<uint16_t>((control & ~0x0F00u) | 0x0300u);
+  asm volatile("fldcw %0" : : "m"(control));
+  // A host that closed its pipe must not kill the driver: the failed write
+  // is then met like any other.
+  std::signal(SIGPIPE, SIG_IGN);
+}
+
+uint16_t x87_control_word() {
+  uint16_t control;
+  asm volatile("fnstcw %0" : "=m"(control));
+  return control;
+}
+
+std::vector<std::string> command_words(int argc, const char* const* argv) {
+  return words_from_argv(argc, argv);
+}
+
+char decimal_separator() {
+  // Ask the environment's numeric locale without switching ours to it.
+  locale_t user = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(0));
+  if (user == static_cast<locale_t>(0)) return '.';  // (locale_t)0: failure
+  const char* radix = nl_langinfo_l(RADIXCHAR, user);
+  const char separator =
+      radix != nullptr && radix[0] != '\0' && radix[1] == '\0' ? radix[0] : '.';
+  freelocale(user);
+  return separator;
+}
+
+std::string program_file_name(const char* argv0) {
+  char path[PATH_MAX];
+  const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (length > 0) return base_name(std::string(path, static_cast<size_t>(length)));
+  if (argv0 != nullptr && argv0[0] != '\0') return base_name(argv0);
+  return "tes2730";
+}
+
+bool stdout_is_character_device() {
+  struct stat status;
+  return fstat(STDOUT_FILENO, &status) == 0 && S_ISCHR(status.st_mode);
+}
+
+WriteResult write_stdout(const char* data, size_t size) {
+  while (size > 0) {
+    const ssize_t written = write(STDOUT_FILENO, data, size);  // -1: errno
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return failure_from_errno(errno);
+    }
+    data += written;
+    size -= static_cast<size_t>(written);
+  }
+  return {true, 0, true};
+}
+
+}  // namespace driver::process

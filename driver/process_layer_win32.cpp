@@ -1,0 +1,76 @@
+// Win32 side of the process layer.
+#include <windows.h>
+
+#include <cfloat>
+
+#include "driver/command_line.h"
+#include "driver/process_layer.h"
+
+// Plain double arithmetic must be SSE2 double arithmetic, not x87 with its
+// excess precision; the build selects it with -mfpmath=sse.
+static_assert(FLT_EVAL_METHOD == 0, "double arithmetic must not be x87");
+
+namespace driver::process {
+
+void init_floating_point() {
+  // The loader may leave the x87 unit at 53-bit precision; long double
+  // arithmetic needs all 64 bits, rounding to nearest.
+  uint16_t control = x87_control_word();
+  control = static_cast<uint16_t>((control & ~0x0F00u) | 0x0300u);
+  asm volatile("fldcw %0" : : "m"(control));
+}
+
+uint16_t x87_control_word() {
+  uint16_t control;
+  asm volatile("fnstcw %0" : "=m"(control));
+  return control;
+}
+
+std::vector<std::string> command_words(int, const char* const*) {
+  // The raw command line, cut by the driver's own rules, not the CRT's.
+  const char* line = GetCommandLineA();  // never fails
+  std::vector<std::string> words = split_command_line(line ? line : "");
+  if (!words.empty()) words.erase(words.begin());
+  return words;
+}
+
+char decimal_separator() {
+  char setting[8] = {};
+  // Returns the number of characters written, 0 on failure.
+  const int length = GetLocaleInfoA(GetThreadLocale(), LOCALE_SDECIMAL,
+                                    setting, sizeof setting);
+  return length > 0 && setting[0] != '\0' ? setting[0] : '.';
+}
+
+std::string program_file_name(const char*) {
+  char path[MAX_PATH + 1] = {};
+  // Returns the length copied, 0 on failure; may truncate without a zero.
+  const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+  std::string name(path, length <= MAX_PATH ? length : MAX_PATH);
+  const size_t cut = name.find_last_of("\\/:");
+  return cut == std::string::npos ? name : name.substr(cut + 1);
+}
+
+bool stdout_is_character_device() {
+  // GetStdHandle gives INVALID_HANDLE_VALUE or NULL when there is none.
+  const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+  return out != INVALID_HANDLE_VALUE && out != nullptr &&
+         GetFileType(out) == FILE_TYPE_CHAR;
+}
+
+WriteResult write_stdout(const char* data, size_t size) {
+  const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+  while (size > 0) {
+    DWORD written = 0;
+    // WriteFile returns FALSE on failure, the reason in GetLastError.
+    if (!WriteFile(out, data, static_cast<DWORD>(size), &written, nullptr)) {
+      return {false, static_cast<uint32_t>(GetLastError()), true};
+    }
+    if (written == 0) return {false, ERROR_WRITE_FAULT, true};
+    data += written;
+    size -= written;
+  }
+  return {true, 0, true};
+}
+
+}  // namespace driver::process

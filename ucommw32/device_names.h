@@ -1,0 +1,19 @@
+// How a Windows device name such as "com1:" maps onto a POSIX device path.
+#ifndef UCOMMW32_DEVICE_NAMES_H_
+#define UCOMMW32_DEVICE_NAMES_H_
+
+#include <string>
+#include <string_view>
+
+namespace ucommw32 {
+
+/// Looks up an environment variable; nullptr when it is not set.
+using EnvironmentLookup = const char* (*)(const char* variable);
+
+/// "comN:" (any case, colon optional, N from 1) names the device in the
+/// environment variable COMN, else /dev/ttyS{N-1}; any other name is a path.
+std::string device_path(std::string_view name, EnvironmentLookup lookup);
+
+}  // namespace ucommw32
+
+#endif  // UCOMMW32_DEVICE_NAMES_H_

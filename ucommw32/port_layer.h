@@ -1,0 +1,38 @@
+// The platform calls behind the serial link, one file per platform.
+//
+// A handle is an opaque number; kInvalidHandle marks a port that did not
+// open, and every call accepts it and then does nothing harmful.
+#ifndef UCOMMW32_PORT_LAYER_H_
+#define UCOMMW32_PORT_LAYER_H_
+
+#include <cstddef>
+#include <cstdint>
+
+namespace ucommw32::layer {
+
+using Handle = intptr_t;
+constexpr Handle kInvalidHandle = -1;
+
+/// Opens the named serial device for reading and writing, for this process
+/// alone; kInvalidHandle when it cannot.
+Handle open_port(const char* name);
+
+/// Sizes the queues and applies the mode text (left as it was when the text
+/// cannot be read) and the total read and write time limits.
+void configure_port(Handle port, const char* mode, uint16_t timeout_ms);
+
+void close_port(Handle port);
+
+/// Received bytes waiting; the last count known when the query fails.
+uint16_t waiting_bytes(Handle port);
+
+void send_bytes(Handle port, const uint8_t* bytes, size_t count);
+
+/// Waits in the system until count bytes have come or more than timeout_ms
+/// have passed; returns how many bytes it really received into buffer.
+size_t receive_bytes(Handle port, uint8_t* buffer, size_t count,
+                     uint16_t timeout_ms);
+
+}  // namespace ucommw32::layer
+
+#endif  // UCOMMW32_PORT_LAYER_H_

@@ -1,0 +1,214 @@
+// POSIX serial port layer over termios.
+#include <errno.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "ucommw32/device_names.h"
+#include "ucommw32/mode_text.h"
+#include "ucommw32/port_layer.h"
+
+namespace ucommw32::layer {
+namespace {
+
+// Kept from one open to the next, as the line settings are on Windows.
+struct PosixPortState {
+  termios line = {};
+  bool line_known = false;
+  uint16_t last_waiting = 0;
+};
+
+PosixPortState state;
+
+speed_t speed_of(uint32_t baud) {
+  switch (baud) {
+    case 110: return B110;
+    case 300: return B300;
+    case 600: return B600;
+    case 1200: return B1200;
+    case 2400: return B2400;
+    case 4800: return B4800;
+    case 19200: return B19200;
+    case 38400: return B38400;
+    case 57600: return B57600;
+    case 115200: return B115200;
+    default: return B9600;
+  }
+}
+
+void apply_mode(termios& line, const LineMode& mode) {
+  if (mode.baud) {
+    cfsetispeed(&line, speed_of(*mode.baud));
+    cfsetospeed(&line, speed_of(*mode.baud));
+  }
+  if (mode.data_bits) {
+    line.c_cflag &= ~CSIZE;
+    switch (*mode.data_bits) {
+      case 5: line.c_cflag |= CS5; break;
+      case 6: line.c_cflag |= CS6; break;
+      case 7: line.c_cflag |= CS7; break;
+      default: line.c_cflag |= CS8; break;
+    }
+  }
+  if (mode.parity) {
+    line.c_cflag &= ~(PARENB | PARODD | CMSPAR);
+    switch (*mode.parity) {
+      case Parity::none: break;
+      case Parity::even: line.c_cflag |= PARENB; break;
+      case Parity::odd: line.c_cflag |= PARENB | PARODD; break;
+      case Parity::mark: line.c_cflag |= PARENB | PARODD | CMSPAR; break;
+      case Parity::space: line.c_cflag |= PARENB | CMSPAR; break;
+    }
+  }
+  if (mode.stop_bits) {
+    // termios knows no 1.5 stop bits; the UART sends 1.5 for 5 data bits
+    // when asked for two.
+    if (*mode.stop_bits == StopBits::one) {
+      line.c_cflag &= ~CSTOPB;
+    } else {
+      line.c_cflag |= CSTOPB;
+    }
+  }
+}
+
+// Raw 8-bit bytes both ways, no flow control, no modem-line wait.
+void make_raw(termios& line) {
+  line.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL |
+                    IXON | IXOFF | IXANY);
+  line.c_oflag &= ~OPOST;
+  line.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  line.c_cflag &= ~CRTSCTS;
+  line.c_cflag |= CLOCAL | CREAD;
+  line.c_cc[VMIN] = 0;
+  line.c_cc[VTIME] = 0;
+}
+
+int64_t now_ms() {
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);  // cannot fail for this clock
+  return int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1000000;
+}
+
+}  // namespace
+
+Handle open_port(const char* name) {
+  const std::string path = device_path(
+      name, [](const char* variable) -> const char* { return std::getenv(variable); });
+  // O_NONBLOCK: do not wait for carrier detect; -1 on failure.
+  const int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return kInvalidHandle;
+  // Never a regular file or anything else that is not a terminal: a wrong
+  // path must not get written into.
+  if (!isatty(fd)) {
+    close(fd);
+    return kInvalidHandle;
+  }
+  // Exclusive use: TIOCEXCL keeps out other opens but not root's, the lock
+  // keeps out every cooperating open, this process's own second one too.
+  // flock returns -1 when another open file holds the lock.
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    close(fd);
+    return kInvalidHandle;
+  }
+  ioctl(fd, TIOCEXCL);  // -1 on failure; the lock still holds
+  return fd;
+}
+
+void configure_port(Handle port, const char* mode, uint16_t) {
+  if (port == kInvalidHandle) return;
+  const int fd = static_cast<int>(port);
+  termios line;
+  if (tcgetattr(fd, &line) != 0) return;  // -1 on failure
+  if (const auto parsed = parse_mode_text(mode)) {
+    apply_mode(line, *parsed);
+  } else if (state.line_known) {
+    // An unreadable mode leaves the line as the last open set it.
+    line.c_cflag = state.line.c_cflag;
+    cfsetispeed(&line, cfgetispeed(&state.line));
+    cfsetospeed(&line, cfgetospeed(&state.line));
+  }
+  make_raw(line);
+  tcsetattr(fd, TCSANOW, &line);  // -1 on failure; nothing to do about it
+  state.line = line;
+  state.line_known = true;
+  // Assert DTR and RTS as the Windows default line setup leaves them: many
+  // meters power their optical interface from them. A pseudo-terminal has
+  // no modem lines and answers -1, which is fine.
+  int lines = TIOCM_DTR | TIOCM_RTS;
+  ioctl(fd, TIOCMBIS, &lines);
+}
+
+void close_port(Handle port) {
+  if (port == kInvalidHandle) return;
+  const int fd = static_cast<int>(port);
+  // Drop the exclusive flag first, or it outlives us while another process
+  // (a virtual meter, say) keeps the device open.
+  ioctl(fd, TIOCNXCL);
+  close(fd);  // releases the lock as well
+}
+
+uint16_t waiting_bytes(Handle port) {
+  int count = 0;
+  // -1 on failure: keep the last count known, as a failed query would.
+  if (port != kInvalidHandle &&
+      ioctl(static_cast<int>(port), FIONREAD, &count) == 0) {
+    state.last_waiting = static_cast<uint16_t>(count);
+  }
+  return state.last_waiting;
+}
+
+void send_bytes(Handle port, const uint8_t* bytes, size_t count) {
+  if (port == kInvalidHandle) return;
+  const int fd = static_cast<int>(port);
+  while (count > 0) {
+    const ssize_t written = write(fd, bytes, count);  // -1 on failure
+    if (written > 0) {
+      bytes += written;
+      count -= static_cast<size_t>(written);
+      continue;
+    }
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0 && errno == EAGAIN) {
+      pollfd ready{fd, POLLOUT, 0};
+      if (poll(&ready, 1, 1000) > 0) continue;
+    }
+    return;  // a failed write is not repeated
+  }
+  tcdrain(fd);
+}
+
+size_t receive_bytes(Handle port, uint8_t* buffer, size_t count,
+                     uint16_t timeout_ms) {
+  const int fd = port == kInvalidHandle ? -1 : static_cast<int>(port);
+  const int64_t start = now_ms();
+  size_t received = 0;
+  while (received < count) {
+    const int64_t elapsed = now_ms() - start;
+    if (elapsed > timeout_ms) break;
+    // Sleep in the kernel until a byte comes or just past the deadline;
+    // poll ignores a negative descriptor and then simply waits.
+    pollfd ready{fd, POLLIN, 0};
+    const int timeout = static_cast<int>(timeout_ms - elapsed + 1);
+    const int events = poll(&ready, 1, timeout);  // -1 on failure
+    if (events < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    if (events == 0 || fd < 0) continue;
+    const ssize_t got = read(fd, buffer + received, count - received);
+    if (got > 0) {
+      received += static_cast<size_t>(got);
+    } else if (got == 0 || (errno != EAGAIN && errno != EINTR)) {
+      break;  // hung up or gone: keep only the bytes really received
+    }
+  }
+  return received;
+}
+
+}  // namespace ucommw32::layer

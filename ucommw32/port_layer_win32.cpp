@@ -1,0 +1,85 @@
+// Win32 serial port layer over kernel32's communication functions.
+#include <windows.h>
+
+#include "ucommw32/port_layer.h"
+
+namespace ucommw32::layer {
+namespace {
+
+// Kept from one open to the next: GetCommState refills it, BuildCommDCBA
+// changes only what the mode text names.
+struct Win32PortState {
+  DCB line = {};
+  COMMTIMEOUTS timeouts = {};
+  DWORD errors = 0;
+  COMSTAT status = {};
+};
+
+Win32PortState state;
+
+HANDLE to_handle(Handle port) { return reinterpret_cast<HANDLE>(port); }
+
+}  // namespace
+
+Handle open_port(const char* name) {
+  // Share mode 0: the port is this process's alone. Returns
+  // INVALID_HANDLE_VALUE (that is, -1) on failure.
+  const HANDLE port =
+      CreateFileA(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  return reinterpret_cast<Handle>(port);
+}
+
+void configure_port(Handle port, const char* mode, uint16_t timeout_ms) {
+  // Each call returns FALSE on failure; every step runs regardless, as the
+  // steps after a failed one simply fail too.
+  const HANDLE handle = to_handle(port);
+  SetupComm(handle, 256, 256);
+  state.line.DCBlength = sizeof state.line;
+  GetCommState(handle, &state.line);
+  BuildCommDCBA(mode, &state.line);
+  SetCommState(handle, &state.line);
+  state.timeouts.ReadIntervalTimeout = 0;
+  state.timeouts.ReadTotalTimeoutMultiplier = 0;
+  state.timeouts.ReadTotalTimeoutConstant = timeout_ms;
+  state.timeouts.WriteTotalTimeoutMultiplier = 0;
+  state.timeouts.WriteTotalTimeoutConstant = timeout_ms;
+  SetCommTimeouts(handle, &state.timeouts);
+}
+
+void close_port(Handle port) {
+  if (port == kInvalidHandle) return;
+  CloseHandle(to_handle(port));  // FALSE on failure; nothing to do about it
+}
+
+uint16_t waiting_bytes(Handle port) {
+  // FALSE on failure, leaving the last status as it was.
+  ClearCommError(to_handle(port), &state.errors, &state.status);
+  return static_cast<uint16_t>(state.status.cbInQue);
+}
+
+void send_bytes(Handle port, const uint8_t* bytes, size_t count) {
+  DWORD written = 0;
+  // Bounded by the total write time limit; not repeated when it fails.
+  WriteFile(to_handle(port), bytes, static_cast<DWORD>(count), &written,
+            nullptr);
+}
+
+size_t receive_bytes(Handle port, uint8_t* buffer, size_t count,
+                     uint16_t timeout_ms) {
+  if (port == kInvalidHandle) {
+    // A port that never opened answers nothing, at the deadline.
+    Sleep(DWORD{timeout_ms} + 1);
+    return 0;
+  }
+  // With interval 0, multiplier 0 and constant timeout_ms, the serial
+  // driver returns as soon as count bytes are in, else at the deadline with
+  // what came, the thread asleep meanwhile. FALSE on failure; the count then
+  // says what was really received.
+  DWORD received = 0;
+  ReadFile(to_handle(port), buffer, static_cast<DWORD>(count), &received,
+           nullptr);
+  return received <= count ? received : count;
+}
+
+}  // namespace ucommw32::layer

@@ -1,0 +1,73 @@
+#include "ucommw32/ucommw32.h"
+
+#include <cstring>
+
+#include "ucommw32/port_layer.h"
+
+namespace ucommw32 {
+namespace {
+
+constexpr size_t kNameBufferBytes = 84;
+
+struct Settings {
+  std::string name = "Com2:";
+  std::string mode = "baud=1200 parity=e data=7 stop=1";
+  uint16_t timeout_ms = 1000;
+};
+
+struct PortState {
+  layer::Handle handle = layer::kInvalidHandle;
+  char name_buffer[kNameBufferBytes] = {};
+};
+
+Settings settings;
+PortState port;
+
+}  // namespace
+
+void set_port_name(std::string_view name) { settings.name = name; }
+void set_port_mode(std::string_view mode) { settings.mode = mode; }
+void set_port_timeout_ms(uint16_t timeout_ms) {
+  settings.timeout_ms = timeout_ms;
+}
+
+std::string port_name() { return settings.name; }
+std::string port_mode() { return settings.mode; }
+uint16_t port_timeout_ms() { return settings.timeout_ms; }
+
+void port_open() {
+  // A name that does not fit the buffer is not cut to some other device's
+  // name: it opens nothing.
+  const bool fits = settings.name.size() < kNameBufferBytes &&
+                    settings.name.find('\0') == std::string::npos;
+  std::memset(port.name_buffer, 0, kNameBufferBytes);
+  if (fits) settings.name.copy(port.name_buffer, settings.name.size());
+  port.handle = fits ? layer::open_port(port.name_buffer)
+                     : layer::kInvalidHandle;
+  layer::configure_port(port.handle, settings.mode.c_str(),
+                        settings.timeout_ms);
+}
+
+void port_close() {
+  layer::close_port(port.handle);
+  // A closed handle number may be reused by the system for another file;
+  // forget it so that a second close cannot hit that file.
+  port.handle = layer::kInvalidHandle;
+}
+
+uint16_t port_waiting() { return layer::waiting_bytes(port.handle); }
+
+void port_send(std::string_view text) {
+  layer::send_bytes(port.handle, reinterpret_cast<const uint8_t*>(text.data()),
+                    text.size());
+}
+
+void port_receive(uint16_t count, std::string& text) {
+  text.assign(count, '\0');
+  const size_t received =
+      layer::receive_bytes(port.handle, reinterpret_cast<uint8_t*>(&text[0]),
+                           count, settings.timeout_ms);
+  text.resize(received < count ? received : count);
+}
+
+}  // namespace ucommw32

@@ -1,0 +1,42 @@
+// The driver's one serial port connection.
+//
+// Principles of operation: three settings (device name, line mode, time
+// limit) are read each time an operation needs them. port_open opens the
+// named device for this process alone and applies the mode and the time
+// limit; port_receive collects up to count bytes and returns as soon as they
+// are in or when more than port_timeout_ms have passed, waiting in the
+// operating system, never spinning. No operation reports a failure: a port
+// that did not open shows itself as a receive that collects nothing.
+//
+// Calling order: port_open, any number of port_send / port_receive /
+// port_waiting, port_close. port_open does not close an open port: it
+// overwrites the handle, and as the port is held exclusively a second open
+// without a close fails.
+#ifndef UCOMMW32_UCOMMW32_H_
+#define UCOMMW32_UCOMMW32_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace ucommw32 {
+
+void set_port_name(std::string_view name);
+void set_port_mode(std::string_view mode);
+void set_port_timeout_ms(uint16_t timeout_ms);
+
+std::string port_name();
+std::string port_mode();
+uint16_t port_timeout_ms();
+
+void port_open();
+void port_close();
+/// The number of received bytes waiting in the input queue.
+uint16_t port_waiting();
+void port_send(std::string_view text);
+/// Collects 0 to count bytes into text; bytes beyond count stay queued.
+void port_receive(uint16_t count, std::string& text);
+
+}  // namespace ucommw32
+
+#endif  // UCOMMW32_UCOMMW32_H_
