@@ -1,0 +1,44 @@
+// The floating-point set-up both builds rely on: a 64-bit significand for
+// long double, real double arithmetic for double, and the x87 unit at 64-bit
+// precision with round-to-nearest after start-up.
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "driver/process_layer.h"
+
+namespace driver {
+namespace {
+
+static_assert(std::numeric_limits<long double>::digits == 64);
+
+TEST(FloatingPoint, StartUpSetsThe64BitPrecisionAndRoundToNearest) {
+  // Spoil the state a Windows loader may leave (53-bit precision, round
+  // toward zero), then let the start-up set it.
+  uint16_t spoiled = 0x0E7F;
+  asm volatile("fldcw %0" : : "m"(spoiled));
+  process::init_floating_point();
+  EXPECT_EQ(process::x87_control_word() & 0x0F00, 0x0300);
+
+  volatile long double one = 1.0L;
+  volatile long double tiny = 1.0L / 9223372036854775808.0L;  // 2^-63
+  EXPECT_NE(one + tiny, one);
+  volatile long double third = one / 3.0L;
+  EXPECT_LT(third * 3.0L, 1.0000000000000000001L);
+}
+
+TEST(FloatingPoint, DoubleArithmeticHasNoExcessPrecision) {
+  // With x87 excess range the product would survive the division.
+  volatile double big = 1e308;
+  volatile double ten = 10.0;
+  const double product = big * ten;
+  EXPECT_EQ(product / ten, std::numeric_limits<double>::infinity());
+  // With x87 excess precision the sum would keep the small addend.
+  volatile double one = 1.0;
+  volatile double half_ulp = 1.1102230246251565e-16;  // 2^-53
+  const double sum = one + half_ulp;
+  EXPECT_EQ(sum - one, 0.0);
+}
+
+}  // namespace
+}  // namespace driver
