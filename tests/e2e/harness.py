@@ -1,0 +1,224 @@
+"""Runs the real driver against the virtual meter on a pseudo-terminal.
+
+TES2730_TARGET picks the build under test: "linux" (build/linux/tes2730,
+COM1 pointed at the meter through the environment) or "windows"
+(build/windows/tes2730.exe under Wine, with a private prefix whose COM1 is
+a symlink that each meter re-points at its own pseudo-terminal).
+"""
+
+import fcntl
+import os
+import shutil
+import subprocess
+import tempfile
+import threading
+import time
+import unittest
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+LINUX_BUILD = os.environ.get("TES2730_LINUX_BUILD", os.path.join(ROOT, "build", "linux"))
+WINDOWS_BUILD = os.environ.get("TES2730_WINDOWS_BUILD", os.path.join(ROOT, "build", "windows"))
+TARGET = os.environ.get("TES2730_TARGET", "linux")
+SIM = os.path.join(LINUX_BUILD, "tes2730-sim")
+
+CRLF = b"\r\n"
+
+
+class Result:
+    def __init__(self, stdout, status, seconds):
+        self.stdout = stdout
+        self.status = status
+        self.seconds = seconds
+
+    def __repr__(self):
+        return "Result(%r, status=%d, %.3f s)" % (self.stdout, self.status, self.seconds)
+
+
+class Meter:
+    """A running virtual meter; counts the request bytes it receives."""
+
+    def __init__(self, link, *options):
+        self.link = link
+        self.process = subprocess.Popen(
+            [SIM, "--link", link, *options], stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        first = self.process.stdout.readline()
+        if not first:
+            raise RuntimeError("virtual meter did not start: %r" % self.process.stderr.read())
+        self.slave = first.decode().strip()
+        self.lines = []
+        self._reader = threading.Thread(target=self._read, daemon=True)
+        self._reader.start()
+
+    def _read(self):
+        for line in self.process.stdout:
+            self.lines.append(line.decode().strip())
+
+    def requests(self, settle=0.15):
+        """The request bytes seen so far, after letting the last line in."""
+        time.sleep(settle)
+        return sum(1 for line in self.lines if line == "request 20")
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+        self.process.wait(timeout=10)
+        self._reader.join(timeout=5)
+        self.process.stdout.close()
+        self.process.stderr.close()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.stop()
+
+
+class LinuxDriver:
+    name = "linux"
+    module_name = b"tes2730"
+
+    def __init__(self):
+        self.exe = os.path.join(LINUX_BUILD, "tes2730")
+        self.workdir = tempfile.mkdtemp(prefix="tes2730-e2e-")
+        self.link = os.path.join(self.workdir, "com1")
+
+    def env(self, extra=None, locale="C.UTF-8"):
+        env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "COM1": self.link,
+               "LC_ALL": locale}
+        env.update(extra or {})
+        return env
+
+    def run(self, *words, locale="C.UTF-8", stdout=subprocess.PIPE, env=None, timeout=20):
+        start = time.monotonic()
+        done = subprocess.run([self.exe, *words], stdout=stdout, stderr=subprocess.PIPE,
+                              env=self.env(env, locale), timeout=timeout)
+        return Result(done.stdout, done.returncode, time.monotonic() - start)
+
+    def close(self):
+        shutil.rmtree(self.workdir, ignore_errors=True)
+
+
+class WineDriver:
+    name = "windows"
+    module_name = b"tes2730.exe"
+    _prefix_ready = False
+
+    def __init__(self):
+        self.exe = os.path.join(WINDOWS_BUILD, "tes2730.exe")
+        self.launcher = os.path.join(WINDOWS_BUILD, "tests", "launch_raw.exe")
+        self.prefix = os.path.join(WINDOWS_BUILD, "wine-prefix")
+        self.link = os.path.join(WINDOWS_BUILD, "wine-com1")
+        self._ensure_prefix()
+
+    def env(self, extra=None, locale="C.UTF-8"):
+        env = dict(os.environ)
+        env.update({"WINEPREFIX": self.prefix, "WINEDEBUG": "-all", "WINEARCH": "win32",
+                    "LC_ALL": locale, "DISPLAY": "", "WINEDLLOVERRIDES": "mscoree,mshtml="})
+        env.update(extra or {})
+        return env
+
+    def _ensure_prefix(self):
+        if WineDriver._prefix_ready:
+            return
+        env = self.env()
+        if not os.path.isdir(os.path.join(self.prefix, "drive_c")):
+            subprocess.run(["wineboot", "-i"], env=env, check=True,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=300)
+            subprocess.run(["wineserver", "-w"], env=env, timeout=300)
+        # COM1 of the prefix is our symlink, whatever the machine has.
+        subprocess.run(["wine", "reg", "add", "HKLM\\Software\\Wine\\Ports", "/v", "COM1",
+                        "/d", self.link, "/f"], env=env, check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120)
+        subprocess.run(["wineserver", "-k"], env=env, timeout=60)
+        dosdevice = os.path.join(self.prefix, "dosdevices", "com1")
+        if os.path.lexists(dosdevice):
+            os.unlink(dosdevice)
+        os.symlink(self.link, dosdevice)
+        # A server kept alive for the whole run keeps each start short. It and
+        # the services the first program starts outlive the call, so none of
+        # them may hold a test's output pipe.
+        quiet = {"stdin": subprocess.DEVNULL, "stdout": subprocess.DEVNULL,
+                 "stderr": subprocess.DEVNULL}
+        subprocess.run(["wineserver", "-p"], env=env, timeout=60, **quiet)
+        subprocess.run(["wine", "reg", "query", "HKLM\\Software\\Wine\\Ports"], env=env,
+                       timeout=120, **quiet)
+        WineDriver._prefix_ready = True
+
+    def run(self, *words, locale="C.UTF-8", stdout=subprocess.PIPE, env=None, timeout=30):
+        start = time.monotonic()
+        done = subprocess.run(["wine", self.exe, *words], stdout=stdout, stderr=subprocess.PIPE,
+                              env=self.env(env, locale), timeout=timeout)
+        return Result(done.stdout, done.returncode, time.monotonic() - start)
+
+    def run_raw(self, raw_words, locale="C.UTF-8", timeout=30):
+        """Runs with the raw command line '"tes2730.exe" ' + raw_words."""
+        line = '"Z:%s" %s' % (self.exe.replace("/", "\\"), raw_words)
+        start = time.monotonic()
+        done = subprocess.run(["wine", self.launcher], stdout=subprocess.PIPE,
+                              stderr=subprocess.PIPE, timeout=timeout,
+                              env=self.env({"TES2730_RAW_LINE": line}, locale))
+        return Result(done.stdout, done.returncode, time.monotonic() - start)
+
+    def close(self):
+        pass
+
+
+def make_driver():
+    return WineDriver() if TARGET == "windows" else LinuxDriver()
+
+
+class DriverTest(unittest.TestCase):
+    """Base: self.driver runs the build under test; self.meter() starts a meter."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.driver = make_driver()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.driver.close()
+
+    def meter(self, *options):
+        meter = Meter(self.driver.link, *options)
+        self.addCleanup(meter.stop)
+        return meter
+
+    def report(self, kind, position, message):
+        return (b"Exception " + kind + b" dans le module " + self.driver.module_name +
+                b" \xe0 " + position + b".\n" + message + CRLF)
+
+    def assertAnswers(self, result, stdout, status=0):
+        self.assertEqual((result.stdout, result.status), (stdout, status), result)
+
+
+def hold_port(path):
+    """Opens and locks a device as another program holding the port would."""
+    fd = os.open(path, os.O_RDWR | os.O_NOCTTY | os.O_NONBLOCK)
+    fcntl.flock(fd, fcntl.LOCK_EX | fcntl.LOCK_NB)
+    return fd
+
+
+def real_line(x, separator="."):
+    """The expected text of a real line, worked out with exact decimals."""
+    from decimal import Decimal, ROUND_HALF_EVEN, localcontext
+    if x == 0:
+        return "0"
+    with localcontext() as context:
+        context.prec = 2000
+        magnitude = Decimal(abs(x))
+        digits = magnitude.as_tuple().digits
+        exponent = len(digits) + magnitude.as_tuple().exponent
+        rounded = str(magnitude.scaleb(18 - exponent).quantize(Decimal(1), ROUND_HALF_EVEN))
+    if len(rounded) > 18:
+        rounded, exponent = rounded[:18], exponent + 1
+    rounded = rounded.rstrip("0")
+    n = len(rounded)
+    if exponent > 18 or exponent < -3:
+        text = rounded[0] + (separator + rounded[1:] if n > 1 else "") + "E" + str(exponent - 1)
+    elif exponent <= 0:
+        text = "0" + separator + "0" * -exponent + rounded
+    elif n <= exponent:
+        text = rounded + "0" * (exponent - n)
+    else:
+        text = rounded[:exponent] + separator + rounded[exponent:]
+    return ("-" if x < 0 else "") + text
