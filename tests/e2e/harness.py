@@ -118,31 +118,10 @@ class WineDriver:
         return env
 
     def _ensure_prefix(self):
-        if WineDriver._prefix_ready:
-            return
-        env = self.env()
-        if not os.path.isdir(os.path.join(self.prefix, "drive_c")):
-            subprocess.run(["wineboot", "-i"], env=env, check=True,
-                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=300)
-            subprocess.run(["wineserver", "-w"], env=env, timeout=300)
-        # COM1 of the prefix is our symlink, whatever the machine has.
-        subprocess.run(["wine", "reg", "add", "HKLM\\Software\\Wine\\Ports", "/v", "COM1",
-                        "/d", self.link, "/f"], env=env, check=True,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120)
-        subprocess.run(["wineserver", "-k"], env=env, timeout=60)
-        dosdevice = os.path.join(self.prefix, "dosdevices", "com1")
-        if os.path.lexists(dosdevice):
-            os.unlink(dosdevice)
-        os.symlink(self.link, dosdevice)
-        # A server kept alive for the whole run keeps each start short. It and
-        # the services the first program starts outlive the call, so none of
-        # them may hold a test's output pipe.
-        quiet = {"stdin": subprocess.DEVNULL, "stdout": subprocess.DEVNULL,
-                 "stderr": subprocess.DEVNULL}
-        subprocess.run(["wineserver", "-p"], env=env, timeout=60, **quiet)
-        subprocess.run(["wine", "reg", "query", "HKLM\\Software\\Wine\\Ports"], env=env,
-                       timeout=120, **quiet)
-        WineDriver._prefix_ready = True
+        if not WineDriver._prefix_ready:
+            subprocess.run([os.path.join(ROOT, "scripts", "wine-prefix")], check=True,
+                           stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, timeout=600)
+            WineDriver._prefix_ready = True
 
     def run(self, *words, locale="C.UTF-8", stdout=subprocess.PIPE, env=None, timeout=30):
         start = time.monotonic()
