@@ -27,6 +27,14 @@ Handle open_port(const char* name) {
   const HANDLE port =
       CreateFileA(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                   FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (port == INVALID_HANDLE_VALUE) return kInvalidHandle;
+  // A serial port is a character device. Anything else behind the name (a
+  // disk file a mapping points at, say) must not get the request written
+  // into it. GetFileType answers FILE_TYPE_UNKNOWN on failure.
+  if (GetFileType(port) != FILE_TYPE_CHAR) {
+    CloseHandle(port);
+    return kInvalidHandle;
+  }
   return reinterpret_cast<Handle>(port);
 }
 

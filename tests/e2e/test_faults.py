@@ -1,0 +1,188 @@
+"""Fault injection: whatever the meter, the port, the output or the command
+line do, one well-formed answer (or the report) within the bound."""
+
+import os
+import subprocess
+import tempfile
+import time
+import unittest
+
+from harness import CRLF, TARGET, DriverTest, hold_port
+from test_commands import COMMANDS
+
+DEADLINE = 1.0
+SLACK = 0.3 if TARGET == "linux" else 0.8
+BOUND = DEADLINE + SLACK
+REPLY = ("--range", "1", "--display", "1.234")  # ea 0: 1234
+
+TEXT_WORDS = {"titre", "detail", "stdtitre", "stddetail"}
+READING_WORDS = {"ea", "ead", "stdea", "stdead", "stdeas"}
+
+
+class MeterFaults(DriverTest):
+    def test_replies_of_every_length_and_timing(self):
+        # (meter options, line of "ea 0", least and most seconds)
+        cases = [
+            (("--silent",), b"777", DEADLINE, BOUND),
+            (("--cut", "1"), b"777", DEADLINE, BOUND),
+            (("--cut", "2"), b"777", DEADLINE, BOUND),
+            (("--cut", "3"), b"1200000", DEADLINE, BOUND),
+            (("--cut", "4"), b"1234", DEADLINE, BOUND),
+            ((), b"1234", 0, SLACK),
+            (("--extra", "01 02"), b"1234", 0, SLACK),
+            (("--gap", "300"), b"1234", DEADLINE, BOUND),
+            (("--flood",), b"1234", 0, SLACK),
+            (("--delay", "1500"), b"777", DEADLINE, BOUND),
+            # The line hangs up after 2 bytes: no value, and no long wait.
+            (("--hangup-after", "2"), b"777", 0, BOUND),
+            (("--hangup-after", "0"), b"777", 0, BOUND),
+        ]
+        for options, line, least, most in cases:
+            with self.subTest(options=options):
+                meter = self.meter(*REPLY, *options)
+                result = self.driver.run("ea", "0")
+                self.assertAnswers(result, line + CRLF)
+                self.assertGreaterEqual(result.seconds, least, result)
+                self.assertLess(result.seconds, most, result)
+                meter.stop()
+
+
+class PortFaults(DriverTest):
+    def test_a_regular_file_is_left_unchanged(self):
+        with tempfile.NamedTemporaryFile(delete=False) as file:
+            file.write(b"not a serial port\n")
+        self.addCleanup(os.unlink, file.name)
+        if os.path.lexists(self.driver.link):
+            os.unlink(self.driver.link)
+        os.symlink(file.name, self.driver.link)
+        self.addCleanup(os.unlink, self.driver.link)
+        before = os.stat(file.name)
+        result = self.driver.run("ea", "0")
+        self.assertAnswers(result, b"777" + CRLF)
+        self.assertLess(result.seconds, BOUND)
+        with open(file.name, "rb") as check:
+            self.assertEqual(check.read(), b"not a serial port\n")
+        self.assertEqual(os.stat(file.name).st_mtime_ns, before.st_mtime_ns)
+
+    def test_a_missing_port(self):
+        if os.path.lexists(self.driver.link):
+            os.unlink(self.driver.link)
+        result = self.driver.run("ead", "0")
+        self.assertAnswers(result, b"777" + CRLF)
+        self.assertLess(result.seconds, BOUND)
+
+    @unittest.skipUnless(TARGET == "linux", "Wine does not enforce the exclusive open")
+    def test_a_port_held_by_another_process(self):
+        meter = self.meter(*REPLY)
+        holder = hold_port(self.driver.link)
+        self.addCleanup(os.close, holder)
+        result = self.driver.run("ea", "0")
+        self.assertAnswers(result, b"777" + CRLF)
+        self.assertLess(result.seconds, BOUND)
+        self.assertEqual(meter.requests(), 0)
+
+
+class OutputFaults(DriverTest):
+    def run_into(self, stdout, *words):
+        start = time.monotonic()
+        done = subprocess.run(self.command(*words), stdout=stdout, stderr=subprocess.PIPE,
+                              env=self.driver.env(), timeout=30)
+        return done.returncode, done.stderr, time.monotonic() - start
+
+    def command(self, *words):
+        if TARGET == "windows":
+            return ["wine", self.driver.exe, *words]
+        return [self.driver.exe, *words]
+
+    def test_a_closed_pipe_neither_kills_nor_fails_the_run(self):
+        for words in (("titre",), ("detail",), ("ea", "abc")):
+            with self.subTest(words=words):
+                read_end, write_end = os.pipe()
+                os.close(read_end)
+                status, stderr, seconds = self.run_into(write_end, *words)
+                os.close(write_end)
+                self.assertEqual(status, 1 if words[-1] == "abc" else 0, stderr)
+                self.assertLess(seconds, BOUND)
+
+    def test_a_device_that_fails_every_write_gets_the_report_path(self):
+        with open("/dev/full", "wb") as full:
+            status, stderr, seconds = self.run_into(full, "titre")
+        self.assertEqual(status, 1, stderr)
+        self.assertLess(seconds, BOUND)
+
+    def test_a_file_receives_exactly_the_line(self):
+        with tempfile.TemporaryFile() as file:
+            status, _, _ = self.run_into(file, "detail")
+            file.seek(0)
+            self.assertEqual(status, 0)
+            self.assertTrue(file.read().startswith(b"pilote ex\xe9cutable"))
+        with tempfile.TemporaryFile() as file:
+            status, _, _ = self.run_into(file, "ea", "1e999")
+            file.seek(0)
+            self.assertEqual(status, 1)
+            self.assertEqual(file.read(), self.report(
+                b"EOverflow", b"00000202", b"D\xe9bordement en virgule flottante."))
+
+
+class CommandLineFaults(DriverTest):
+    """Every command word with numbers at the edges; no meter is connected."""
+
+    def expected(self, word, number):
+        if number == "abc":
+            return self.report(b"EConvertError", b"00000102",
+                               b"'abc' n'est pas une valeur en virgule flottante correcte.")
+        if number in ("1e999", "-1e999"):
+            return self.report(b"EOverflow", b"00000202", b"D\xe9bordement en virgule flottante.")
+        served = dict((w, line) for w, line, _ in COMMANDS)
+        if word in TEXT_WORDS:
+            return served[word] + CRLF
+        if word == "stdsas" and number == "1e300":
+            # The single value is made before the channel.
+            return self.report(b"EOverflow", b"00000403", b"D\xe9bordement en virgule flottante.")
+        if number in ("9223372036854775808", "-9223372036854775808", "1e300"):
+            # The integer value (word 3) is rounded before the channel.
+            integer_value = word in ("sa", "sb", "stdsa", "stdsb")
+            return self.report(b"EInvalidOp", b"00000303" if integer_value else b"00000302",
+                               b"Op\xe9ration en virgule flottante incorrecte.")
+        # Channel 0: no meter answers, names are those of code 0.
+        if word in READING_WORDS:
+            return b"777" + CRLF
+        if word in ("nea", "nead", "stdnea", "stdnead"):
+            return b"mV*10 =" + CRLF
+        return served[word] + CRLF
+
+    def test_every_word_with_edge_numbers(self):
+        if os.path.lexists(self.driver.link):
+            os.unlink(self.driver.link)
+        numbers = ["abc", "1e999", "-1e999", "1e-400", "-0", "-0.0e-7",
+                   "9223372036854775808", "-9223372036854775808", "1e300"]
+        for word, _, _ in COMMANDS:
+            for number in numbers:
+                if word in READING_WORDS and number in ("1e-400", "-0"):
+                    continue  # a second each: one reading case below suffices
+                with self.subTest(word=word, number=number):
+                    result = self.driver.run(word, number, number)
+                    self.assertAnswers(result, self.expected(word, number),
+                                       status=1 if result.stdout.startswith(b"Exc") else 0)
+                    self.assertLess(result.seconds, BOUND)
+        result = self.driver.run("ea", "-0.0e-7")
+        self.assertAnswers(result, b"777" + CRLF)
+
+    @unittest.skipUnless(TARGET == "linux", "Wine re-encodes non-ASCII arguments")
+    def test_every_byte_in_a_word(self):
+        for byte in range(1, 256):
+            with self.subTest(byte=byte):
+                char = bytes([byte])
+                self.assertAnswers(self.driver.run(b"zz" + char), b"")
+                result = self.driver.run(b"titre", b"1" + char)
+                if char in b"0123456789 .eE":
+                    self.assertAnswers(result, b"TES2730 en Com1:" + CRLF)
+                else:
+                    self.assertAnswers(result, self.report(
+                        b"EConvertError", b"00000102",
+                        b"'1" + char + b"' n'est pas une valeur en virgule flottante correcte."),
+                        status=1)
+
+
+if __name__ == "__main__":
+    unittest.main()
