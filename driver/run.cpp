@@ -104,7 +104,8 @@ Outcome call_and_write(F operation, const RunState& state) {
 }
 
 Outcome dispatch(const std::vector<std::string>& words, RunState& state) {
-  const std::string_view command = words.empty() ? "" : words[0];
+  const std::string_view command =
+      words.empty() ? std::string_view() : std::string_view(words[0]);
   if (words.size() >= 2) {
     if (Outcome stop = read_argument(words[1], kChannelWord,
                                      state.decimal_separator,
