@@ -180,7 +180,7 @@ void send_bytes(Handle port, const uint8_t* bytes, size_t count) {
     }
     return;  // a failed write is not repeated
   }
-  tcdrain(fd);
+
 }
 
 size_t receive_bytes(Handle port, uint8_t* buffer, size_t count,

@@ -1,0 +1,98 @@
+#!/bin/sh
+# Prints the driver's performance figures, measured in this one run, for the
+# Linux build and the Windows build under Wine:
+#  - median wall time of one answered reading, against a minimal C program
+#    doing the same open, write and read (goal: ratio at most 1.5);
+#  - wall and CPU time of one reading from a silent meter (goal: CPU below
+#    1% of the wait, the wait 1000 to 1020 ms);
+#  - peak resident memory of the Linux program (goal: under 2 MB);
+#  - tes2730.exe under Wine against a trivial console program under Wine
+#    (goal: ratio at most 1.1).
+set -eu
+cd "$(dirname "$0")/.."
+root=$(pwd)
+[ -x build/linux/tes2730 ] && [ -f build/windows/tes2730.exe ] || scripts/build
+eval "$(scripts/wine-prefix)"
+out=build/bench
+mkdir -p "$out"
+cc -O2 -o "$out/minimal_exchange" bench/minimal_exchange.c
+i686-w64-mingw32-gcc-posix -O2 -s -static -o "$out/trivial_console.exe" bench/trivial_console.c
+
+link=$(mktemp -u /tmp/tes2730-bench-XXXXXX)
+meter_pid=
+stop_meter() {
+  if [ -n "$meter_pid" ]; then kill "$meter_pid" 2>/dev/null || true; wait "$meter_pid" 2>/dev/null || true; fi
+  meter_pid=
+}
+trap 'stop_meter; wineserver -k >/dev/null 2>&1 || true' EXIT
+meter() {
+  stop_meter
+  build/linux/tes2730-sim --link "$link" "$@" >/dev/null &
+  meter_pid=$!
+  while [ ! -L "$link" ]; do sleep 0.05; done
+  ln -sfn "$(readlink "$link")" build/windows/wine-com1
+}
+
+# median seconds of a command, from hyperfine's JSON
+median() {
+  name=$1; shift
+  hyperfine -N --warmup 5 --runs "$RUNS" --export-json "$out/$name.json" "$@" >/dev/null 2>&1
+  python3 -c "import json,sys; print(json.load(open(sys.argv[1]))['results'][0]['median'])" "$out/$name.json"
+}
+ratio() { python3 -c "import sys; print('%.2f' % (float(sys.argv[1]) / float(sys.argv[2])))" "$1" "$2"; }
+ms() { python3 -c "import sys; print('%.1f ms' % (float(sys.argv[1]) * 1000))" "$1"; }
+
+RUNS=${RUNS:-100}
+echo "tes2730 benchmarks ($(date -u +%Y-%m-%d), $(nproc) cores, $RUNS runs each)"
+
+meter --range 1 --display 1.234
+linux=$(COM1=$link median linux_exchange --command-name tes2730 "env COM1=$link build/linux/tes2730 ea 0")
+minimal=$(COM1=$link median minimal_exchange "env COM1=$link $out/minimal_exchange")
+windows=$(median windows_exchange "wine build/windows/tes2730.exe ea 0")
+echo
+echo "Answered reading, median wall time:"
+echo "  Linux tes2730 ea 0:             $(ms "$linux")"
+echo "  minimal C open/write/read:      $(ms "$minimal")"
+echo "  ratio:                          $(ratio "$linux" "$minimal")   (goal: at most 1.5)"
+echo "  tes2730.exe ea 0 under Wine:    $(ms "$windows")"
+
+COM1=$link /usr/bin/time -f '%M' -o "$out/rss.txt" build/linux/tes2730 ea 0 >/dev/null
+echo "  Linux peak resident memory:     $(cat "$out/rss.txt") KiB   (goal: under 2048 KiB)"
+
+# One reading's wall and CPU seconds, median of 5; the receive's own share
+# is what a silent meter adds to an answered reading.
+five() { python3 bench/measure.py 5 "$@"; }
+echo
+echo "Silent meter, the receive's own wait and CPU time (silent minus answered reading):"
+for build in linux windows; do
+  if [ "$build" = linux ]; then
+    set -- env COM1="$link" build/linux/tes2730 ea 0
+  else
+    set -- wine build/windows/tes2730.exe ea 0
+  fi
+  meter --range 1 --display 1.234
+  read -r wall0 cpu0 <<EOT
+$(five "$@")
+EOT
+  meter --silent
+  read -r wall1 cpu1 <<EOT
+$(five "$@")
+EOT
+  python3 - "$build" "$wall0" "$cpu0" "$wall1" "$cpu1" <<'PY'
+import sys
+build, wall0, cpu0, wall1, cpu1 = sys.argv[1], *map(float, sys.argv[2:])
+wait, cpu = wall1 - wall0, max(cpu1 - cpu0, 0.0)
+print("  %-8s whole run %.3f s wall, %.4f s CPU; receive %.0f ms wall, %.4f s CPU,"
+      " CPU/wall %.4f   (goals: below 0.01; 1000 to 1020 ms)"
+      % (build, wall1, cpu1, wait * 1000, cpu, cpu / wait))
+PY
+done
+stop_meter
+
+echo
+echo "Start-up under Wine, median wall time:"
+driver=$(median wine_titre "wine build/windows/tes2730.exe titre")
+trivial=$(median wine_trivial "wine $out/trivial_console.exe")
+echo "  tes2730.exe titre:              $(ms "$driver")"
+echo "  trivial console program:        $(ms "$trivial")"
+echo "  ratio:                          $(ratio "$driver" "$trivial")   (goal: at most 1.1)"
