@@ -17,13 +17,28 @@ constexpr double no_reading_real = 777.0;
 /// Integer channel formulas: round(v x f), the same + 32768 (added to the
 /// rounded 32-bit value, wrapping), round(v + 273.15), or no value (777).
 enum class IntegerScale : uint8_t {
-  no, x1, x10, x100, x1000, x1_o, x10_o, x1000_o, kelvin,
+  no,
+  x1,
+  x10,
+  x100,
+  x1000,
+  x1_o,
+  x10_o,
+  x1000_o,
+  kelvin,
 };
 
 /// Real channel formulas: v, v x 10, v x 1000, v / 10, v / 1000,
 /// v + 273.15, round((v + 273.15) x 10) + 32768, or no value (777.0).
 enum class RealScale : uint8_t {
-  no, v, v_x10, v_x1000, v_div10, v_div1000, kelvin, kelvin_x10_o,
+  no,
+  v,
+  v_x10,
+  v_x1000,
+  v_div10,
+  v_div1000,
+  kelvin,
+  kelvin_x10_o,
 };
 
 int32_t apply_integer_scale(IntegerScale scale, double v);

@@ -14,7 +14,9 @@ constexpr OutputMessage kOutputMessages[] = {
     {2, "Fichier introuvable"},
     {3, "Nom de fichier incorrect"},
     {4, "Trop de fichiers ouverts"},
-    {5, "Acc\xE8" "s au fichier refus\xE9"},
+    {5,
+     "Acc\xE8"
+     "s au fichier refus\xE9"},
     {100, "Lecture au-del\xE0 de la fin de fichier"},
     {101, "Disque plein"},
     {106, "Saisie num\xE9rique incorrecte"},
@@ -22,14 +24,10 @@ constexpr OutputMessage kOutputMessages[] = {
 
 const char* kind_name(ErrorKind kind) {
   switch (kind) {
-    case ErrorKind::convert:
-      return "EConvertError";
-    case ErrorKind::overflow:
-      return "EOverflow";
-    case ErrorKind::invalid_operation:
-      return "EInvalidOp";
-    case ErrorKind::in_out:
-      return "EInOutError";
+    case ErrorKind::convert: return "EConvertError";
+    case ErrorKind::overflow: return "EOverflow";
+    case ErrorKind::invalid_operation: return "EInvalidOp";
+    case ErrorKind::in_out: return "EInOutError";
   }
   return "Exception";
 }
@@ -47,7 +45,8 @@ std::string hex8(uint32_t value) {
 }
 
 constexpr std::string_view kFloatingPointOverflow =
-    "D\xE9" "bordement en virgule flottante";
+    "D\xE9"
+    "bordement en virgule flottante";
 constexpr std::string_view kNotAFloatStart = "'";
 constexpr std::string_view kNotAFloatEnd =
     "' n'est pas une valeur en virgule flottante correcte";
@@ -106,7 +105,8 @@ std::string format_error_report(const Stop& stop,
   if (report.size() + message.size() + tail > kMaxReportBytes) {
     // Only a long unreadable word gets here: shorten the word, keep the
     // message's own ending so that the report stays well formed.
-    const size_t room = kMaxReportBytes - std::min(report.size(), kMaxReportBytes);
+    const size_t room =
+        kMaxReportBytes - std::min(report.size(), kMaxReportBytes);
     const size_t keep_end = std::min(kNotAFloatEnd.size(), message.size());
     const size_t keep_start =
         room > keep_end + tail ? room - keep_end - tail : 0;

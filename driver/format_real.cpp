@@ -79,12 +79,12 @@ void round_digits(std::string& digits, int& exponent) {
   if (digits.size() <= kSignificantDigits) return;
   const char first_dropped = digits[kSignificantDigits];
   const bool rest_is_zero =
-      digits.find_first_not_of('0', kSignificantDigits + 1) == std::string::npos;
+      digits.find_first_not_of('0', kSignificantDigits + 1) ==
+      std::string::npos;
   digits.resize(kSignificantDigits);
-  const bool round_up =
-      first_dropped > '5' ||
-      (first_dropped == '5' &&
-       (!rest_is_zero || (digits.back() - '0') % 2 != 0));
+  const bool round_up = first_dropped > '5' ||
+                        (first_dropped == '5' &&
+                         (!rest_is_zero || (digits.back() - '0') % 2 != 0));
   if (!round_up) return;
   size_t i = digits.size();
   while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';

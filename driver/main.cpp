@@ -6,9 +6,8 @@
 int main(int argc, char** argv) {
   driver::process::init_floating_point();
   const char separator = driver::process::decimal_separator();
-  const int status =
-      driver::run(driver::process::command_words(argc, argv), separator,
-                  argc > 0 ? argv[0] : nullptr);
+  const int status = driver::run(driver::process::command_words(argc, argv),
+                                 separator, argc > 0 ? argv[0] : nullptr);
   driver::output_finish();
   return status;
 }

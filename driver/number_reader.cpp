@@ -12,7 +12,7 @@ constexpr int kExponentDigitLimit = 500;
 
 // Correctly rounded powers 10^(2^i); the compiler converts the literals.
 constexpr long double kBinaryPowersOfTen[] = {
-    1e1L,   1e2L,   1e4L,    1e8L,    1e16L,   1e32L,  1e64L,
+    1e1L,   1e2L,   1e4L,   1e8L,    1e16L,   1e32L,   1e64L,
     1e128L, 1e256L, 1e512L, 1e1024L, 1e2048L, 1e4096L,
 };
 
@@ -91,8 +91,9 @@ NumberResult read_number(std::string_view word, char decimal_separator) {
   long double magnitude = 0.0L;
   if (significand != 0) {
     const auto digits = static_cast<long double>(significand);
-    magnitude = decimal_exponent >= 0 ? digits * power_of_ten(decimal_exponent)
-                                      : digits / power_of_ten(-decimal_exponent);
+    magnitude = decimal_exponent >= 0
+                    ? digits * power_of_ten(decimal_exponent)
+                    : digits / power_of_ten(-decimal_exponent);
   }
   if (std::isinf(magnitude)) return not_a_number;
   const auto rounded = static_cast<double>(magnitude);

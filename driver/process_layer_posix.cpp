@@ -75,7 +75,8 @@ char decimal_separator() {
 std::string program_file_name(const char* argv0) {
   char path[PATH_MAX];
   const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (length > 0) return base_name(std::string(path, static_cast<size_t>(length)));
+  if (length > 0)
+    return base_name(std::string(path, static_cast<size_t>(length)));
   if (argv0 != nullptr && argv0[0] != '\0') return base_name(argv0);
   return "tes2730";
 }

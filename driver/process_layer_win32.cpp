@@ -37,8 +37,8 @@ std::vector<std::string> command_words(int, const char* const*) {
 char decimal_separator() {
   char setting[8] = {};
   // Returns the number of characters written, 0 on failure.
-  const int length = GetLocaleInfoA(GetThreadLocale(), LOCALE_SDECIMAL,
-                                    setting, sizeof setting);
+  const int length = GetLocaleInfoA(GetThreadLocale(), LOCALE_SDECIMAL, setting,
+                                    sizeof setting);
   return length > 0 && setting[0] != '\0' ? setting[0] : '.';
 }
 

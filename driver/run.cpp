@@ -28,17 +28,14 @@ struct RunState {
 // Either the stop that ended the run or nothing.
 using Outcome = std::optional<Stop>;
 
-Outcome read_argument(const std::string& word, int word_number,
-                      char separator, double& argument) {
+Outcome read_argument(const std::string& word, int word_number, char separator,
+                      double& argument) {
   const NumberResult number = read_number(word, separator);
   switch (number.status) {
-    case NumberStatus::ok:
-      argument = number.value;
-      return std::nullopt;
+    case NumberStatus::ok: argument = number.value; return std::nullopt;
     case NumberStatus::not_a_number:
       return not_a_number_stop(word, word_number);
-    case NumberStatus::overflow:
-      return number_overflow_stop(word_number);
+    case NumberStatus::overflow: return number_overflow_stop(word_number);
   }
   return not_a_number_stop(word, word_number);
 }
@@ -56,9 +53,7 @@ F unwrap(Std<F> entry_point) {
 }
 
 void write_result(int32_t value, const RunState&) { write_integer_line(value); }
-void write_result(const char* text, const RunState&) {
-  write_text_line(text);
-}
+void write_result(const char* text, const RunState&) { write_text_line(text); }
 void write_result(double value, const RunState& state) {
   write_real_line(value, state.decimal_separator);
 }
@@ -107,23 +102,25 @@ Outcome dispatch(const std::vector<std::string>& words, RunState& state) {
   const std::string_view command =
       words.empty() ? std::string_view() : std::string_view(words[0]);
   if (words.size() >= 2) {
-    if (Outcome stop = read_argument(words[1], kChannelWord,
-                                     state.decimal_separator,
-                                     state.channel_argument)) {
+    if (Outcome stop =
+            read_argument(words[1], kChannelWord, state.decimal_separator,
+                          state.channel_argument)) {
       return stop;
     }
   }
   if (words.size() >= 3) {
-    if (Outcome stop = read_argument(words[2], kValueWord,
-                                     state.decimal_separator,
-                                     state.value_argument)) {
+    if (Outcome stop =
+            read_argument(words[2], kValueWord, state.decimal_separator,
+                          state.value_argument)) {
       return stop;
     }
   }
   for (const Command& entry : command_table) {
     if (entry.word != command) continue;
     Outcome outcome = std::visit(
-        [&](auto operation) { return call_and_write(unwrap(operation), state); },
+        [&](auto operation) {
+          return call_and_write(unwrap(operation), state);
+        },
         entry.operation);
     if (outcome) return outcome;
   }

@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const std::string& word : words) {
     if (word.empty()) std::abort();  // an empty word ends the list
     for (char c : word) {
-      if (c == '\0' || c == '"' || line.find(c) == std::string::npos) std::abort();
+      if (c == '\0' || c == '"' || line.find(c) == std::string::npos)
+        std::abort();
     }
     total += word.size();
   }

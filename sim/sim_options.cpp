@@ -13,7 +13,8 @@ const char kUsage[] =
     "A virtual TES 2730 multimeter on a pseudo-terminal. It prints the\n"
     "terminal's path on the first line of its output, then answers every\n"
     "request byte 0x20 with a 5-byte reply, until it is stopped. Each byte it\n"
-    "receives is reported on a line of its own: \"request 20\", or \"byte XX\"\n"
+    "receives is reported on a line of its own: \"request 20\", or \"byte "
+    "XX\"\n"
     "for any other byte.\n"
     "\n"
     "The reply:\n"
@@ -29,7 +30,8 @@ const char kUsage[] =
     "  --gap MS          wait MS milliseconds between reply bytes\n"
     "  --silent          receive requests but never answer\n"
     "  --flood           after the first request, send bytes without stop\n"
-    "  --hangup-after N  close the line after sending N reply bytes, then exit\n"
+    "  --hangup-after N  close the line after sending N reply bytes, then "
+    "exit\n"
     "\n"
     "Other:\n"
     "  --link PATH       also make a symlink to the terminal at PATH\n"
@@ -80,38 +82,48 @@ std::optional<Options> parse_options(int argc, const char* const* argv,
       options.flood = true;
     } else if (option == "--link") {
       const auto text = value();
-      if (!text || text->empty()) return error = "--link needs a path", std::nullopt;
+      if (!text || text->empty())
+        return error = "--link needs a path", std::nullopt;
       options.link = *text;
     } else if (option == "--reply" || option == "--extra") {
       const auto text = value();
       const auto bytes = text ? parse_hex_bytes(*text) : std::nullopt;
-      if (!bytes) return error = std::string(option) + " needs hex bytes", std::nullopt;
+      if (!bytes)
+        return error = std::string(option) + " needs hex bytes", std::nullopt;
       (option == "--reply" ? options.reply : options.extra) = *bytes;
       have_reply = have_reply || option == "--reply";
     } else if (option == "--range") {
-      if (!(n = number(0, 255))) return error = "--range needs 0 to 255", std::nullopt;
+      if (!(n = number(0, 255)))
+        return error = "--range needs 0 to 255", std::nullopt;
       range = *n;
     } else if (option == "--display") {
       const auto text = value();
       const auto parsed = text ? parse_display(*text) : std::nullopt;
-      if (!parsed) return error = "--display needs a value like -1.234", std::nullopt;
+      if (!parsed)
+        return error = "--display needs a value like -1.234", std::nullopt;
       display = *parsed;
     } else if (option == "--delay" || option == "--gap") {
-      if (!(n = number(0, 600000))) return error = std::string(option) + " needs milliseconds", std::nullopt;
+      if (!(n = number(0, 600000)))
+        return error = std::string(option) + " needs milliseconds",
+               std::nullopt;
       (option == "--delay" ? options.delay_ms : options.gap_ms) = *n;
     } else if (option == "--cut") {
-      if (!(n = number(0, 1000))) return error = "--cut needs a byte count", std::nullopt;
+      if (!(n = number(0, 1000)))
+        return error = "--cut needs a byte count", std::nullopt;
       options.cut = *n;
     } else if (option == "--hangup-after") {
-      if (!(n = number(0, 1000))) return error = "--hangup-after needs a byte count", std::nullopt;
+      if (!(n = number(0, 1000)))
+        return error = "--hangup-after needs a byte count", std::nullopt;
       options.hangup_after = *n;
     } else {
       error = "unknown option " + std::string(option);
       return std::nullopt;
     }
   }
-  if (!have_reply) options.reply = encode_reply(static_cast<uint8_t>(range), display);
-  if (options.cut >= 0 && static_cast<size_t>(options.cut) < options.reply.size()) {
+  if (!have_reply)
+    options.reply = encode_reply(static_cast<uint8_t>(range), display);
+  if (options.cut >= 0 &&
+      static_cast<size_t>(options.cut) < options.reply.size()) {
     options.reply.resize(static_cast<size_t>(options.cut));
   }
   return options;

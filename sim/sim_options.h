@@ -8,15 +8,15 @@
 namespace sim {
 
 struct Options {
-  std::string link;         // symlink to make at this path, or none
-  std::string reply;        // the reply's bytes
-  std::string extra;        // bytes sent after the reply
-  int delay_ms = 0;         // before the reply
-  int gap_ms = 0;           // between reply bytes
-  int cut = -1;             // send only the first N reply bytes
-  bool silent = false;      // never answer
-  bool flood = false;       // after the first request, send without stop
-  int hangup_after = -1;    // close the line after N bytes of a reply
+  std::string link;       // symlink to make at this path, or none
+  std::string reply;      // the reply's bytes
+  std::string extra;      // bytes sent after the reply
+  int delay_ms = 0;       // before the reply
+  int gap_ms = 0;         // between reply bytes
+  int cut = -1;           // send only the first N reply bytes
+  bool silent = false;    // never answer
+  bool flood = false;     // after the first request, send without stop
+  int hangup_after = -1;  // close the line after N bytes of a reply
   bool help = false;
 };
 

@@ -55,8 +55,8 @@ bool answer(int master, const sim::Options& options) {
 }
 
 void flood(int master, const sim::Options& options) {
-  const std::string bytes = options.reply.empty() ? std::string(1, '\0')
-                                                  : options.reply;
+  const std::string bytes =
+      options.reply.empty() ? std::string(1, '\0') : options.reply;
   while (!stop_requested && send(master, bytes.data(), bytes.size())) {
   }
 }

@@ -56,10 +56,14 @@ bool apply(std::string_view key, std::string_view value, LineMode& mode) {
     return true;
   }
   if (equals_ignoring_case(key, "stop")) {
-    if (value == "1") mode.stop_bits = StopBits::one;
-    else if (value == "1.5") mode.stop_bits = StopBits::one_and_half;
-    else if (value == "2") mode.stop_bits = StopBits::two;
-    else return false;
+    if (value == "1")
+      mode.stop_bits = StopBits::one;
+    else if (value == "1.5")
+      mode.stop_bits = StopBits::one_and_half;
+    else if (value == "2")
+      mode.stop_bits = StopBits::two;
+    else
+      return false;
     return true;
   }
   return false;

@@ -98,8 +98,10 @@ int64_t now_ms() {
 }  // namespace
 
 Handle open_port(const char* name) {
-  const std::string path = device_path(
-      name, [](const char* variable) -> const char* { return std::getenv(variable); });
+  const std::string path =
+      device_path(name, [](const char* variable) -> const char* {
+        return std::getenv(variable);
+      });
   // O_NONBLOCK: do not wait for carrier detect; -1 on failure.
   const int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return kInvalidHandle;
@@ -180,7 +182,6 @@ void send_bytes(Handle port, const uint8_t* bytes, size_t count) {
     }
     return;  // a failed write is not repeated
   }
-
 }
 
 size_t receive_bytes(Handle port, uint8_t* buffer, size_t count,

@@ -42,8 +42,8 @@ void port_open() {
                     settings.name.find('\0') == std::string::npos;
   std::memset(port.name_buffer, 0, kNameBufferBytes);
   if (fits) settings.name.copy(port.name_buffer, settings.name.size());
-  port.handle = fits ? layer::open_port(port.name_buffer)
-                     : layer::kInvalidHandle;
+  port.handle =
+      fits ? layer::open_port(port.name_buffer) : layer::kInvalidHandle;
   layer::configure_port(port.handle, settings.mode.c_str(),
                         settings.timeout_ms);
 }

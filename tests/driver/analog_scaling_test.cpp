@@ -52,8 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
         IntegerCase{kAcAmps200u, 1, 199.9, 1999},
         // Channels a code does not serve, codes without a row, the hold.
         IntegerCase{kDcVolts2, 2, 1.0, 777},
-        IntegerCase{kFarads2000p, 2, 1.0, 777},
-        IntegerCase{7, 0, 1.0, 777}, IntegerCase{kHold, 0, 1.0, 777},
+        IntegerCase{kFarads2000p, 2, 1.0, 777}, IntegerCase{7, 0, 1.0, 777},
+        IntegerCase{kHold, 0, 1.0, 777},
         IntegerCase{kTemperature67, 0, 1.0, 777},
         IntegerCase{kDcVolts2, 5, 1.0, 777},
         IntegerCase{kDcVolts2, -1, 1.0, 777},
@@ -77,28 +77,27 @@ TEST_P(RealChannelValue, ScalesAndRoundsOnceToDouble) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cells, RealChannelValue,
-    testing::Values(
-        RealCase{kDcVolts2, 0, 1.234, 1234.0},
-        RealCase{kDcVolts200, 0, -1.5, -1.5},
-        RealCase{kCelsius200, 3, 20.0, 35700.0},
-        RealCase{kCelsius200, 3, 20.5, 35704.0},
-        RealCase{kCelsius200, 3, 199.9, 37499.0},
-        // v + 273.15 at extended precision: the double nearest 293.05,
-        // where a double sum would give the one below it.
-        RealCase{kCelsius200, 2, 19.9, 293.05000000000001},
-        RealCase{kCelsius2000, 1, 19.9, 293.05000000000001},
-        RealCase{kCelsius200, 2, 20.0, 293.15},
-        RealCase{kFrequency, 1, 1500.0, 1.5},
-        RealCase{kOhms200k, 1, 150.0, 15.0},
-        RealCase{kOhms200k, 2, 150.0, 150.0},
-        RealCase{kTemperature67, 0, -12.5, -12.5},
-        RealCase{kDiode, 0, 0.567, 0.567},
-        RealCase{kOhms200, 1, 0.1, 1.0},
-        RealCase{kDcAmps200u, 2, 1.0, 777.0},
-        RealCase{kDcVolts2, 3, 1.0, 777.0},
-        RealCase{7, 0, 1.0, 777.0}, RealCase{kHold, 0, 1.0, 777.0},
-        RealCase{kDcVolts2, 4, 1.0, 777.0},
-        RealCase{kDcVolts2, -1, 1.0, 777.0}));
+    testing::Values(RealCase{kDcVolts2, 0, 1.234, 1234.0},
+                    RealCase{kDcVolts200, 0, -1.5, -1.5},
+                    RealCase{kCelsius200, 3, 20.0, 35700.0},
+                    RealCase{kCelsius200, 3, 20.5, 35704.0},
+                    RealCase{kCelsius200, 3, 199.9, 37499.0},
+                    // v + 273.15 at extended precision: the double nearest
+                    // 293.05, where a double sum would give the one below it.
+                    RealCase{kCelsius200, 2, 19.9, 293.05000000000001},
+                    RealCase{kCelsius2000, 1, 19.9, 293.05000000000001},
+                    RealCase{kCelsius200, 2, 20.0, 293.15},
+                    RealCase{kFrequency, 1, 1500.0, 1.5},
+                    RealCase{kOhms200k, 1, 150.0, 15.0},
+                    RealCase{kOhms200k, 2, 150.0, 150.0},
+                    RealCase{kTemperature67, 0, -12.5, -12.5},
+                    RealCase{kDiode, 0, 0.567, 0.567},
+                    RealCase{kOhms200, 1, 0.1, 1.0},
+                    RealCase{kDcAmps200u, 2, 1.0, 777.0},
+                    RealCase{kDcVolts2, 3, 1.0, 777.0},
+                    RealCase{7, 0, 1.0, 777.0}, RealCase{kHold, 0, 1.0, 777.0},
+                    RealCase{kDcVolts2, 4, 1.0, 777.0},
+                    RealCase{kDcVolts2, -1, 1.0, 777.0}));
 
 TEST(RealChannelValue, KeepsVBitForBit) {
   const double v = 56.7;
@@ -126,34 +125,47 @@ TEST_P(ChannelName, IsTheExactLabel) {
 
 INSTANTIATE_TEST_SUITE_P(
     Labels, ChannelName,
-    testing::Values(
-        NameCase{false, kDcVolts200m, 0, "mV*10 ="},
-        NameCase{false, kDcVolts200m, 1, "mV*10 +32768 ="},
-        NameCase{false, kDcVolts200m, 2, ""},
-        NameCase{false, kDcVolts200, 1, "V +32768 ="},
-        NameCase{false, kDcVolts1000, 1, "V + 32768 ="},
-        NameCase{false, kDcAmps20m, 3, "\xB5" "A +32768"},
-        NameCase{false, kDcAmps200u, 3, "\xB5" "A +32768 ="},
-        NameCase{false, kFahrenheit200, 3, "\xB0" "F*10 +32768"},
-        NameCase{false, kCelsius200, 3, "\xB0" "C*10+32768"},
-        NameCase{false, kCelsius200, 4, "Kelvin"},
-        NameCase{false, kFarads2000p, 1, ""},
-        NameCase{false, kFrequency, 1, "kHz"},
-        NameCase{false, kHold, 0, ""}, NameCase{false, 7, 0, ""},
-        NameCase{false, kDcVolts200m, 7, ""},
-        NameCase{false, kDcVolts200m, -1, ""},
-        NameCase{true, kDcVolts200m, 0, "mV*10 ="},
-        NameCase{true, kDcVolts200m, 1, ""},
-        NameCase{true, kDcVolts200, 0, "V "},
-        NameCase{true, kDcVolts200, 1, "10*V "},
-        NameCase{true, kOhms200, 1, "ohms"},
-        NameCase{true, kDcAmps200u, 2, "\xB5" "A ="},
-        NameCase{true, kCelsius200, 1, "\xB0" "C*10"},
-        NameCase{true, kCelsius200, 2, "Kelvin"},
-        NameCase{true, kCelsius200, 3, ""},
-        NameCase{true, kTemperature67, 0, ""},
-        NameCase{true, kAcAmps200u, 1, "\xB5" "A alt"},
-        NameCase{true, kDcVolts200m, 4, ""}));
+    testing::Values(NameCase{false, kDcVolts200m, 0, "mV*10 ="},
+                    NameCase{false, kDcVolts200m, 1, "mV*10 +32768 ="},
+                    NameCase{false, kDcVolts200m, 2, ""},
+                    NameCase{false, kDcVolts200, 1, "V +32768 ="},
+                    NameCase{false, kDcVolts1000, 1, "V + 32768 ="},
+                    NameCase{false, kDcAmps20m, 3,
+                             "\xB5"
+                             "A +32768"},
+                    NameCase{false, kDcAmps200u, 3,
+                             "\xB5"
+                             "A +32768 ="},
+                    NameCase{false, kFahrenheit200, 3,
+                             "\xB0"
+                             "F*10 +32768"},
+                    NameCase{false, kCelsius200, 3,
+                             "\xB0"
+                             "C*10+32768"},
+                    NameCase{false, kCelsius200, 4, "Kelvin"},
+                    NameCase{false, kFarads2000p, 1, ""},
+                    NameCase{false, kFrequency, 1, "kHz"},
+                    NameCase{false, kHold, 0, ""}, NameCase{false, 7, 0, ""},
+                    NameCase{false, kDcVolts200m, 7, ""},
+                    NameCase{false, kDcVolts200m, -1, ""},
+                    NameCase{true, kDcVolts200m, 0, "mV*10 ="},
+                    NameCase{true, kDcVolts200m, 1, ""},
+                    NameCase{true, kDcVolts200, 0, "V "},
+                    NameCase{true, kDcVolts200, 1, "10*V "},
+                    NameCase{true, kOhms200, 1, "ohms"},
+                    NameCase{true, kDcAmps200u, 2,
+                             "\xB5"
+                             "A ="},
+                    NameCase{true, kCelsius200, 1,
+                             "\xB0"
+                             "C*10"},
+                    NameCase{true, kCelsius200, 2, "Kelvin"},
+                    NameCase{true, kCelsius200, 3, ""},
+                    NameCase{true, kTemperature67, 0, ""},
+                    NameCase{true, kAcAmps200u, 1,
+                             "\xB5"
+                             "A alt"},
+                    NameCase{true, kDcVolts200m, 4, ""}));
 
 // Both tables key on the same codes: every code a label table names has a
 // value on that channel, apart from the few cells that differ on purpose.

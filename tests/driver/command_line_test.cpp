@@ -24,11 +24,12 @@ TEST_P(SplitCommandLine, GivesTheWords) {
 INSTANTIATE_TEST_SUITE_P(
     Rules, SplitCommandLine,
     testing::Values(
-        SplitCase{"", {}},
-        SplitCase{"tes2730.exe", {"tes2730.exe"}},
+        SplitCase{"", {}}, SplitCase{"tes2730.exe", {"tes2730.exe"}},
         SplitCase{"tes2730.exe ea 1", {"tes2730.exe", "ea", "1"}},
         // Bytes 1 to 32 separate, a run of them is one separator.
-        SplitCase{"p\t\x01 ea\r\n\x1f" "0", {"p", "ea", "0"}},
+        SplitCase{"p\t\x01 ea\r\n\x1f"
+                  "0",
+                  {"p", "ea", "0"}},
         SplitCase{"  p  ea  ", {"p", "ea"}},
         // Quoted stretches keep their blanks and lose their quotes.
         SplitCase{"p \"ea\" \"1\"", {"p", "ea", "1"}},
@@ -44,8 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
         // An unclosed quote runs to the end.
         SplitCase{"p \"ea 1", {"p", "ea 1"}},
         // A word that comes out empty ends the list.
-        SplitCase{"p ea \"", {"p", "ea"}},
-        SplitCase{"p \" ea", {"p", " ea"}},
+        SplitCase{"p ea \"", {"p", "ea"}}, SplitCase{"p \" ea", {"p", " ea"}},
         // Bytes above 127 are word bytes, not separators.
         SplitCase{"p \xE9t\xE9 \xFF", {"p", "\xE9t\xE9", "\xFF"}}));
 

@@ -10,13 +10,12 @@ namespace {
 
 TEST(CommandTable, HoldsThe37WordsInTheirOrder) {
   const char* expected[] = {
-      "ea",      "nea",     "ead",     "nead",     "sa",        "nsa",
-      "rsa",     "sad",     "nsad",    "rsad",     "eb",        "neb",
-      "sb",      "nsb",     "rsb",     "titre",    "detail",    "stdea",
-      "stdnea",  "stdead",  "stdeas",  "stdnead",  "stdsa",     "stdnsa",
-      "stdrsa",  "stdsad",  "stdsas",  "stdnsad",  "stdrsad",   "stdrsas",
-      "stdeb",   "stdneb",  "stdsb",   "stdnsb",   "stdrsb",    "stdtitre",
-      "stddetail"};
+      "ea",       "nea",      "ead",    "nead",   "sa",     "nsa",    "rsa",
+      "sad",      "nsad",     "rsad",   "eb",     "neb",    "sb",     "nsb",
+      "rsb",      "titre",    "detail", "stdea",  "stdnea", "stdead", "stdeas",
+      "stdnead",  "stdsa",    "stdnsa", "stdrsa", "stdsad", "stdsas", "stdnsad",
+      "stdrsad",  "stdrsas",  "stdeb",  "stdneb", "stdsb",  "stdnsb", "stdrsb",
+      "stdtitre", "stddetail"};
   ASSERT_EQ(std::size(expected), kCommandCount);
   std::set<std::string_view> distinct;
   for (size_t i = 0; i < kCommandCount; ++i) {

@@ -14,13 +14,16 @@ TEST(ErrorReport, FillsTheTemplateByteForByte) {
             "correcte.");
   EXPECT_EQ(format_error_report(number_overflow_stop(3), "tes2730"),
             "Exception EOverflow dans le module tes2730 \xE0 00000203.\n"
-            "D\xE9" "bordement en virgule flottante.");
+            "D\xE9"
+            "bordement en virgule flottante.");
   EXPECT_EQ(format_error_report(invalid_rounding_stop(2), "tes2730"),
             "Exception EInvalidOp dans le module tes2730 \xE0 00000302.\n"
-            "Op\xE9" "ration en virgule flottante incorrecte.");
+            "Op\xE9"
+            "ration en virgule flottante incorrecte.");
   EXPECT_EQ(format_error_report(single_overflow_stop(3), "tes2730"),
             "Exception EOverflow dans le module tes2730 \xE0 00000403.\n"
-            "D\xE9" "bordement en virgule flottante.");
+            "D\xE9"
+            "bordement en virgule flottante.");
   EXPECT_EQ(format_error_report(output_stop(101, true), "tes2730"),
             "Exception EInOutError dans le module tes2730 \xE0 00000500.\n"
             "Disque plein.");
@@ -62,7 +65,9 @@ TEST(OutputMessage, ComesFromTheTableOrNamesTheCode) {
       {2, true, "Fichier introuvable"},
       {3, true, "Nom de fichier incorrect"},
       {4, true, "Trop de fichiers ouverts"},
-      {5, true, "Acc\xE8" "s au fichier refus\xE9"},
+      {5, true,
+       "Acc\xE8"
+       "s au fichier refus\xE9"},
       {100, true, "Lecture au-del\xE0 de la fin de fichier"},
       {101, true, "Disque plein"},
       {106, true, "Saisie num\xE9rique incorrecte"},

@@ -29,37 +29,36 @@ TEST_P(FormatReal, UsesTheGivenSeparator) {
 
 INSTANTIATE_TEST_SUITE_P(
     WorkedValues, FormatReal,
-    testing::Values(
-        FormatCase{0.0, "0"}, FormatCase{-0.0, "0"}, FormatCase{777, "777"},
-        FormatCase{-777, "-777"}, FormatCase{1999, "1999"},
-        FormatCase{100, "100"}, FormatCase{0.5, "0.5"},
-        FormatCase{12.5, "12.5"}, FormatCase{-0.25, "-0.25"},
-        FormatCase{1.234, "1.23399999999999999"},
-        FormatCase{0.1, "0.100000000000000006"},
-        FormatCase{123.456, "123.456000000000003"},
-        FormatCase{273.15, "273.149999999999977"},
-        FormatCase{-0.001, "-0.00100000000000000002"},
-        FormatCase{0.0001, "0.000100000000000000005"},
-        FormatCase{0.00005, "5.00000000000000024E-5"},
-        FormatCase{0.000001, "9.99999999999999955E-7"},
-        FormatCase{1e17, "100000000000000000"}, FormatCase{1e18, "1E18"},
-        FormatCase{1e20, "1E20"},
-        FormatCase{double{1.234f}, "1.23399996757507324"},
-        FormatCase{double{273.15f}, "273.149993896484375"},
-        // The doubles next to powers of ten keep their own digits.
-        FormatCase{999999999999999872.0, "999999999999999872"},
-        FormatCase{9.9999999999999991e-5, "9.99999999999999912E-5"},
-        FormatCase{1e100, "1.00000000000000002E100"},
-        FormatCase{std::numeric_limits<double>::max(),
-                   "1.79769313486231571E308"},
-        FormatCase{std::numeric_limits<double>::denorm_min(),
-                   "4.94065645841246544E-324"},
-        FormatCase{-2147483648.0, "-2147483648"}));
+    testing::Values(FormatCase{0.0, "0"}, FormatCase{-0.0, "0"},
+                    FormatCase{777, "777"}, FormatCase{-777, "-777"},
+                    FormatCase{1999, "1999"}, FormatCase{100, "100"},
+                    FormatCase{0.5, "0.5"}, FormatCase{12.5, "12.5"},
+                    FormatCase{-0.25, "-0.25"},
+                    FormatCase{1.234, "1.23399999999999999"},
+                    FormatCase{0.1, "0.100000000000000006"},
+                    FormatCase{123.456, "123.456000000000003"},
+                    FormatCase{273.15, "273.149999999999977"},
+                    FormatCase{-0.001, "-0.00100000000000000002"},
+                    FormatCase{0.0001, "0.000100000000000000005"},
+                    FormatCase{0.00005, "5.00000000000000024E-5"},
+                    FormatCase{0.000001, "9.99999999999999955E-7"},
+                    FormatCase{1e17, "100000000000000000"},
+                    FormatCase{1e18, "1E18"}, FormatCase{1e20, "1E20"},
+                    FormatCase{double{1.234f}, "1.23399996757507324"},
+                    FormatCase{double{273.15f}, "273.149993896484375"},
+                    // The doubles next to powers of ten keep their own digits.
+                    FormatCase{999999999999999872.0, "999999999999999872"},
+                    FormatCase{9.9999999999999991e-5, "9.99999999999999912E-5"},
+                    FormatCase{1e100, "1.00000000000000002E100"},
+                    FormatCase{std::numeric_limits<double>::max(),
+                               "1.79769313486231571E308"},
+                    FormatCase{std::numeric_limits<double>::denorm_min(),
+                               "4.94065645841246544E-324"},
+                    FormatCase{-2147483648.0, "-2147483648"}));
 
 TEST(FormatReal, SpellsValuesNoChannelMakes) {
   EXPECT_EQ(format_real(std::numeric_limits<double>::infinity(), '.'), "INF");
-  EXPECT_EQ(format_real(-std::numeric_limits<double>::infinity(), '.'),
-            "-INF");
+  EXPECT_EQ(format_real(-std::numeric_limits<double>::infinity(), '.'), "-INF");
   EXPECT_EQ(format_real(std::nan(""), '.'), "NAN");
 }
 

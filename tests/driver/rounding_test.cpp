@@ -24,9 +24,8 @@ TEST_P(RoundToInt32, HalvesToEvenAndKeepsTheLow32Bits) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RoundToInt32,
     testing::Values(RoundCase{2.5, 2}, RoundCase{3.5, 4}, RoundCase{-0.5, 0},
-                    RoundCase{-2.5, -2}, RoundCase{-3.5, -4},
-                    RoundCase{0.7, 1}, RoundCase{-0.0, 0},
-                    RoundCase{0.49999999999999994, 0},
+                    RoundCase{-2.5, -2}, RoundCase{-3.5, -4}, RoundCase{0.7, 1},
+                    RoundCase{-0.0, 0}, RoundCase{0.49999999999999994, 0},
                     RoundCase{4294967297.0, 1},
                     RoundCase{2147483648.0, -2147483647 - 1},
                     RoundCase{-2147483649.0, 2147483647},

@@ -7,7 +7,7 @@ import tempfile
 import time
 import unittest
 
-from harness import CRLF, TARGET, DriverTest, hold_port
+from harness import CRLF, TARGET, DriverTest
 from test_commands import COMMANDS
 
 DEADLINE = 1.0
@@ -64,22 +64,7 @@ class PortFaults(DriverTest):
             self.assertEqual(check.read(), b"not a serial port\n")
         self.assertEqual(os.stat(file.name).st_mtime_ns, before.st_mtime_ns)
 
-    def test_a_missing_port(self):
-        if os.path.lexists(self.driver.link):
-            os.unlink(self.driver.link)
-        result = self.driver.run("ead", "0")
-        self.assertAnswers(result, b"777" + CRLF)
-        self.assertLess(result.seconds, BOUND)
-
-    @unittest.skipUnless(TARGET == "linux", "Wine does not enforce the exclusive open")
-    def test_a_port_held_by_another_process(self):
-        meter = self.meter(*REPLY)
-        holder = hold_port(self.driver.link)
-        self.addCleanup(os.close, holder)
-        result = self.driver.run("ea", "0")
-        self.assertAnswers(result, b"777" + CRLF)
-        self.assertLess(result.seconds, BOUND)
-        self.assertEqual(meter.requests(), 0)
+    # A missing port and one held by another process: see test_serial_link.
 
 
 class OutputFaults(DriverTest):
