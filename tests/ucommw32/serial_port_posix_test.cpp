@@ -1,0 +1,104 @@
+// The serial link over a real pseudo-terminal (Linux build only).
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+
+#include "ucommw32/ucommw32.h"
+
+namespace ucommw32 {
+namespace {
+
+class SerialPort : public testing::Test {
+ protected:
+  void SetUp() override {
+    master_ = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master_, 0);
+    ASSERT_EQ(grantpt(master_), 0);
+    ASSERT_EQ(unlockpt(master_), 0);
+    set_port_name(ptsname(master_));
+    set_port_mode("baud=9600 parity=n data=8 stop=1");
+    set_port_timeout_ms(200);
+  }
+  void TearDown() override {
+    port_close();
+    set_port_timeout_ms(1000);
+    close(master_);
+  }
+  void meter_sends(const std::string& bytes) {
+    ASSERT_EQ(write(master_, bytes.data(), bytes.size()),
+              static_cast<ssize_t>(bytes.size()));
+  }
+  std::string meter_receives() {
+    std::string bytes;
+    char byte;
+    pollfd ready{master_, POLLIN, 0};
+    while (poll(&ready, 1, 50) > 0 && read(master_, &byte, 1) == 1) {
+      bytes += byte;
+    }
+    return bytes;
+  }
+  double receive_seconds(uint16_t count, std::string& text) {
+    const auto start = std::chrono::steady_clock::now();
+    port_receive(count, text);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() -
+                                         start)
+        .count();
+  }
+  int master_ = -1;
+};
+
+TEST_F(SerialPort, ReceivesAtOnceAndLeavesTheRestQueued) {
+  port_open();
+  port_send(" ");
+  EXPECT_EQ(meter_receives(), " ");
+  meter_sends(std::string("\x00\x01\x13\xCB\x00\xAA\xBB", 7));
+  std::string reply;
+  EXPECT_LT(receive_seconds(5, reply), 0.1);
+  EXPECT_EQ(reply, std::string("\x00\x01\x13\xCB\x00", 5));
+  // The two extra bytes stayed queued; the next receive gets them at the
+  // deadline, not earlier.
+  EXPECT_EQ(port_waiting(), 2);
+  const double seconds = receive_seconds(5, reply);
+  EXPECT_EQ(reply, "\xAA\xBB");
+  EXPECT_GT(seconds, 0.2);
+  EXPECT_LT(seconds, 0.4);
+}
+
+TEST_F(SerialPort, IsHeldExclusivelyUntilClosed) {
+  port_open();
+  port_open();  // without a close: fails, the first handle stays open
+  port_send(" ");
+  EXPECT_EQ(meter_receives(), "");
+  port_close();  // closes the failed one: nothing
+  port_close();
+  port_open();  // the leaked first handle still holds the port
+  port_send(" ");
+  EXPECT_EQ(meter_receives(), "");
+}
+
+TEST_F(SerialPort, ReopensAfterAClose) {
+  for (int i = 0; i < 3; ++i) {
+    port_close();
+    port_open();
+    port_send(" ");
+    ASSERT_EQ(meter_receives(), " ");
+  }
+}
+
+TEST_F(SerialPort, AnUnopenedPortCollectsNothingAtTheDeadline) {
+  set_port_name("/nonexistent/tty");
+  port_open();
+  port_send(" ");
+  std::string reply = "stale";
+  const double seconds = receive_seconds(5, reply);
+  EXPECT_EQ(reply, "");
+  EXPECT_GT(seconds, 0.2);
+}
+
+}  // namespace
+}  // namespace ucommw32
