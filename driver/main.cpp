@@ -4,7 +4,7 @@
 #include "driver/run.h"
 
 int main(int argc, char** argv) {
-  driver::process::init_floating_point();
+  driver::process::start_up();
   const char separator = driver::process::decimal_separator();
   const int status = driver::run(driver::process::command_words(argc, argv),
                                  separator, argc > 0 ? argv[0] : nullptr);

@@ -11,6 +11,11 @@
 
 namespace driver::process {
 
+/// Prepares the process before anything else runs: the floating-point unit
+/// (below) and, where the platform has it, a host's closed pipe turned into
+/// a failed write instead of a fatal signal.
+void start_up();
+
 /// Puts the x87 unit in 64-bit precision with round-to-nearest, so that
 /// long double arithmetic has its full significand whatever the loader did.
 void init_floating_point();

@@ -46,6 +46,10 @@ void init_floating_point() {
   uint16_t control = x87_control_word();
   control = static_cast<uint16_t>((control & ~0x0F00u) | 0x0300u);
   asm volatile("fldcw %0" : : "m"(control));
+}
+
+void start_up() {
+  init_floating_point();
   // A host that closed its pipe must not kill the driver: the failed write
   // is then met like any other.
   std::signal(SIGPIPE, SIG_IGN);

@@ -20,6 +20,8 @@ void init_floating_point() {
   asm volatile("fldcw %0" : : "m"(control));
 }
 
+void start_up() { init_floating_point(); }
+
 uint16_t x87_control_word() {
   uint16_t control;
   asm volatile("fnstcw %0" : "=m"(control));
