@@ -37,7 +37,7 @@ constexpr auto kelvin = IntegerScale::kelvin;
 // A code without a row has no value and no name on any channel.
 // clang-format off
 constexpr ValueRow kValues[] = {
-    // code             ch 0   ch 1     ch 2    ch 3     ch 4
+    // code            ch 0    ch 1      ch 2     ch 3      ch 4
     {kDcVolts200m,    {x10,    x10_o,    no,      no,       no}},
     {kDcVolts2,       {x1000,  x1000_o,  no,      no,       no}},
     {kDcVolts20,      {x1000,  x1000_o,  no,      no,       no}},
@@ -78,7 +78,7 @@ constexpr ValueRow kValues[] = {
 };
 
 constexpr LabelRow kLabels[] = {
-    // code             ch 0             ch 1                    ch 2            ch 3                  ch 4
+    // code            ch 0   ch 1       ch 2   ch 3   ch 4       ch 5             ch 6                   ch 7
     {kDcVolts200m,    {"mV*10 =",        "mV*10 +32768 =",        "",              "",                    ""}},
     {kDcVolts2,       {"mV =",           "mV +32768 =",           "",              "",                    ""}},
     {kDcVolts20,      {"mV =",           "mV +32768 =",           "",              "",                    ""}},

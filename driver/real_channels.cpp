@@ -38,7 +38,7 @@ constexpr auto kelvin_x10_o = RealScale::kelvin_x10_o;
 // is no meter range, but channel 0 serves it as it serves the temperatures.
 // clang-format off
 constexpr ValueRow kValues[] = {
-    // code             ch 0     ch 1       ch 2     ch 3
+    // code            ch 0      ch 1        ch 2      ch 3
     {kDcVolts200m,    {v_x10,    no,         no,       no}},
     {kDcVolts2,       {v_x1000,  no,         no,       no}},
     {kDcVolts20,      {v_x1000,  no,         no,       no}},
@@ -80,7 +80,7 @@ constexpr ValueRow kValues[] = {
 };
 
 constexpr LabelRow kLabels[] = {
-    // code             ch 0             ch 1            ch 2            ch 3
+    // code            ch 0   ch 1       ch 2             ch 3             ch 4
     {kDcVolts200m,    {"mV*10 =",        "",              "",              ""}},
     {kDcVolts2,       {"mV =",           "",              "",              ""}},
     {kDcVolts20,      {"mV =",           "",              "",              ""}},
