@@ -78,7 +78,7 @@ constexpr ValueRow kValues[] = {
 };
 
 constexpr LabelRow kLabels[] = {
-    // code            ch 0   ch 1       ch 2   ch 3   ch 4       ch 5             ch 6                   ch 7
+    // code            ch 0              ch 1                     ch 2             ch 3                   ch 4
     {kDcVolts200m,    {"mV*10 =",        "mV*10 +32768 =",        "",              "",                    ""}},
     {kDcVolts2,       {"mV =",           "mV +32768 =",           "",              "",                    ""}},
     {kDcVolts20,      {"mV =",           "mV +32768 =",           "",              "",                    ""}},

@@ -80,7 +80,7 @@ constexpr ValueRow kValues[] = {
 };
 
 constexpr LabelRow kLabels[] = {
-    // code            ch 0   ch 1       ch 2             ch 3             ch 4
+    // code            ch 0              ch 1             ch 2             ch 3
     {kDcVolts200m,    {"mV*10 =",        "",              "",              ""}},
     {kDcVolts2,       {"mV =",           "",              "",              ""}},
     {kDcVolts20,      {"mV =",           "",              "",              ""}},
