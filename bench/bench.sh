@@ -24,7 +24,7 @@ stop_meter() {
   if [ -n "$meter_pid" ]; then kill "$meter_pid" 2>/dev/null || true; wait "$meter_pid" 2>/dev/null || true; fi
   meter_pid=
 }
-trap 'stop_meter; wineserver -k >/dev/null 2>&1 || true' EXIT
+trap 'stop_meter; rm -f build/windows/wine-com1; wineserver -k >/dev/null 2>&1 || true' EXIT
 meter() {
   stop_meter
   build/linux/tes2730-sim --link "$link" "$@" >/dev/null &
@@ -39,21 +39,21 @@ median() {
   hyperfine -N --warmup 5 --runs "$RUNS" --export-json "$out/$name.json" "$@" >/dev/null 2>&1
   python3 -c "import json,sys; print(json.load(open(sys.argv[1]))['results'][0]['median'])" "$out/$name.json"
 }
-ratio() { python3 -c "import sys; print('%.2f' % (float(sys.argv[1]) / float(sys.argv[2])))" "$1" "$2"; }
 ms() { python3 -c "import sys; print('%.1f ms' % (float(sys.argv[1]) * 1000))" "$1"; }
 
 RUNS=${RUNS:-100}
 echo "tes2730 benchmarks ($(date -u +%Y-%m-%d), $(nproc) cores, $RUNS runs each)"
 
 meter --range 1 --display 1.234
-linux=$(COM1=$link median linux_exchange --command-name tes2730 "env COM1=$link build/linux/tes2730 ea 0")
-minimal=$(COM1=$link median minimal_exchange "env COM1=$link $out/minimal_exchange")
+read -r linux minimal linux_ratio <<EOT
+$(COM1=$link python3 bench/compare.py "$RUNS" build/linux/tes2730 ea 0 -- "$out/minimal_exchange")
+EOT
 windows=$(median windows_exchange "wine build/windows/tes2730.exe ea 0")
 echo
-echo "Answered reading, median wall time:"
+echo "Answered reading, median wall time (the two Linux programs run alternately):"
 echo "  Linux tes2730 ea 0:             $(ms "$linux")"
 echo "  minimal C open/write/read:      $(ms "$minimal")"
-echo "  ratio:                          $(ratio "$linux" "$minimal")   (goal: at most 1.5)"
+echo "  ratio:                          $linux_ratio   (goal: at most 1.5)"
 echo "  tes2730.exe ea 0 under Wine:    $(ms "$windows")"
 
 COM1=$link /usr/bin/time -f '%M' -o "$out/rss.txt" build/linux/tes2730 ea 0 >/dev/null
@@ -89,10 +89,13 @@ PY
 done
 stop_meter
 
+# Nothing behind COM1 now: the figures are the programs' own start-up.
+rm -f build/windows/wine-com1
 echo
-echo "Start-up under Wine, median wall time:"
-driver=$(median wine_titre "wine build/windows/tes2730.exe titre")
-trivial=$(median wine_trivial "wine $out/trivial_console.exe")
+echo "Start-up under Wine (no device behind COM1), median wall time, run alternately:"
+read -r driver trivial startup_ratio <<EOT
+$(python3 bench/compare.py "$RUNS" wine build/windows/tes2730.exe titre -- wine "$out/trivial_console.exe")
+EOT
 echo "  tes2730.exe titre:              $(ms "$driver")"
 echo "  trivial console program:        $(ms "$trivial")"
-echo "  ratio:                          $(ratio "$driver" "$trivial")   (goal: at most 1.1)"
+echo "  ratio:                          $startup_ratio   (goal: at most 1.1)"
