@@ -1,8 +1,7 @@
 // The integer analog input channels 0 to 4: ea and nea.
-#include <string_view>
-
 #include "driver/analog_inputs.h"
 #include "driver/analog_scaling.h"
+#include "driver/channel_table.h"
 #include "meter/meter.h"
 
 namespace driver {
@@ -124,30 +123,21 @@ bool is_channel(int32_t channel) { return channel >= 0 && channel < kChannels; }
 }  // namespace
 
 int32_t integer_channel_value(RangeCode code, int32_t channel, double v) {
-  if (!is_channel(channel)) return no_reading;
-  for (const ValueRow& row : kValues) {
-    if (row.code == code) return apply_integer_scale(row.channel[channel], v);
-  }
-  return no_reading;
+  const ValueRow* row = is_channel(channel) ? find_row(kValues, code) : nullptr;
+  return row != nullptr ? apply_integer_scale(row->channel[channel], v)
+                        : no_reading;
 }
 
 const char* integer_channel_name(RangeCode code, int32_t channel) {
-  if (!is_channel(channel)) return "";
-  for (const LabelRow& row : kLabels) {
-    if (row.code == code) return row.channel[channel];
-  }
-  return "";
+  const LabelRow* row = is_channel(channel) ? find_row(kLabels, code) : nullptr;
+  return row != nullptr ? row->channel[channel] : "";
 }
 
 int32_t ea(int32_t channel) {
   if (!is_channel(channel)) return no_reading;
-  meter_read();
-  // A reply too short to decode carries no measurement: answering from the
-  // reading state would print a value the meter never sent.
-  const std::string_view reply = last_reply();
-  if (reply.size() < 3) return no_reading;
-  return integer_channel_value(static_cast<RangeCode>(reply[1]), channel,
-                               last_value());
+  const auto reading = take_reading();
+  if (!reading) return no_reading;
+  return integer_channel_value(reading->range_code, channel, reading->value);
 }
 
 const char* nea(int32_t channel) {

@@ -1,8 +1,7 @@
 // The real analog input channels 0 to 3: ead and nead.
-#include <string_view>
-
 #include "driver/analog_inputs.h"
 #include "driver/analog_scaling.h"
+#include "driver/channel_table.h"
 #include "meter/meter.h"
 
 namespace driver {
@@ -127,29 +126,21 @@ bool is_channel(int32_t channel) { return channel >= 0 && channel < kChannels; }
 }  // namespace
 
 double real_channel_value(RangeCode code, int32_t channel, double value) {
-  if (!is_channel(channel)) return no_reading_real;
-  for (const ValueRow& row : kValues) {
-    if (row.code == code) return apply_real_scale(row.channel[channel], value);
-  }
-  return no_reading_real;
+  const ValueRow* row = is_channel(channel) ? find_row(kValues, code) : nullptr;
+  return row != nullptr ? apply_real_scale(row->channel[channel], value)
+                        : no_reading_real;
 }
 
 const char* real_channel_name(RangeCode code, int32_t channel) {
-  if (!is_channel(channel)) return "";
-  for (const LabelRow& row : kLabels) {
-    if (row.code == code) return row.channel[channel];
-  }
-  return "";
+  const LabelRow* row = is_channel(channel) ? find_row(kLabels, code) : nullptr;
+  return row != nullptr ? row->channel[channel] : "";
 }
 
 double ead(int32_t channel) {
   if (!is_channel(channel)) return no_reading_real;
-  meter_read();
-  // As for ea: no decodable reply, no value.
-  const std::string_view reply = last_reply();
-  if (reply.size() < 3) return no_reading_real;
-  return real_channel_value(static_cast<RangeCode>(reply[1]), channel,
-                            last_value());
+  const auto reading = take_reading();
+  if (!reading) return no_reading_real;
+  return real_channel_value(reading->range_code, channel, reading->value);
 }
 
 const char* nead(int32_t channel) {
