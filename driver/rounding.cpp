@@ -24,9 +24,13 @@ std::optional<int32_t> round_to_int32(double x) {
 }
 
 std::optional<float> round_to_single(double x) {
-  const auto single = static_cast<float>(x);  // nearest, halves to even
-  if (std::isinf(single) && !std::isinf(x)) return std::nullopt;
-  return single;
+  // 2^128 - 2^103 is halfway between the largest single and 2^128: from
+  // there on the nearest single would be infinity. Refuse before casting,
+  // as a conversion out of range is not a defined operation.
+  constexpr double overflow_threshold =
+      340282356779733661637539395458142568448.0;
+  if (std::fabs(x) >= overflow_threshold) return std::nullopt;
+  return static_cast<float>(x);  // nearest, halves to even
 }
 
 }  // namespace driver

@@ -55,10 +55,12 @@ TEST(RoundToSingle, RoundsToNearestAndRefusesOverflow) {
             std::numeric_limits<float>::max());
   EXPECT_FALSE(round_to_single(1e39).has_value());
   EXPECT_FALSE(round_to_single(-1e39).has_value());
-  // Just below the point where rounding would overflow: FLT_MAX.
-  const double below_overflow = 3.4028235677973362e38;
-  EXPECT_EQ(*round_to_single(below_overflow),
+  // Up to the midpoint between the largest single and 2^128, the nearest
+  // single is the largest one; the midpoint itself goes to the even 2^128.
+  const double midpoint = 340282356779733661637539395458142568448.0;
+  EXPECT_EQ(*round_to_single(std::nextafter(midpoint, 0.0)),
             std::numeric_limits<float>::max());
+  EXPECT_FALSE(round_to_single(midpoint).has_value());
 }
 
 }  // namespace
