@@ -96,8 +96,12 @@ NumberResult read_number(std::string_view word, char decimal_separator) {
                     : digits / power_of_ten(-decimal_exponent);
   }
   if (std::isinf(magnitude)) return not_a_number;
+  // Halfway between the largest double and 2^1024: from there on the
+  // nearest double would be infinity. Checked before the conversion, which
+  // is not defined for a value out of range.
+  constexpr long double kDoubleOverflow = 0x1.fffffffffffff8p1023L;
+  if (magnitude >= kDoubleOverflow) return {NumberStatus::overflow, 0.0};
   const auto rounded = static_cast<double>(magnitude);
-  if (std::isinf(rounded)) return {NumberStatus::overflow, 0.0};
   return {NumberStatus::ok, negative ? -rounded : rounded};
 }
 

@@ -73,6 +73,10 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"1.7976931348623157e308", '.', ok,
                  std::numeric_limits<double>::max()},
         ReadCase{"1.8e308", '.', overflow, 0},
+        // Up to halfway to 2^1024 a value rounds down to the largest double.
+        ReadCase{"1.7976931348623158e308", '.', ok,
+                 std::numeric_limits<double>::max()},
+        ReadCase{"1.79769313486231581e308", '.', overflow, 0},
         ReadCase{"4.9406564584124654e-324", '.', ok,
                  std::numeric_limits<double>::denorm_min()},
         ReadCase{"2e-324", '.', ok, 0.0},
