@@ -2,7 +2,7 @@
 //
 // A stop carries the kind of error, a fixed position code that says which
 // check raised it, and the French message. The report is
-//   "Exception <kind> dans le module <program> à <position>.\n<message>[.]"
+//   "Exception <kind> dans le module <program> \xE0 <position>.\n<message>[.]"
 // in Windows-1252, at most kMaxReportBytes long.
 #ifndef DRIVER_ERROR_REPORT_H_
 #define DRIVER_ERROR_REPORT_H_

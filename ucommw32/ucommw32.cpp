@@ -31,10 +31,6 @@ void set_port_timeout_ms(uint16_t timeout_ms) {
   settings.timeout_ms = timeout_ms;
 }
 
-std::string port_name() { return settings.name; }
-std::string port_mode() { return settings.mode; }
-uint16_t port_timeout_ms() { return settings.timeout_ms; }
-
 void port_open() {
   // A name that does not fit the buffer is not cut to some other device's
   // name: it opens nothing.

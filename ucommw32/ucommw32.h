@@ -25,10 +25,6 @@ void set_port_name(std::string_view name);
 void set_port_mode(std::string_view mode);
 void set_port_timeout_ms(uint16_t timeout_ms);
 
-std::string port_name();
-std::string port_mode();
-uint16_t port_timeout_ms();
-
 void port_open();
 void port_close();
 /// The number of received bytes waiting in the input queue.

@@ -13,38 +13,13 @@ from test_commands import COMMANDS
 DEADLINE = 1.0
 SLACK = 0.3 if TARGET == "linux" else 0.8
 BOUND = DEADLINE + SLACK
-REPLY = ("--range", "1", "--display", "1.234")  # ea 0: 1234
 
 TEXT_WORDS = {"titre", "detail", "stdtitre", "stddetail"}
 READING_WORDS = {"ea", "ead", "stdea", "stdead", "stdeas"}
 
 
-class MeterFaults(DriverTest):
-    def test_replies_of_every_length_and_timing(self):
-        # (meter options, line of "ea 0", least and most seconds)
-        cases = [
-            (("--silent",), b"777", DEADLINE, BOUND),
-            (("--cut", "1"), b"777", DEADLINE, BOUND),
-            (("--cut", "2"), b"777", DEADLINE, BOUND),
-            (("--cut", "3"), b"1200000", DEADLINE, BOUND),
-            (("--cut", "4"), b"1234", DEADLINE, BOUND),
-            ((), b"1234", 0, SLACK),
-            (("--extra", "01 02"), b"1234", 0, SLACK),
-            (("--gap", "300"), b"1234", DEADLINE, BOUND),
-            (("--flood",), b"1234", 0, SLACK),
-            (("--delay", "1500"), b"777", DEADLINE, BOUND),
-            # The line hangs up after 2 bytes: no value, and no long wait.
-            (("--hangup-after", "2"), b"777", 0, BOUND),
-            (("--hangup-after", "0"), b"777", 0, BOUND),
-        ]
-        for options, line, least, most in cases:
-            with self.subTest(options=options):
-                meter = self.meter(*REPLY, *options)
-                result = self.driver.run("ea", "0")
-                self.assertAnswers(result, line + CRLF)
-                self.assertGreaterEqual(result.seconds, least, result)
-                self.assertLess(result.seconds, most, result)
-                meter.stop()
+# The meter's faults (silent, 1 to 7 bytes, slow, flooding, late, hanging
+# up) are the reply table of test_serial_link.
 
 
 class PortFaults(DriverTest):

@@ -12,59 +12,47 @@ DEADLINE = 1.0
 SLACK = 0.25 if TARGET == "linux" else 0.6
 
 
+QUICK, AT_DEADLINE, WITHIN_BOUND = "quick", "at the deadline", "within the bound"
+
+# (meter options, command word, line for channel 0, when the answer comes)
+REPLIES = [
+    # 5 bytes at once return without waiting for the deadline.
+    (REPLY, "ea", b"1234", QUICK),
+    # Zero bytes (code 0, bytes 1 and 5) count like any other: 56.7 mV.
+    (("--reply", "00 00 A9 B9 00"), "ea", b"567", QUICK),
+    # 7 bytes: the first 5 are taken.
+    (REPLY + ("--extra", "FF FF"), "ea", b"1234", QUICK),
+    (REPLY + ("--flood",), "ea", b"1234", QUICK),
+    # 00 01 13: W = 0x13, count 1200, divisor 1: 1200 V on code 1.
+    (REPLY + ("--cut", "3"), "ea", b"1200000", AT_DEADLINE),
+    # 4 bytes decode as 5, at the deadline.
+    (REPLY + ("--cut", "4"), "ea", b"1234", AT_DEADLINE),
+    (REPLY + ("--gap", "300"), "ea", b"1234", AT_DEADLINE),
+    # No decodable reply: no_reading.
+    (REPLY + ("--silent",), "ea", b"777", AT_DEADLINE),
+    (REPLY + ("--cut", "1"), "ea", b"777", AT_DEADLINE),
+    (REPLY + ("--cut", "2"), "ea", b"777", AT_DEADLINE),
+    (REPLY + ("--delay", "1300"), "ead", b"777", AT_DEADLINE),
+    # The line hangs up mid-reply: no value, and no long wait.
+    (REPLY + ("--hangup-after", "2"), "ea", b"777", WITHIN_BOUND),
+    (REPLY + ("--hangup-after", "0"), "ea", b"777", WITHIN_BOUND),
+]
+
+
 class SerialLink(DriverTest):
-    def assertQuick(self, result):
-        self.assertLess(result.seconds, SLACK, result)
-
-    def assertAtDeadline(self, result):
-        self.assertGreaterEqual(result.seconds, DEADLINE, result)
-        self.assertLess(result.seconds, DEADLINE + SLACK, result)
-
-    def test_five_bytes_at_once_return_without_waiting(self):
-        meter = self.meter(*REPLY)
-        result = self.driver.run("ea", "0")
-        self.assertAnswers(result, b"1234" + CRLF)
-        self.assertQuick(result)
-        self.assertEqual(meter.requests(), 1)
-
-    def test_zero_bytes_count_like_any_other(self):
-        # Code 0 (200 mV DC) and zero bytes 1 and 5: 56.7 mV.
-        self.meter("--reply", "00 00 A9 B9 00")
-        result = self.driver.run("ea", "0")
-        self.assertAnswers(result, b"567" + CRLF)
-        self.assertQuick(result)
-
-    def test_seven_bytes_give_the_first_five(self):
-        self.meter(*REPLY, "--extra", "FF FF")
-        result = self.driver.run("ea", "0")
-        self.assertAnswers(result, b"1234" + CRLF)
-        self.assertQuick(result)
-
-    def test_three_bytes_come_back_at_the_deadline(self):
-        # 00 01 13: W = 0x13, count 1200, divisor 1: 1200 V on code 1.
-        self.meter(*REPLY, "--cut", "3")
-        result = self.driver.run("ea", "0")
-        self.assertAnswers(result, b"1200000" + CRLF)
-        self.assertAtDeadline(result)
-
-    def test_bytes_300_ms_apart_give_four_at_the_deadline(self):
-        self.meter(*REPLY, "--gap", "300")
-        result = self.driver.run("ea", "0")
-        self.assertAnswers(result, b"1234" + CRLF)  # 4 bytes decode as 5
-        self.assertAtDeadline(result)
-
-    def test_a_silent_meter_answers_no_reading_at_the_deadline(self):
-        meter = self.meter(*REPLY, "--silent")
-        result = self.driver.run("ea", "0")
-        self.assertAnswers(result, b"777" + CRLF)
-        self.assertAtDeadline(result)
-        self.assertEqual(meter.requests(), 1)
-
-    def test_a_reply_after_the_deadline_is_too_late(self):
-        self.meter(*REPLY, "--delay", "1300")
-        result = self.driver.run("ead", "0")
-        self.assertAnswers(result, b"777" + CRLF)
-        self.assertAtDeadline(result)
+    def test_replies_of_every_length_and_timing(self):
+        for options, command, line, when in REPLIES:
+            with self.subTest(options=options, command=command):
+                meter = self.meter(*options)
+                result = self.driver.run(command, "0")
+                self.assertAnswers(result, line + CRLF)
+                if when == QUICK:
+                    self.assertLess(result.seconds, SLACK, result)
+                elif when == AT_DEADLINE:
+                    self.assertGreaterEqual(result.seconds, DEADLINE, result)
+                self.assertLess(result.seconds, DEADLINE + SLACK, result)
+                self.assertEqual(meter.requests(), 1)
+                meter.stop()
 
     def test_the_port_closes_and_reopens_run_after_run(self):
         meter = self.meter(*REPLY)
@@ -89,7 +77,8 @@ class SerialLink(DriverTest):
         self.addCleanup(os.close, holder)
         result = self.driver.run("ea", "0")
         self.assertAnswers(result, b"777" + CRLF)
-        self.assertAtDeadline(result)
+        self.assertGreaterEqual(result.seconds, DEADLINE, result)
+        self.assertLess(result.seconds, DEADLINE + SLACK, result)
         self.assertEqual(meter.requests(), 0)
 
 
