@@ -1,8 +1,9 @@
 #!/bin/sh
 # Prints the driver's performance figures, measured in this one run, for the
-# Linux build and the Windows build under Wine:
+# Linux build and the Windows build under Wine, each beside its goal, and at
+# the end the goals this run missed:
 #  - median wall time of one answered reading, against a minimal C program
-#    doing the same open, write and read (goal: ratio at most 1.5);
+#    doing the same open, write and read (goal: ratio at most 1.05);
 #  - wall and CPU time of one reading from a silent meter (goal: CPU below
 #    1% of the wait, the wait 1000 to 1020 ms);
 #  - peak resident memory of the Linux program (goal: under 2 MB);
@@ -41,6 +42,20 @@ median() {
 }
 ms() { python3 -c "import sys; print('%.1f ms' % (float(sys.argv[1]) * 1000))" "$1"; }
 
+# check NAME CONDITION: sets verdict to "met" or "MISSED" by the condition,
+# a Python comparison of figures such as "1.03 <= 1.05", and keeps the names
+# of the goals missed.
+missed=
+check() {
+  if python3 -c "import sys; sys.exit(0 if ($2) else 1)"; then
+    verdict=met
+  else
+    verdict=MISSED
+    missed="$missed
+  - $1"
+  fi
+}
+
 RUNS=${RUNS:-100}
 echo "tes2730 benchmarks ($(date -u +%Y-%m-%d), $(nproc) cores, $RUNS runs each)"
 
@@ -53,11 +68,14 @@ echo
 echo "Answered reading, median wall time (the two Linux programs run alternately):"
 echo "  Linux tes2730 ea 0:             $(ms "$linux")"
 echo "  minimal C open/write/read:      $(ms "$minimal")"
-echo "  ratio:                          $linux_ratio   (goal: at most 1.5)"
-echo "  tes2730.exe ea 0 under Wine:    $(ms "$windows")"
+check "answered reading on Linux at most 1.05 x the minimal exchange" "$linux_ratio <= 1.05"
+echo "  ratio:                          $linux_ratio   (goal: at most 1.05; $verdict)"
+echo "  tes2730.exe ea 0 under Wine:    $(ms "$windows")   (no goal of its own)"
 
 COM1=$link /usr/bin/time -f '%M' -o "$out/rss.txt" build/linux/tes2730 ea 0 >/dev/null
-echo "  Linux peak resident memory:     $(cat "$out/rss.txt") KiB   (goal: under 2048 KiB)"
+rss=$(cat "$out/rss.txt")
+check "Linux peak resident memory under 2048 KiB" "$rss < 2048"
+echo "  Linux peak resident memory:     $rss KiB   (goal: under 2048 KiB; $verdict)"
 
 # One reading's wall and CPU seconds, median of 5; the receive's own share
 # is what a silent meter adds to an answered reading.
@@ -78,14 +96,14 @@ EOT
   read -r wall1 cpu1 <<EOT
 $(five "$@")
 EOT
-  python3 - "$build" "$wall0" "$cpu0" "$wall1" "$cpu1" <<'PY'
-import sys
-build, wall0, cpu0, wall1, cpu1 = sys.argv[1], *map(float, sys.argv[2:])
-wait, cpu = wall1 - wall0, max(cpu1 - cpu0, 0.0)
-print("  %-8s whole run %.3f s wall, %.4f s CPU; receive %.0f ms wall, %.4f s CPU,"
-      " CPU/wall %.4f   (goals: below 0.01; 1000 to 1020 ms)"
-      % (build, wall1, cpu1, wait * 1000, cpu, cpu / wait))
-PY
+  read -r wait_ms share <<EOT
+$(python3 -c "import sys; w0, c0, w1, c1 = map(float, sys.argv[1:]); wait = w1 - w0; print('%.0f %.4f' % (wait * 1000, max(c1 - c0, 0.0) / wait))" "$wall0" "$cpu0" "$wall1" "$cpu1")
+EOT
+  echo "  $build: whole run $wall1 s wall, $cpu1 s CPU"
+  check "$build: receive wait 1000 to 1020 ms" "1000 <= $wait_ms <= 1020"
+  echo "    receive wait:     $wait_ms ms   (goal: 1000 to 1020 ms; $verdict)"
+  check "$build: receive CPU below 1% of its wait" "$share < 0.01"
+  echo "    receive CPU/wall: $share   (goal: below 0.01; $verdict)"
 done
 stop_meter
 
@@ -98,4 +116,12 @@ $(python3 bench/compare.py "$RUNS" wine build/windows/tes2730.exe titre -- wine 
 EOT
 echo "  tes2730.exe titre:              $(ms "$driver")"
 echo "  trivial console program:        $(ms "$trivial")"
-echo "  ratio:                          $startup_ratio   (goal: at most 1.1)"
+check "start-up under Wine at most 1.1 x a trivial console program" "$startup_ratio <= 1.1"
+echo "  ratio:                          $startup_ratio   (goal: at most 1.1; $verdict)"
+
+echo
+if [ -z "$missed" ]; then
+  echo "Goals missed: none"
+else
+  echo "Goals missed:$missed"
+fi

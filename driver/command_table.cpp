@@ -1,10 +1,12 @@
 #include "driver/command_table.h"
 
-#include "driver/absent_channels.h"
-#include "driver/analog_inputs.h"
-#include "driver/identification.h"
+#include "channels/absent_channels.h"
+#include "channels/analog_inputs.h"
+#include "channels/identification.h"
 
 namespace driver {
+
+using namespace channels;
 
 // clang-format off
 constexpr Command command_table[kCommandCount] = {

@@ -13,9 +13,18 @@
 #include <string_view>
 #include <variant>
 
-#include "driver/call_layer.h"
+#include "channels/call_layer.h"
 
 namespace driver {
+
+using channels::StdIntegerOfChannel;
+using channels::StdIntegerOfChannelInteger;
+using channels::StdRealOfChannel;
+using channels::StdRealOfChannelReal;
+using channels::StdSingleOfChannel;
+using channels::StdSingleOfChannelSingle;
+using channels::StdText;
+using channels::StdTextOfChannel;
 
 using IntegerOfChannel = int32_t (*)(int32_t);
 using TextOfChannel = const char* (*)(int32_t);

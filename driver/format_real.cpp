@@ -1,100 +1,12 @@
 #include "driver/format_real.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdint>
-#include <cstring>
-#include <vector>
 
 namespace driver {
 namespace {
 
 constexpr int kSignificantDigits = 18;
-constexpr uint32_t kLimbBase = 1000000000;  // nine decimal digits per limb
-
-// An unsigned integer in base 10^9, least significant limb first.
-using BigDecimal = std::vector<uint32_t>;
-
-void multiply(BigDecimal& number, uint32_t factor) {
-  uint64_t carry = 0;
-  for (uint32_t& limb : number) {
-    const uint64_t product = uint64_t{limb} * factor + carry;
-    limb = static_cast<uint32_t>(product % kLimbBase);
-    carry = product / kLimbBase;
-  }
-  while (carry != 0) {
-    number.push_back(static_cast<uint32_t>(carry % kLimbBase));
-    carry /= kLimbBase;
-  }
-}
-
-std::string to_digits(const BigDecimal& number) {
-  std::string digits = std::to_string(number.back());
-  for (size_t i = number.size() - 1; i-- > 0;) {
-    const std::string limb = std::to_string(number[i]);
-    digits.append(9 - limb.size(), '0');
-    digits += limb;
-  }
-  return digits;
-}
-
-// The exact decimal digits of a positive finite double and the exponent E
-// for which the value is 0.digits * 10^E.
-void exact_decimal(double magnitude, std::string& digits, int& exponent) {
-  uint64_t bits;
-  std::memcpy(&bits, &magnitude, sizeof bits);
-  uint64_t significand = bits & ((uint64_t{1} << 52) - 1);
-  const int biased = static_cast<int>(bits >> 52);
-  int binary_exponent;  // magnitude = significand * 2^binary_exponent
-  if (biased == 0) {
-    binary_exponent = -1074;
-  } else {
-    significand |= uint64_t{1} << 52;
-    binary_exponent = biased - 1075;
-  }
-
-  BigDecimal number{static_cast<uint32_t>(significand % kLimbBase),
-                    static_cast<uint32_t>(significand / kLimbBase)};
-  if (number.back() == 0) number.pop_back();
-  int decimal_shift = 0;  // magnitude = number * 10^decimal_shift
-  if (binary_exponent >= 0) {
-    for (int left = binary_exponent; left > 0; left -= 29) {
-      multiply(number, uint32_t{1} << (left < 29 ? left : 29));
-    }
-  } else {
-    // m / 2^k = m * 5^k / 10^k.
-    constexpr uint32_t five_to_13 = 1220703125;
-    int left = -binary_exponent;
-    for (; left >= 13; left -= 13) multiply(number, five_to_13);
-    uint32_t rest = 1;
-    for (; left > 0; --left) rest *= 5;
-    multiply(number, rest);
-    decimal_shift = binary_exponent;
-  }
-  digits = to_digits(number);
-  exponent = static_cast<int>(digits.size()) + decimal_shift;
-}
-
-// Rounds the digit string to the significant-digit count, halves to even.
-void round_digits(std::string& digits, int& exponent) {
-  if (digits.size() <= kSignificantDigits) return;
-  const char first_dropped = digits[kSignificantDigits];
-  const bool rest_is_zero =
-      digits.find_first_not_of('0', kSignificantDigits + 1) ==
-      std::string::npos;
-  digits.resize(kSignificantDigits);
-  const bool round_up = first_dropped > '5' ||
-                        (first_dropped == '5' &&
-                         (!rest_is_zero || (digits.back() - '0') % 2 != 0));
-  if (!round_up) return;
-  size_t i = digits.size();
-  while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
-  if (i == 0) {
-    digits = "1";  // 999...9 carried over into the next power of ten
-    ++exponent;
-  } else {
-    ++digits[i - 1];
-  }
-}
 
 }  // namespace
 
@@ -103,38 +15,49 @@ std::string format_real(double x, char decimal_separator) {
   // No channel yields these; they get a plain spelling all the same.
   if (std::isnan(x)) return "NAN";
   if (std::isinf(x)) return x > 0 ? "INF" : "-INF";
+
+  // d.ddddddddddddddddde[-]XX: exact decimal rounding, halves to even.
+  char scientific[32];
+  const std::to_chars_result result =
+      std::to_chars(scientific, scientific + sizeof scientific, std::fabs(x),
+                    std::chars_format::scientific, kSignificantDigits - 1);
+  const std::string_view text(scientific,
+                              static_cast<size_t>(result.ptr - scientific));
+  const size_t e = text.find('e');
   std::string digits;
-  int exponent;
-  exact_decimal(std::fabs(x), digits, exponent);
-  round_digits(digits, exponent);
+  digits += text[0];
+  digits.append(text.substr(2, e - 2));
+  int power = 0;  // the value is d.ddd * 10^power
+  std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1),
+                  text.data() + text.size(), power);
+  // The layout counts from 0.d1d2...: the magnitude is that times 10^exponent.
+  const int exponent = power + 1;
   digits.erase(digits.find_last_not_of('0') + 1);
   const int count = static_cast<int>(digits.size());
 
-  std::string text = std::signbit(x) ? "-" : "";
+  std::string line = std::signbit(x) ? "-" : "";
   if (exponent > 18 || exponent < -3) {
-    text += digits[0];
+    line += digits[0];
     if (count > 1) {
-      text += decimal_separator;
-      text.append(digits, 1, std::string::npos);
+      line += decimal_separator;
+      line.append(digits, 1, std::string::npos);
     }
-    text += 'E';
-    text += std::to_string(exponent - 1);
+    line += 'E';
+    line += std::to_string(exponent - 1);
   } else if (exponent <= 0) {
-    text += '0';
-    text += decimal_separator;
-    text.append(static_cast<size_t>(-exponent), '0');
-    text += digits;
+    line += '0';
+    line += decimal_separator;
+    line.append(static_cast<size_t>(-exponent), '0');
+    line += digits;
+  } else if (count <= exponent) {
+    line += digits;
+    line.append(static_cast<size_t>(exponent - count), '0');
   } else {
-    if (count <= exponent) {
-      text += digits;
-      text.append(static_cast<size_t>(exponent - count), '0');
-    } else {
-      text.append(digits, 0, static_cast<size_t>(exponent));
-      text += decimal_separator;
-      text.append(digits, static_cast<size_t>(exponent), std::string::npos);
-    }
+    line.append(digits, 0, static_cast<size_t>(exponent));
+    line += decimal_separator;
+    line.append(digits, static_cast<size_t>(exponent), std::string::npos);
   }
-  return text;
+  return line;
 }
 
 }  // namespace driver

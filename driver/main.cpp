@@ -5,9 +5,10 @@
 
 int main(int argc, char** argv) {
   driver::process::start_up();
-  const char separator = driver::process::decimal_separator();
   const int status = driver::run(driver::process::command_words(argc, argv),
-                                 separator, argc > 0 ? argv[0] : nullptr);
-  driver::output_finish();
+                                 driver::process::decimal_separator,
+                                 argc > 0 ? argv[0] : nullptr);
+  // A line lost in the last write must not look like a normal run.
+  if (!driver::output_finish()) return 1;
   return status;
 }

@@ -31,6 +31,16 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
+bool needs_decimal_separator(std::string_view word) {
+  for (const char c : word) {
+    if (!is_digit(c) && c != '+' && c != '-' && c != 'e' && c != 'E' &&
+        c != ' ') {
+      return true;
+    }
+  }
+  return false;
+}
+
 NumberResult read_number(std::string_view word, char decimal_separator) {
   const NumberResult not_a_number{NumberStatus::not_a_number, 0.0};
   size_t i = 0;

@@ -22,6 +22,10 @@ struct NumberResult {
   double value;  // meaningful only when status is ok
 };
 
+/// Whether the word holds a byte other than digits, signs, exponent letters
+/// and blanks: only then can the decimal separator change how it reads.
+bool needs_decimal_separator(std::string_view word);
+
 /// Reads one command-line word as a number with the given decimal separator.
 NumberResult read_number(std::string_view word, char decimal_separator);
 

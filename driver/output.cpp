@@ -67,9 +67,10 @@ std::optional<Stop> output_check() {
   return output_stop(failure.code, failure.is_system_code);
 }
 
-void output_finish() {
+bool output_finish() {
   open_if_needed();
   flush();
+  return !output.failure;
 }
 
 }  // namespace driver

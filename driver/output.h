@@ -27,8 +27,10 @@ void write_line(std::string_view bytes);
 /// The output check: the stop for a write that failed since the last check.
 std::optional<Stop> output_check();
 
-/// Writes out what the buffer still holds; a failure here is not reported.
-void output_finish();
+/// Writes out what the buffer still holds; false when that write failed.
+/// Nothing more can be written then, so there is no report: only the exit
+/// status can tell the host that its line is lost.
+bool output_finish();
 
 }  // namespace driver
 

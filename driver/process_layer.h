@@ -12,9 +12,17 @@
 namespace driver::process {
 
 /// Prepares the process before anything else runs: the floating-point unit
-/// (below) and, where the platform has it, a host's closed pipe turned into
-/// a failed write instead of a fatal signal.
+/// (below) and, where the platform has them, a host's closed pipe or full
+/// file turned into a failed write instead of a fatal signal, and the null
+/// device put on each closed standard descriptor, so that nothing the run
+/// opens (the port) can take one's place. A standard output missing at
+/// start makes every write to it fail.
 void start_up();
+
+/// Puts the null device on each closed standard descriptor, where the
+/// platform has such descriptors; true when standard output was closed.
+/// A companion that opens a terminal calls it too.
+bool fill_closed_standard_descriptors();
 
 /// Puts the x87 unit in 64-bit precision with round-to-nearest, so that
 /// long double arithmetic has its full significand whatever the loader did.

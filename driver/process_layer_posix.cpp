@@ -1,5 +1,6 @@
 // POSIX side of the process layer.
 #include <errno.h>
+#include <fcntl.h>
 #include <langinfo.h>
 #include <locale.h>
 #include <string.h>
@@ -33,6 +34,19 @@ WriteResult failure_from_errno(int error) {
   return {false, static_cast<uint32_t>(error), false};
 }
 
+// Whether standard output was closed when the process started.
+bool stdout_missing = false;
+
+// Puts /dev/null on descriptor fd when it is closed; true when it was.
+bool fill_if_closed(int fd) {
+  if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) return false;  // -1: errno
+  // open takes the lowest free descriptor, which is fd as the lower ones
+  // are filled first; -1 on failure leaves it closed, nothing better to do.
+  const int null_fd = open("/dev/null", O_RDWR);
+  if (null_fd >= 0 && null_fd != fd) close(null_fd);
+  return true;
+}
+
 std::string base_name(std::string path) {
   const size_t slash = path.find_last_of('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -48,11 +62,22 @@ void init_floating_point() {
   asm volatile("fldcw %0" : : "m"(control));
 }
 
+bool fill_closed_standard_descriptors() {
+  bool stdout_closed = false;
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    const bool was_closed = fill_if_closed(fd);
+    if (fd == STDOUT_FILENO) stdout_closed = was_closed;
+  }
+  return stdout_closed;
+}
+
 void start_up() {
   init_floating_point();
-  // A host that closed its pipe must not kill the driver: the failed write
-  // is then met like any other.
+  stdout_missing = fill_closed_standard_descriptors();
+  // A host that closed its pipe, or a file that may not grow, must not kill
+  // the driver: the failed write is then met like any other.
   std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
 }
 
 uint16_t x87_control_word() {
@@ -91,6 +116,9 @@ bool stdout_is_character_device() {
 }
 
 WriteResult write_stdout(const char* data, size_t size) {
+  // The line has nowhere to go, as for a Windows program without an output
+  // handle.
+  if (stdout_missing) return failure_from_errno(EBADF);
   while (size > 0) {
     const ssize_t written = write(STDOUT_FILENO, data, size);  // -1: errno
     if (written < 0) {

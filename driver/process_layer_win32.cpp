@@ -22,6 +22,9 @@ void init_floating_point() {
 
 void start_up() { init_floating_point(); }
 
+// A closed standard handle is no number a new file could take.
+bool fill_closed_standard_descriptors() { return false; }
+
 uint16_t x87_control_word() {
   uint16_t control;
   asm volatile("fnstcw %0" : "=m"(control));

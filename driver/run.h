@@ -9,11 +9,19 @@
 
 namespace driver {
 
+/// The serial settings the driver opens its port with.
+constexpr char kPortMode[] = "baud=9600 parity=n data=8 stop=1";
+constexpr char kPortName[] = "com1:";
+
+/// Gives the decimal separator of the user's locale.
+using DecimalSeparatorLookup = char (*)();
+
 /// Runs the command words (program's name excluded) and returns the exit
-/// status: 0, or 1 after an error report. The caller writes out the output
-/// buffer with output_finish before the process ends.
-int run(const std::vector<std::string>& words, char decimal_separator,
-        const char* argv0);
+/// status: 0, or 1 after an error report. The separator is looked up only
+/// when a number word or a real result needs it, at most once. The caller
+/// writes out the output buffer with output_finish before the process ends.
+int run(const std::vector<std::string>& words,
+        DecimalSeparatorLookup lookup_separator, const char* argv0);
 
 }  // namespace driver
 

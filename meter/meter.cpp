@@ -8,9 +8,6 @@
 namespace meter {
 namespace {
 
-constexpr uint16_t kReplyBytes = 5;
-constexpr char kRequest[] = " ";
-
 struct ReadingState {
   std::string reply;  // std::string keeps a zero byte past its length
   double value = 0.0;

@@ -24,7 +24,20 @@ struct Reading {
 /// The display count D, 0 to 2665: digits are not checked to be decimal.
 unsigned display_count(uint16_t word);
 
-/// The reading a reply encodes; nothing for a reply shorter than 3 bytes.
+/// Whether a reply is decoded at all: 3 bytes or more.
+bool reply_is_decodable(std::string_view reply);
+
+/// The display word of a reply of 3 bytes or more (byte 4 taken as 0 when
+/// the reply has only 3).
+uint16_t display_word(std::string_view reply);
+
+/// The decimal-point divisor of a display word: 1, 10, 100 or 1000.
+int display_divisor(uint16_t word);
+
+/// Whether the hundreds, tens and units digits are all 0 to 9.
+bool digits_are_decimal(uint16_t word);
+
+/// The reading a reply encodes; nothing for a reply that is not decodable.
 /// A 3-byte reply decodes with byte 4 taken as 0.
 std::optional<Reading> decode_reply(std::string_view reply);
 

@@ -7,41 +7,6 @@
 
 namespace sim {
 
-const char kUsage[] =
-    "Usage: tes2730-sim [options]\n"
-    "\n"
-    "A virtual TES 2730 multimeter on a pseudo-terminal. It prints the\n"
-    "terminal's path on the first line of its output, then answers every\n"
-    "request byte 0x20 with a 5-byte reply, until it is stopped. Each byte it\n"
-    "receives is reported on a line of its own: \"request 20\", or \"byte "
-    "XX\"\n"
-    "for any other byte.\n"
-    "\n"
-    "The reply:\n"
-    "  --range CODE      range code, decimal or 0x.. (default 1: 2 V DC)\n"
-    "  --display VALUE   display as the meter shows it, sign, count 0 to 1999\n"
-    "                    and decimal point, e.g. -1.234 (default 0)\n"
-    "  --reply HEX       the reply's bytes instead, e.g. \"00 01 13 CB 00\"\n"
-    "  --extra HEX       bytes sent after each reply\n"
-    "  --cut N           send only the first N bytes of the reply\n"
-    "\n"
-    "Timing and faults:\n"
-    "  --delay MS        wait MS milliseconds before replying\n"
-    "  --gap MS          wait MS milliseconds between reply bytes\n"
-    "  --silent          receive requests but never answer\n"
-    "  --flood           after the first request, send bytes without stop\n"
-    "  --hangup-after N  close the line after sending N reply bytes, then "
-    "exit\n"
-    "\n"
-    "Other:\n"
-    "  --link PATH       also make a symlink to the terminal at PATH\n"
-    "                    (replacing one that is there); removed at exit\n"
-    "  --help            show this text\n"
-    "\n"
-    "Example, for the Linux driver:\n"
-    "  tes2730-sim --link /tmp/meter --range 0x42 --display 25.0 &\n"
-    "  COM1=/tmp/meter tes2730 ead 2\n";
-
 namespace {
 
 std::optional<int> parse_int(std::string_view text, int low, int high) {
@@ -55,14 +20,33 @@ std::optional<int> parse_int(std::string_view text, int low, int high) {
   return static_cast<int>(value);
 }
 
+// "1.234,0.567": one display per comma-separated value.
+std::optional<std::vector<Display>> parse_displays(std::string_view text) {
+  std::vector<Display> displays;
+  while (true) {
+    const size_t comma = text.find(',');
+    const auto display = parse_display(text.substr(0, comma));
+    if (!display) return std::nullopt;
+    displays.push_back(*display);
+    if (comma == std::string_view::npos) return displays;
+    text.remove_prefix(comma + 1);
+  }
+}
+
 }  // namespace
 
 std::optional<Options> parse_options(int argc, const char* const* argv,
-                                     std::string& error) {
+                                     OptionError& error) {
   Options options;
   int range = 1;
-  Display display;
-  bool have_reply = false;
+  std::vector<Display> displays(1);
+  const char* reply_shape = nullptr;  // --range or --display, once given
+  std::optional<std::string> reply;
+  auto fail = [&](Problem problem, std::string_view first = {},
+                  std::string_view second = {}) {
+    error = {problem, std::string(first), std::string(second)};
+    return std::nullopt;
+  };
   for (int i = 1; i < argc; ++i) {
     const std::string_view option = argv[i];
     auto value = [&]() -> std::optional<std::string_view> {
@@ -76,57 +60,106 @@ std::optional<Options> parse_options(int argc, const char* const* argv,
     std::optional<int> n;
     if (option == "--help" || option == "-h") {
       options.help = true;
+    } else if (option == "--version") {
+      options.version = true;
     } else if (option == "--silent") {
-      options.silent = true;
+      options.faults.silent = true;
     } else if (option == "--flood") {
       options.flood = true;
     } else if (option == "--link") {
       const auto text = value();
-      if (!text || text->empty())
-        return error = "--link needs a path", std::nullopt;
+      if (!text || text->empty()) return fail(Problem::needs_path, "--link");
       options.link = *text;
     } else if (option == "--reply" || option == "--extra") {
       const auto text = value();
       const auto bytes = text ? parse_hex_bytes(*text) : std::nullopt;
-      if (!bytes)
-        return error = std::string(option) + " needs hex bytes", std::nullopt;
-      (option == "--reply" ? options.reply : options.extra) = *bytes;
-      have_reply = have_reply || option == "--reply";
+      if (!bytes) return fail(Problem::needs_hex_bytes, option);
+      if (option == "--reply") {
+        reply = *bytes;
+      } else {
+        options.faults.extra = *bytes;
+      }
     } else if (option == "--range") {
       if (!(n = number(0, 255)))
-        return error = "--range needs 0 to 255", std::nullopt;
+        return fail(Problem::needs_range_code, "--range");
       range = *n;
+      reply_shape = "--range";
     } else if (option == "--display") {
       const auto text = value();
-      const auto parsed = text ? parse_display(*text) : std::nullopt;
-      if (!parsed)
-        return error = "--display needs a value like -1.234", std::nullopt;
-      display = *parsed;
+      const auto parsed = text ? parse_displays(*text) : std::nullopt;
+      if (!parsed) return fail(Problem::needs_display, "--display");
+      displays = *parsed;
+      reply_shape = "--display";
     } else if (option == "--delay" || option == "--gap") {
       if (!(n = number(0, 600000)))
-        return error = std::string(option) + " needs milliseconds",
-               std::nullopt;
-      (option == "--delay" ? options.delay_ms : options.gap_ms) = *n;
+        return fail(Problem::needs_milliseconds, option);
+      (option == "--delay" ? options.faults.delay_ms : options.faults.gap_ms) =
+          *n;
     } else if (option == "--cut") {
       if (!(n = number(0, 1000)))
-        return error = "--cut needs a byte count", std::nullopt;
-      options.cut = *n;
+        return fail(Problem::needs_byte_count, "--cut");
+      options.faults.cut = *n;
     } else if (option == "--hangup-after") {
       if (!(n = number(0, 1000)))
-        return error = "--hangup-after needs a byte count", std::nullopt;
-      options.hangup_after = *n;
+        return fail(Problem::needs_byte_count, "--hangup-after");
+      options.faults.hangup_after = *n;
+    } else if (option == "--lang") {
+      // Only checked here: language_option reads it, mistakes or not.
+      const auto text = value();
+      if (!text || (*text != "fr" && *text != "en"))
+        return fail(Problem::needs_language, "--lang");
+    } else if (option == "--faulty") {
+      if (!(n = number(0, 1000000)))
+        return fail(Problem::needs_request_count, "--faulty");
+      options.faulty = *n;
     } else {
-      error = "unknown option " + std::string(option);
-      return std::nullopt;
+      return fail(Problem::unknown_option, option);
     }
   }
-  if (!have_reply)
-    options.reply = encode_reply(static_cast<uint8_t>(range), display);
-  if (options.cut >= 0 &&
-      static_cast<size_t>(options.cut) < options.reply.size()) {
-    options.reply.resize(static_cast<size_t>(options.cut));
+  if (reply && reply_shape)
+    return fail(Problem::contradiction, "--reply", reply_shape);
+  if (options.faults.silent && options.flood)
+    return fail(Problem::contradiction, "--silent", "--flood");
+  if (options.faults.silent && !options.faults.extra.empty())
+    return fail(Problem::contradiction, "--silent", "--extra");
+  if (reply) {
+    options.replies.push_back(*reply);
+  } else {
+    for (const Display& display : displays)
+      options.replies.push_back(
+          encode_reply(static_cast<uint8_t>(range), display));
+  }
+  const size_t reply_bytes = options.replies.front().size();
+  if (options.faults.cut >= 0 &&
+      static_cast<size_t>(options.faults.cut) > reply_bytes) {
+    return fail(Problem::cut_too_long, std::to_string(options.faults.cut),
+                std::to_string(reply_bytes));
   }
   return options;
+}
+
+std::string language_option(int argc, const char* const* argv) {
+  std::string language;
+  for (int i = 1; i + 1 < argc; ++i) {
+    const std::string_view option = argv[i], value = argv[i + 1];
+    if (option == "--lang" && (value == "fr" || value == "en")) {
+      language = value;
+    }
+  }
+  return language;
+}
+
+Answer answer_for(const Options& options, long request) {
+  const size_t turn = static_cast<size_t>(request) % options.replies.size();
+  Answer answer{options.replies[turn], {}};
+  if (options.faulty < 0 || request < options.faulty) {
+    answer.faults = options.faults;
+    if (answer.faults.cut >= 0 &&
+        static_cast<size_t>(answer.faults.cut) < answer.reply.size()) {
+      answer.reply.resize(static_cast<size_t>(answer.faults.cut));
+    }
+  }
+  return answer;
 }
 
 }  // namespace sim

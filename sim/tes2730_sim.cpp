@@ -5,12 +5,16 @@
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <string>
 
+#include "driver/process_layer.h"
+#include "probe/language.h"
 #include "sim/sim_options.h"
+#include "sim/sim_texts.h"
 
 namespace {
 
@@ -40,38 +44,69 @@ bool send(int master, const char* bytes, size_t count) {
   return true;
 }
 
-// Sends the reply as the options shape it; false once the line is closed.
-bool answer(int master, const sim::Options& options) {
-  sleep_ms(options.delay_ms);
+// Sends the reply as its faults shape it; false once the line is closed.
+bool answer(int master, const sim::Answer& answer) {
+  const sim::Faults& faults = answer.faults;
+  if (faults.silent) return true;
+  sleep_ms(faults.delay_ms);
   int sent = 0;
-  for (char byte : options.reply) {
-    if (options.hangup_after >= 0 && sent >= options.hangup_after) return false;
-    if (sent > 0) sleep_ms(options.gap_ms);
+  for (char byte : answer.reply) {
+    if (faults.hangup_after >= 0 && sent >= faults.hangup_after) return false;
+    if (sent > 0) sleep_ms(faults.gap_ms);
     if (!send(master, &byte, 1)) return false;
     ++sent;
   }
-  if (options.hangup_after >= 0 && sent >= options.hangup_after) return false;
-  return send(master, options.extra.data(), options.extra.size());
+  if (faults.hangup_after >= 0 && sent >= faults.hangup_after) return false;
+  if (!send(master, faults.extra.data(), faults.extra.size())) return false;
+  // Tells a watcher that the reply is all out, late or not.
+  printf("sent %zu\n", answer.reply.size() + faults.extra.size());
+  fflush(stdout);
+  return true;
 }
 
-void flood(int master, const sim::Options& options) {
-  const std::string bytes =
-      options.reply.empty() ? std::string(1, '\0') : options.reply;
+void flood(int master, const std::string& reply) {
+  const std::string bytes = reply.empty() ? std::string(1, '\0') : reply;
   while (!stop_requested && send(master, bytes.data(), bytes.size())) {
   }
+}
+
+// Whether the link still points at our terminal: someone may have replaced
+// it meanwhile, with another meter's link or with a file of their own.
+bool link_is_ours(const std::string& link, const std::string& target) {
+  char points_at[4096];
+  // -1 on failure (gone, or not a symlink any more).
+  const ssize_t length = readlink(link.c_str(), points_at, sizeof points_at);
+  return length >= 0 && static_cast<size_t>(length) < sizeof points_at &&
+         target.compare(0, std::string::npos, points_at,
+                        static_cast<size_t>(length)) == 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string error;
+  // Else the pseudo-terminal could open as a closed standard output, and
+  // the meter would answer with its own log.
+  driver::process::fill_closed_standard_descriptors();
+  sim::OptionError error;
   const auto options = sim::parse_options(argc, argv, error);
+  const std::string asked = sim::language_option(argc, argv);
+  const probe::Language language =
+      asked.empty()
+          ? probe::language_from_locale(getenv("LC_ALL"), getenv("LC_MESSAGES"),
+                                        getenv("LANG"))
+      : asked == "fr" ? probe::Language::fr
+                      : probe::Language::en;
   if (!options) {
-    fprintf(stderr, "tes2730-sim: %s\n%s", error.c_str(), sim::kUsage);
+    fprintf(stderr, "tes2730-sim: %s\n",
+            sim::error_text(error, language).c_str());
     return 2;
   }
   if (options->help) {
-    fputs(sim::kUsage, stdout);
+    fputs(sim::usage(language).c_str(), stdout);
+    return 0;
+  }
+  if (options->version) {
+    printf("tes2730-sim %s\n", TES2730_VERSION);
     return 0;
   }
 
@@ -101,7 +136,17 @@ int main(int argc, char** argv) {
     tcsetattr(slave, TCSANOW, &line);
   }
   if (!options->link.empty()) {
-    unlink(options->link.c_str());
+    // Only a symlink is ever replaced: the path may be a user's file or,
+    // for root, a device node.
+    struct stat status;
+    if (lstat(options->link.c_str(), &status) == 0) {  // -1: errno
+      if (!S_ISLNK(status.st_mode)) {
+        fprintf(stderr, "tes2730-sim: %s\n",
+                sim::link_refused_text(options->link, language).c_str());
+        return 2;
+      }
+      unlink(options->link.c_str());
+    }
     if (symlink(slave_path.c_str(), options->link.c_str()) != 0) {
       perror("tes2730-sim: symlink");
       return 1;
@@ -118,6 +163,7 @@ int main(int argc, char** argv) {
   fflush(stdout);
 
   bool line_open = true;
+  long requests = 0;
   while (!stop_requested && line_open) {
     pollfd ready{master, POLLIN, 0};
     if (poll(&ready, 1, -1) < 0) continue;  // EINTR: check the stop flag
@@ -129,16 +175,19 @@ int main(int argc, char** argv) {
       printf("byte %02X\n", byte);
     }
     fflush(stdout);
-    if (byte != 0x20 || options->silent) continue;
-    if (options->flood) {
-      flood(master, *options);
+    if (byte != 0x20) continue;
+    const sim::Answer reply = sim::answer_for(*options, requests++);
+    if (options->flood && !reply.faults.silent) {
+      flood(master, reply.reply);
       break;
     }
-    line_open = answer(master, *options);
+    line_open = answer(master, reply);
   }
 
   close(master);
   close(slave);
-  if (!options->link.empty()) unlink(options->link.c_str());
+  if (!options->link.empty() && link_is_ours(options->link, slave_path)) {
+    unlink(options->link.c_str());
+  }
   return 0;
 }

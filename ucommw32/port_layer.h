@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "ucommw32/open_failure.h"
+
 namespace ucommw32::layer {
 
 using Handle = intptr_t;
@@ -21,6 +23,10 @@ Handle open_port(const char* name);
 /// cannot be read) and the total read and write time limits.
 void configure_port(Handle port, const char* mode, uint16_t timeout_ms);
 
+/// Throws away the bytes waiting in the input queue: a reply that came
+/// after another open's deadline must not answer this open's request.
+void discard_input(Handle port);
+
 void close_port(Handle port);
 
 /// Received bytes waiting; the last count known when the query fails.
@@ -32,6 +38,9 @@ void send_bytes(Handle port, const uint8_t* bytes, size_t count);
 /// have passed; returns how many bytes it really received into buffer.
 size_t receive_bytes(Handle port, uint8_t* buffer, size_t count,
                      uint16_t timeout_ms);
+
+/// Why the last open_port gave kInvalidHandle (kind none after a success).
+OpenFailure last_open_failure();
 
 }  // namespace ucommw32::layer
 

@@ -22,6 +22,7 @@ struct PosixPortState {
   termios line = {};
   bool line_known = false;
   uint16_t last_waiting = 0;
+  OpenFailure open_failure;
 };
 
 PosixPortState state;
@@ -89,6 +90,20 @@ void make_raw(termios& line) {
   line.c_cc[VTIME] = 0;
 }
 
+// The failure of open(2) in errno's terms.
+OpenFailure open_failure_of(int error) {
+  switch (error) {
+    case ENOENT:
+    case ENXIO:
+    case ENODEV:
+    case ENOTDIR: return {OpenFailureKind::no_device, uint32_t(error)};
+    case EACCES:
+    case EPERM: return {OpenFailureKind::permission, uint32_t(error)};
+    case EBUSY: return {OpenFailureKind::held, uint32_t(error)};  // TIOCEXCL
+    default: return {OpenFailureKind::other, uint32_t(error)};
+  }
+}
+
 int64_t now_ms() {
   timespec now;
   clock_gettime(CLOCK_MONOTONIC, &now);  // cannot fail for this clock
@@ -104,21 +119,26 @@ Handle open_port(const char* name) {
       });
   // O_NONBLOCK: do not wait for carrier detect; -1 on failure.
   const int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  state.open_failure = fd < 0 ? open_failure_of(errno) : OpenFailure{};
   if (fd < 0) return kInvalidHandle;
   // Never a regular file or anything else that is not a terminal: a wrong
   // path must not get written into.
   if (!isatty(fd)) {
+    state.open_failure = {OpenFailureKind::not_serial, 0};
     close(fd);
     return kInvalidHandle;
   }
-  // Exclusive use: TIOCEXCL keeps out other opens but not root's, the lock
-  // keeps out every cooperating open, this process's own second one too.
-  // flock returns -1 when another open file holds the lock.
+  // Exclusive use: the lock keeps out every cooperating open, this
+  // process's own second one too, and the kernel drops it with the last
+  // descriptor, however the process ends. TIOCEXCL is not used: it stays on
+  // the terminal after a killed run while another process holds the device
+  // open, and locks every later run out. flock returns -1 when another open
+  // file holds the lock.
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    state.open_failure = {OpenFailureKind::held, uint32_t(errno)};
     close(fd);
     return kInvalidHandle;
   }
-  ioctl(fd, TIOCEXCL);  // -1 on failure; the lock still holds
   return fd;
 }
 
@@ -146,13 +166,14 @@ void configure_port(Handle port, const char* mode, uint16_t) {
   ioctl(fd, TIOCMBIS, &lines);
 }
 
+void discard_input(Handle port) {
+  // -1 on failure: the bytes then stay, as on a port that cannot purge.
+  tcflush(static_cast<int>(port), TCIFLUSH);
+}
+
 void close_port(Handle port) {
   if (port == kInvalidHandle) return;
-  const int fd = static_cast<int>(port);
-  // Drop the exclusive flag first, or it outlives us while another process
-  // (a virtual meter, say) keeps the device open.
-  ioctl(fd, TIOCNXCL);
-  close(fd);  // releases the lock as well
+  close(static_cast<int>(port));  // releases the lock as well
 }
 
 uint16_t waiting_bytes(Handle port) {
@@ -211,5 +232,7 @@ size_t receive_bytes(Handle port, uint8_t* buffer, size_t count,
   }
   return received;
 }
+
+OpenFailure last_open_failure() { return state.open_failure; }
 
 }  // namespace ucommw32::layer

@@ -13,11 +13,26 @@ struct Win32PortState {
   COMMTIMEOUTS timeouts = {};
   DWORD errors = 0;
   COMSTAT status = {};
+  OpenFailure open_failure;
 };
 
 Win32PortState state;
 
 HANDLE to_handle(Handle port) { return reinterpret_cast<HANDLE>(port); }
+
+// The failure of CreateFileA in GetLastError's terms. Windows answers
+// ERROR_ACCESS_DENIED for a COM port that another program has open.
+OpenFailure open_failure_of(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_UNIT: return {OpenFailureKind::no_device, error};
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION: return {OpenFailureKind::held, error};
+    default: return {OpenFailureKind::other, error};
+  }
+}
 
 }  // namespace
 
@@ -27,11 +42,15 @@ Handle open_port(const char* name) {
   const HANDLE port =
       CreateFileA(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                   FILE_ATTRIBUTE_NORMAL, nullptr);
+  state.open_failure = port == INVALID_HANDLE_VALUE
+                           ? open_failure_of(GetLastError())
+                           : OpenFailure{};
   if (port == INVALID_HANDLE_VALUE) return kInvalidHandle;
   // A serial port is a character device. Anything else behind the name (a
   // disk file a mapping points at, say) must not get the request written
   // into it. GetFileType answers FILE_TYPE_UNKNOWN on failure.
   if (GetFileType(port) != FILE_TYPE_CHAR) {
+    state.open_failure = {OpenFailureKind::not_serial, 0};
     CloseHandle(port);
     return kInvalidHandle;
   }
@@ -53,6 +72,11 @@ void configure_port(Handle port, const char* mode, uint16_t timeout_ms) {
   state.timeouts.WriteTotalTimeoutMultiplier = 0;
   state.timeouts.WriteTotalTimeoutConstant = timeout_ms;
   SetCommTimeouts(handle, &state.timeouts);
+}
+
+void discard_input(Handle port) {
+  // FALSE on failure; a fresh open of a real COM port starts empty anyway.
+  PurgeComm(to_handle(port), PURGE_RXCLEAR);
 }
 
 void close_port(Handle port) {
@@ -89,5 +113,7 @@ size_t receive_bytes(Handle port, uint8_t* buffer, size_t count,
            nullptr);
   return received <= count ? received : count;
 }
+
+OpenFailure last_open_failure() { return state.open_failure; }
 
 }  // namespace ucommw32::layer

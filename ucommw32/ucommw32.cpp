@@ -18,6 +18,7 @@ struct Settings {
 struct PortState {
   layer::Handle handle = layer::kInvalidHandle;
   char name_buffer[kNameBufferBytes] = {};
+  bool name_fitted = true;
 };
 
 Settings settings;
@@ -38,10 +39,18 @@ void port_open() {
                     settings.name.find('\0') == std::string::npos;
   std::memset(port.name_buffer, 0, kNameBufferBytes);
   if (fits) settings.name.copy(port.name_buffer, settings.name.size());
+  port.name_fitted = fits;
   port.handle =
       fits ? layer::open_port(port.name_buffer) : layer::kInvalidHandle;
   layer::configure_port(port.handle, settings.mode.c_str(),
                         settings.timeout_ms);
+  if (port.handle != layer::kInvalidHandle) layer::discard_input(port.handle);
+}
+
+OpenFailure port_open_failure() {
+  // A name that did not fit was never handed to the system.
+  if (!port.name_fitted) return {OpenFailureKind::no_device, 0};
+  return layer::last_open_failure();
 }
 
 void port_close() {

@@ -3,7 +3,8 @@
 // Principles of operation: three settings (device name, line mode, time
 // limit) are read each time an operation needs them. port_open opens the
 // named device for this process alone and applies the mode and the time
-// limit; port_receive collects up to count bytes and returns as soon as they
+// limit, and discards whatever was waiting in its input queue; port_receive
+// collects up to count bytes and returns as soon as they
 // are in or when more than port_timeout_ms have passed, waiting in the
 // operating system, never spinning. No operation reports a failure: a port
 // that did not open shows itself as a receive that collects nothing.
@@ -19,6 +20,8 @@
 #include <string>
 #include <string_view>
 
+#include "ucommw32/open_failure.h"
+
 namespace ucommw32 {
 
 void set_port_name(std::string_view name);
@@ -32,6 +35,9 @@ uint16_t port_waiting();
 void port_send(std::string_view text);
 /// Collects 0 to count bytes into text; bytes beyond count stay queued.
 void port_receive(uint16_t count, std::string& text);
+
+/// Why the last port_open did not open the port; the driver never asks.
+OpenFailure port_open_failure();
 
 }  // namespace ucommw32
 

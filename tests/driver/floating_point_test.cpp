@@ -12,6 +12,30 @@ namespace {
 
 static_assert(std::numeric_limits<long double>::digits == 64);
 
+// Every test starts with the x87 unit as a Windows loader may leave it:
+// 53-bit precision, round to nearest. A test whose arithmetic needs the
+// 64-bit significand must set it itself (ExtendedPrecisionTest), as the
+// driver's start-up does, or it fails here in both builds.
+class LoaderX87State : public testing::EmptyTestEventListener {
+  void OnTestStart(const testing::TestInfo&) override {
+    const uint16_t loader_state = 0x027F;
+    asm volatile("fldcw %0" : : "m"(loader_state));
+  }
+};
+
+const bool kLoaderStateBeforeEachTest = [] {
+  testing::UnitTest::GetInstance()->listeners().Append(new LoaderX87State);
+  return true;
+}();
+
+TEST(FloatingPoint, TestsStartAt53BitPrecision) {
+  EXPECT_TRUE(kLoaderStateBeforeEachTest);
+  EXPECT_EQ(process::x87_control_word() & 0x0F00, 0x0200);
+  volatile long double one = 1.0L;
+  volatile long double tiny = 1.0L / 9223372036854775808.0L;  // 2^-63
+  EXPECT_EQ(one + tiny, one);
+}
+
 TEST(FloatingPoint, StartUpSetsThe64BitPrecisionAndRoundToNearest) {
   // Spoil the state a Windows loader may leave (53-bit precision, round
   // toward zero), then let the start-up set it.

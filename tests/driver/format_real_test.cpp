@@ -54,7 +54,11 @@ INSTANTIATE_TEST_SUITE_P(
                                "1.79769313486231571E308"},
                     FormatCase{std::numeric_limits<double>::denorm_min(),
                                "4.94065645841246544E-324"},
-                    FormatCase{-2147483648.0, "-2147483648"}));
+                    FormatCase{-2147483648.0, "-2147483648"},
+                    // 1 + 2^-18 has 19 digits, the last a 5: a true tie,
+                    // rounded to the even 18th digit.
+                    FormatCase{1.000003814697265625, "1.00000381469726562"},
+                    FormatCase{1.000011444091796875, "1.00001144409179688"}));
 
 TEST(FormatReal, SpellsValuesNoChannelMakes) {
   EXPECT_EQ(format_real(std::numeric_limits<double>::infinity(), '.'), "INF");

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "driver/format_real.h"
+#include "tests/driver/extended_precision.h"
 
 namespace driver {
 namespace {
@@ -20,7 +21,7 @@ struct ReadCase {
   double value;
 };
 
-class ReadNumber : public testing::TestWithParam<ReadCase> {};
+class ReadNumber : public ExtendedPrecisionTestWithParam<ReadCase> {};
 
 TEST_P(ReadNumber, FollowsTheGrammar) {
   const ReadCase& c = GetParam();
@@ -85,7 +86,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Beyond the extended range is not a number, however it is written.
         ReadCase{"1e4933", '.', bad, 0}, ReadCase{"1e4932", '.', overflow, 0}));
 
-TEST(ReadNumber, TakesLongWordsWithoutLosingTheirScale) {
+using ReadNumberProperties = ExtendedPrecisionTest;
+
+TEST_F(ReadNumberProperties, TakesLongWordsWithoutLosingTheirScale) {
   EXPECT_EQ(read_number("1" + std::string(300, '0'), '.').value, 1e300);
   EXPECT_EQ(read_number("0." + std::string(300, '0') + "1", '.').value, 1e-301);
   EXPECT_EQ(read_number("1" + std::string(131072, '0'), '.').status, bad);
@@ -94,7 +97,7 @@ TEST(ReadNumber, TakesLongWordsWithoutLosingTheirScale) {
   EXPECT_EQ(read_number(std::string(131072, 'x'), '.').status, bad);
 }
 
-TEST(ReadNumber, ReadsBackEveryFormattedDouble) {
+TEST_F(ReadNumberProperties, ReadsBackEveryFormattedDouble) {
   std::mt19937_64 random(2730);
   for (int i = 0; i < 200000; ++i) {
     uint64_t bits = random();
@@ -108,6 +111,32 @@ TEST(ReadNumber, ReadsBackEveryFormattedDouble) {
       ASSERT_EQ(back.value, x == 0 ? 0.0 : x) << text;
     }
   }
+}
+
+// The run looks the separator up only for words that need it: every other
+// word must read alike whatever the separator.
+TEST_F(ReadNumberProperties,
+       ReadsWordsWithoutSeparatorBytesAlikeWithAnySeparator) {
+  constexpr char kAlphabet[] = "0123456789+-eE .,x";
+  std::mt19937 random(12);
+  for (int i = 0; i < 100000; ++i) {
+    std::string word(random() % 8, ' ');
+    for (char& c : word) c = kAlphabet[random() % (sizeof kAlphabet - 1)];
+    const NumberResult point = read_number(word, '.');
+    const NumberResult comma = read_number(word, ',');
+    const bool alike =
+        point.status == comma.status &&
+        std::memcmp(&point.value, &comma.value, sizeof point.value) == 0;
+    if (!needs_decimal_separator(word)) {
+      ASSERT_TRUE(alike) << "word: '" << word << "'";
+    }
+  }
+  EXPECT_FALSE(needs_decimal_separator(" +12e-3 "));
+  EXPECT_FALSE(needs_decimal_separator(""));
+  EXPECT_TRUE(needs_decimal_separator("1.5"));
+  EXPECT_TRUE(needs_decimal_separator("1,5"));
+  EXPECT_TRUE(needs_decimal_separator("abc"));
+  EXPECT_TRUE(needs_decimal_separator(std::string("1\0", 2)));
 }
 
 }  // namespace

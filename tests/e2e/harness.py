@@ -34,13 +34,19 @@ class Result:
         return "Result(%r, status=%d, %.3f s)" % (self.stdout, self.status, self.seconds)
 
 
+# Runs a program as a user without privileges: root opens what users cannot.
+AS_USER = (["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"]
+           if os.geteuid() == 0 else [])
+
+
 class Meter:
     """A running virtual meter; counts the request bytes it receives."""
 
-    def __init__(self, link, *options):
+    def __init__(self, link, *options, sim=SIM, prefix=()):
         self.link = link
         self.process = subprocess.Popen(
-            [SIM, "--link", link, *options], stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+            [*prefix, sim, "--link", link, *options], stdout=subprocess.PIPE,
+            stderr=subprocess.PIPE)
         first = self.process.stdout.readline()
         if not first:
             raise RuntimeError("virtual meter did not start: %r" % self.process.stderr.read())
@@ -57,6 +63,22 @@ class Meter:
         """The request bytes seen so far, after letting the last line in."""
         time.sleep(settle)
         return sum(1 for line in self.lines if line == "request 20")
+
+    def bytes_received(self, settle=0.15):
+        """Every byte the meter received, in order."""
+        time.sleep(settle)
+        return bytes(0x20 if line == "request 20" else int(line[5:], 16)
+                     for line in self.lines
+                     if line == "request 20" or line.startswith("byte "))
+
+    def wait_for(self, count, prefix, timeout=5.0):
+        """Waits until count lines starting with prefix have come."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            if sum(1 for line in list(self.lines) if line.startswith(prefix)) >= count:
+                return
+            time.sleep(0.01)
+        raise AssertionError("meter printed no %d x %r: %r" % (count, prefix, self.lines))
 
     def stop(self):
         if self.process.poll() is None:
@@ -88,14 +110,43 @@ class LinuxDriver:
         env.update(extra or {})
         return env
 
-    def run(self, *words, locale="C.UTF-8", stdout=subprocess.PIPE, env=None, timeout=20):
+    def command(self, *words):
+        return [self.exe, *words]
+
+    def run(self, *words, locale="C.UTF-8", stdout=subprocess.PIPE, env=None, timeout=20,
+            **popen):
         start = time.monotonic()
-        done = subprocess.run([self.exe, *words], stdout=stdout, stderr=subprocess.PIPE,
-                              env=self.env(env, locale), timeout=timeout)
+        done = subprocess.run(self.command(*words), stdout=stdout, stderr=subprocess.PIPE,
+                              env=self.env(env, locale), timeout=timeout, **popen)
         return Result(done.stdout, done.returncode, time.monotonic() - start)
+
+    def start(self, *words):
+        """Starts a run without waiting for it."""
+        return subprocess.Popen(self.command(*words), stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE, env=self.env())
 
     def close(self):
         shutil.rmtree(self.workdir, ignore_errors=True)
+
+
+class UnprivilegedLinuxDriver(LinuxDriver):
+    """The Linux build run by a user without privileges, with its own copies
+    of the programs in a folder that user owns, wherever the checkout is."""
+
+    def __init__(self):
+        super().__init__()
+        os.chmod(self.workdir, 0o755)
+        for program in ("tes2730", "tes2730-sim"):
+            shutil.copy(os.path.join(LINUX_BUILD, program), self.workdir)
+        self.exe = os.path.join(self.workdir, "tes2730")
+        self.sim = os.path.join(self.workdir, "tes2730-sim")
+        self.run_as = AS_USER
+        if AS_USER:
+            nobody = int(subprocess.check_output(["id", "-u", "nobody"]))
+            os.chown(self.workdir, nobody, -1)
+
+    def command(self, *words):
+        return [*AS_USER, self.exe, *words]
 
 
 class WineDriver:
@@ -123,11 +174,20 @@ class WineDriver:
                            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, timeout=600)
             WineDriver._prefix_ready = True
 
-    def run(self, *words, locale="C.UTF-8", stdout=subprocess.PIPE, env=None, timeout=30):
+    def command(self, *words):
+        return ["wine", self.exe, *words]
+
+    def run(self, *words, locale="C.UTF-8", stdout=subprocess.PIPE, env=None, timeout=30,
+            **popen):
         start = time.monotonic()
-        done = subprocess.run(["wine", self.exe, *words], stdout=stdout, stderr=subprocess.PIPE,
-                              env=self.env(env, locale), timeout=timeout)
+        done = subprocess.run(self.command(*words), stdout=stdout, stderr=subprocess.PIPE,
+                              env=self.env(env, locale), timeout=timeout, **popen)
         return Result(done.stdout, done.returncode, time.monotonic() - start)
+
+    def start(self, *words):
+        """Starts a run without waiting for it."""
+        return subprocess.Popen(self.command(*words), stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE, env=self.env())
 
     def run_raw(self, raw_words, locale="C.UTF-8", timeout=30):
         """Runs with the raw command line '"tes2730.exe" ' + raw_words."""
@@ -142,23 +202,30 @@ class WineDriver:
         pass
 
 
-def make_driver():
-    return WineDriver() if TARGET == "windows" else LinuxDriver()
+def make_driver(unprivileged=False):
+    if TARGET == "windows":
+        return WineDriver()
+    return UnprivilegedLinuxDriver() if unprivileged else LinuxDriver()
 
 
 class DriverTest(unittest.TestCase):
-    """Base: self.driver runs the build under test; self.meter() starts a meter."""
+    """Base: self.driver runs the build under test; self.meter() starts a meter.
+    With unprivileged set, the Linux build and its meter run as a user
+    without privileges."""
+
+    unprivileged = False
 
     @classmethod
     def setUpClass(cls):
-        cls.driver = make_driver()
+        cls.driver = make_driver(cls.unprivileged)
 
     @classmethod
     def tearDownClass(cls):
         cls.driver.close()
 
     def meter(self, *options):
-        meter = Meter(self.driver.link, *options)
+        meter = Meter(self.driver.link, *options, sim=getattr(self.driver, "sim", SIM),
+                      prefix=getattr(self.driver, "run_as", ()))
         self.addCleanup(meter.stop)
         return meter
 

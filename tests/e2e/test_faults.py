@@ -2,6 +2,7 @@
 line do, one well-formed answer (or the report) within the bound."""
 
 import os
+import resource
 import subprocess
 import tempfile
 import time
@@ -42,27 +43,47 @@ class PortFaults(DriverTest):
     # A missing port and one held by another process: see test_serial_link.
 
 
+def no_file_may_grow():
+    resource.setrlimit(resource.RLIMIT_FSIZE, (0, resource.RLIM_INFINITY))
+
+
 class OutputFaults(DriverTest):
-    def run_into(self, stdout, *words):
+    def run_into(self, stdout, *words, **popen):
         start = time.monotonic()
-        done = subprocess.run(self.command(*words), stdout=stdout, stderr=subprocess.PIPE,
-                              env=self.driver.env(), timeout=30)
+        done = subprocess.run(self.driver.command(*words), stdout=stdout,
+                              stderr=subprocess.PIPE, env=self.driver.env(), timeout=30,
+                              **popen)
         return done.returncode, done.stderr, time.monotonic() - start
 
-    def command(self, *words):
-        if TARGET == "windows":
-            return ["wine", self.driver.exe, *words]
-        return [self.driver.exe, *words]
-
-    def test_a_closed_pipe_neither_kills_nor_fails_the_run(self):
+    def test_a_line_that_cannot_be_delivered_fails_the_run(self):
+        # The line goes out as the process ends; a failure then leaves the
+        # host with no line, so the status must say so. No signal kills it.
         for words in (("titre",), ("detail",), ("ea", "abc")):
-            with self.subTest(words=words):
+            with self.subTest(words=words, into="a pipe its reader closed"):
                 read_end, write_end = os.pipe()
                 os.close(read_end)
                 status, stderr, seconds = self.run_into(write_end, *words)
                 os.close(write_end)
-                self.assertEqual(status, 1 if words[-1] == "abc" else 0, stderr)
+                self.assertEqual(status, 1, stderr)
                 self.assertLess(seconds, BOUND)
+            if TARGET == "windows":
+                continue  # Wine leaves SIGXFSZ at its default, which kills it
+            with self.subTest(words=words, into="a file that may not grow"):
+                with tempfile.TemporaryFile() as file:
+                    status, stderr, seconds = self.run_into(file, *words,
+                                                            preexec_fn=no_file_may_grow)
+                    self.assertEqual(status, 1, stderr)
+                    self.assertEqual(os.fstat(file.fileno()).st_size, 0)
+
+    def test_with_standard_output_closed_the_meter_gets_only_the_request(self):
+        for words, request in ((("ea", "0"), b" "), (("titre", "abc"), b"")):
+            with self.subTest(words=words):
+                meter = self.meter("--range", "1", "--display", "1.234")
+                status, stderr, _ = self.run_into(None, *words, close_fds=True,
+                                                  preexec_fn=lambda: os.close(1))
+                self.assertEqual(status, 1, stderr)
+                self.assertEqual(meter.bytes_received(), request)
+                meter.stop()
 
     def test_a_device_that_fails_every_write_gets_the_report_path(self):
         with open("/dev/full", "wb") as full:

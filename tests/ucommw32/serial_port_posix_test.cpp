@@ -90,6 +90,27 @@ TEST_F(SerialPort, ReopensAfterAClose) {
   }
 }
 
+TEST_F(SerialPort, AnOpenDiscardsWhatCameBeforeIt) {
+  // Another process keeps the terminal open, so its input queue lives on
+  // between opens, as behind a virtual COM pair.
+  const int other = open(ptsname(master_), O_RDWR | O_NOCTTY);
+  ASSERT_GE(other, 0);
+  port_open();
+  port_close();
+  // A late reply and a stray byte.
+  meter_sends(std::string("\x00\x01\x13\xCB\x00\xFF", 6));
+  poll(nullptr, 0, 50);  // the terminal takes them in on its own time
+  port_open();
+  EXPECT_EQ(port_waiting(), 0);
+  port_send(" ");
+  EXPECT_EQ(meter_receives(), " ");
+  meter_sends(std::string("\x00\x01\x27\xA4\x00", 5));
+  std::string reply;
+  port_receive(5, reply);
+  EXPECT_EQ(reply, std::string("\x00\x01\x27\xA4\x00", 5));
+  close(other);
+}
+
 TEST_F(SerialPort, AnUnopenedPortCollectsNothingAtTheDeadline) {
   set_port_name("/nonexistent/tty");
   port_open();

@@ -1,0 +1,81 @@
+# What is installed, and the packages CPack makes of it: a Debian package on
+# Linux, a zip to put beside the host program on Windows.
+set(TES2730_MAINTAINER "tes2730 developers <tes2730@example.org>"
+    CACHE STRING "Maintainer named in the Debian package")
+
+set(programs tes2730)
+foreach(companion tes2730-sim tes2730-probe)
+  if(TARGET ${companion})
+    list(APPEND programs ${companion})
+  endif()
+endforeach()
+
+set(CPACK_PACKAGE_NAME tes2730)
+set(CPACK_PACKAGE_VENDOR "${TES2730_COPYRIGHT_HOLDER}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "driver for the TES 2730 serial multimeter")
+
+if(WIN32)
+  include(${PROJECT_SOURCE_DIR}/cmake/windows_guide.cmake)
+  install(TARGETS ${programs} RUNTIME DESTINATION .)
+  install(FILES ${windows_guides} DESTINATION .)
+  # Linked stripped already.
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_FILE_NAME tes2730-${PROJECT_VERSION}-win32)
+  # "Extract all" makes a folder of its own already.
+  set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+else()
+  include(GNUInstallDirs)
+  install(TARGETS ${programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+  # Debian wants man pages and the changelog compressed, with no timestamp
+  # inside, so that each build makes the same package. The man pages exist
+  # in English and in French.
+  set(compressed)
+  function(compress source subdir)
+    get_filename_component(name ${source} NAME)
+    set(output ${PROJECT_BINARY_DIR}/packaging/${subdir}${name}.gz)
+    add_custom_command(OUTPUT ${output}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/packaging/${subdir}
+      COMMAND gzip -9nc ${PROJECT_SOURCE_DIR}/${source} > ${output}
+      DEPENDS ${source})
+    set(compressed ${compressed} ${output} PARENT_SCOPE)
+  endfunction()
+  compress(packaging/changelog "")
+  foreach(program IN LISTS programs)
+    compress(man/${program}.1 man/)
+    compress(man/fr/${program}.1 man/fr/)
+    install(FILES ${PROJECT_BINARY_DIR}/packaging/man/${program}.1.gz
+            DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    install(FILES ${PROJECT_BINARY_DIR}/packaging/man/fr/${program}.1.gz
+            DESTINATION ${CMAKE_INSTALL_MANDIR}/fr/man1)
+  endforeach()
+  add_custom_target(compressed_docs ALL DEPENDS ${compressed})
+  install(FILES README.md packaging/copyright ${PROJECT_BINARY_DIR}/packaging/changelog.gz
+          DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  install(FILES packaging/lintian-overrides RENAME tes2730
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides)
+
+  set(CPACK_GENERATOR DEB)
+  set(CPACK_TES2730_STRIP ${CMAKE_STRIP})
+  set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/strip_staged.cmake)
+  set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${TES2730_MAINTAINER}")
+  set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
+  set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+  set(CPACK_PACKAGE_DESCRIPTION
+      "tes2730 reads a TES 2730 digital multimeter on a serial port for a host
+measurement program: started once per request with a command word and up to
+two numbers, it prints one line, the reading scaled for the channel asked for.
+
+tes2730-sim is a virtual meter on a pseudo-terminal, for trying host programs
+without a meter.")
+  if(TARGET tes2730-probe)
+    string(APPEND CPACK_PACKAGE_DESCRIPTION "
+tes2730-probe finds the meter, says why a reading fails and logs readings.")
+  endif()
+endif()
+
+include(CPack)

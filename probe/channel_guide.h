@@ -1,0 +1,22 @@
+// The channel guide: for each range code, what each ea and ead channel
+// answers and under which name, made from the driver's own tables.
+#ifndef PROBE_CHANNEL_GUIDE_H_
+#define PROBE_CHANNEL_GUIDE_H_
+
+#include <string>
+
+#include "channels/analog_scaling.h"
+#include "probe/language.h"
+
+namespace probe {
+
+/// "round(v × 10) + 32768", "v / 1000", "777" for no value.
+const char* formula(channels::IntegerScale scale);
+const char* formula(channels::RealScale scale);
+
+/// The whole guide, lines ended by LF.
+std::string channel_guide(Language language);
+
+}  // namespace probe
+
+#endif  // PROBE_CHANNEL_GUIDE_H_

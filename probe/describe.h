@@ -1,0 +1,71 @@
+// The diagnosis in words: what a port is, why it did not open and what to
+// do, what a reply is. Pure functions of the facts.
+#ifndef PROBE_DESCRIBE_H_
+#define PROBE_DESCRIBE_H_
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "probe/language.h"
+#include "probe/log_file.h"
+#include "probe/messages.h"
+#include "probe/ports.h"
+#include "probe/reading_report.h"
+#include "ucommw32/open_failure.h"
+
+namespace probe {
+
+/// "pseudo-terminal", "USB adapter FTDI FT232R", ...; "" when unknown.
+std::string port_kind_words(const ports::PortFacts& facts, Language language);
+
+/// Why the open failed, with the system's name for its code and what the
+/// system shows.
+std::string open_failure_words(const ucommw32::OpenFailure& failure,
+                               const std::string& code_name,
+                               const ports::PortFacts& port,
+                               const ports::FailureFacts& why,
+                               Language language);
+
+/// Whether joining the device's group would let the user open it: a known
+/// group, not root's, that may read and write the device.
+bool joining_group_helps(const ports::FailureFacts& why);
+
+/// What the user can do about it.
+std::string open_failure_advice(const ucommw32::OpenFailure& failure,
+                                const ports::FailureFacts& why,
+                                Language language);
+
+/// Why a reply is no plausible reading, one reason per line; nothing for
+/// a plausible one.
+std::vector<std::string> implausibility_reasons(const ReplyMeaning& meaning,
+                                                Language language);
+
+/// A reading in a few words: "1.234 V, DC voltage, 2 V range", "no reply",
+/// "cut short: 3 of 5 bytes (00 01 13)", ...
+std::string reading_words(const ReplyMeaning& meaning, std::string_view reply,
+                          Language language);
+
+/// The fields of the reading log's row: time, port, reply, range_code,
+/// range, value, unit; value and unit empty unless a plausible reading.
+std::vector<std::string> reading_row(const std::string& time,
+                                     const std::string& port,
+                                     std::string_view reply,
+                                     const ReplyMeaning& meaning,
+                                     Language language);
+
+/// What the user can do about a reply that is no plausible reading, when
+/// the reply itself tells (the meter on HOLD); "" otherwise.
+std::string reply_advice(const ReplyMeaning& meaning, Language language);
+
+/// Why the reading log did not open: "permission denied (EACCES)", ...
+std::string log_open_problem_words(const log_file::Opened& opened,
+                                   const std::string& code_name,
+                                   Language language);
+
+/// "cannot open: {1}"
+extern const Message kCannotOpen;
+
+}  // namespace probe
+
+#endif  // PROBE_DESCRIBE_H_

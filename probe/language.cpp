@@ -1,0 +1,19 @@
+#include "probe/language.h"
+
+#include <initializer_list>
+
+namespace probe {
+
+Language language_from_locale(const char* lc_all, const char* lc_messages,
+                              const char* lang) {
+  for (const char* setting : {lc_all, lc_messages, lang}) {
+    if (setting == nullptr || setting[0] == '\0') continue;
+    const bool french = setting[0] == 'f' && setting[1] == 'r' &&
+                        (setting[2] == '\0' || setting[2] == '_' ||
+                         setting[2] == '.' || setting[2] == '@');
+    return french ? Language::fr : Language::en;
+  }
+  return Language::en;
+}
+
+}  // namespace probe

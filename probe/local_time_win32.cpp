@@ -1,0 +1,29 @@
+// Local time on Windows: the system time and the time zone's bias.
+#include <windows.h>
+
+#include "probe/local_time.h"
+
+namespace probe {
+
+LocalTime local_time_now() {
+  SYSTEMTIME utc = {};
+  GetSystemTime(&utc);  // cannot fail
+  TIME_ZONE_INFORMATION zone = {};
+  // TIME_ZONE_ID_INVALID on failure; the bias then stays 0 (UTC).
+  const DWORD which = GetTimeZoneInformation(&zone);
+  SYSTEMTIME local = utc;
+  // FALSE on failure; the time is then given as UTC, offset 0.
+  if (which == TIME_ZONE_ID_INVALID ||
+      !SystemTimeToTzSpecificLocalTime(&zone, &utc, &local)) {
+    zone = {};
+    local = utc;
+  }
+  LONG bias = zone.Bias;
+  if (which == TIME_ZONE_ID_DAYLIGHT) bias += zone.DaylightBias;
+  if (which == TIME_ZONE_ID_STANDARD) bias += zone.StandardBias;
+  return {local.wYear,         local.wMonth,           local.wDay,
+          local.wHour,         local.wMinute,          local.wSecond,
+          local.wMilliseconds, static_cast<int>(-bias)};
+}
+
+}  // namespace probe

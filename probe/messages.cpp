@@ -1,0 +1,26 @@
+#include "probe/messages.h"
+
+#include <vector>
+
+namespace probe {
+
+std::string fill(std::string_view pattern,
+                 std::initializer_list<std::string_view> values) {
+  const std::vector<std::string_view> list(values);
+  std::string out;
+  for (size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] == '{' && i + 2 < pattern.size() && pattern[i + 2] == '}' &&
+        pattern[i + 1] >= '1' && pattern[i + 1] <= '9') {
+      const size_t index = static_cast<size_t>(pattern[i + 1] - '1');
+      if (index < list.size()) {
+        out += list[index];
+        i += 2;
+        continue;
+      }
+    }
+    out += pattern[i];
+  }
+  return out;
+}
+
+}  // namespace probe

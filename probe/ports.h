@@ -1,0 +1,57 @@
+// The system's serial ports, one file per platform: what a port name
+// stands for, which ports exist, and the facts that explain a failed open.
+#ifndef PROBE_PORTS_H_
+#define PROBE_PORTS_H_
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ucommw32/open_failure.h"
+
+namespace probe::ports {
+
+enum class PortKind { unknown, pseudo_terminal, usb, usb_acm, serial };
+
+struct PortFacts {
+  std::string device;  // what the name resolves to: a path, or the COM name
+  PortKind kind = PortKind::unknown;
+  std::string product;               // a USB adapter's maker and product
+  std::vector<std::string> details;  // "USB 0403:6001, serial A1B2C3", ...
+};
+
+/// What the name stands for, resolved as the driver resolves it.
+PortFacts describe(const std::string& name);
+
+/// The names of every serial port of the system, in the form --port takes.
+std::vector<std::string> list_ports();
+
+/// The system's own name for an error code: "EACCES", "ERROR_ACCESS_DENIED"
+/// or, when it has none, the number.
+std::string error_name(uint32_t code);
+
+/// What the system shows about a port that did not open: the group that
+/// owns the device and the processes that hold it, where it shows them.
+struct FailureFacts {
+  std::string group;      // the device's group; empty when unknown
+  uint32_t group_id = 0;  // its number
+  uint32_t mode = 0;      // the device's permission bits
+  struct Holder {
+    std::string program;
+    long process;
+  };
+  std::vector<Holder> holders;
+};
+FailureFacts failure_facts(const std::string& name,
+                           ucommw32::OpenFailureKind kind);
+
+/// How a user points the driver at another port.
+enum class Pointing {
+  environment,     // COM1=<device> in the driver's environment
+  device_manager,  // renumber the adapter as COM1
+};
+Pointing pointing();
+
+}  // namespace probe::ports
+
+#endif  // PROBE_PORTS_H_

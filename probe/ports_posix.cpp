@@ -1,0 +1,192 @@
+// Serial ports on Linux: device paths, sysfs, /dev/serial/by-id, /proc.
+#include <dirent.h>
+#include <grp.h>
+#include <limits.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+
+#include "probe/ports.h"
+#include "ucommw32/device_names.h"
+
+extern char** environ;
+
+namespace probe::ports {
+namespace {
+
+const char* lookup(const char* variable) { return getenv(variable); }
+
+// The canonical path, or the path itself when it does not resolve.
+std::string canonical(const std::string& path) {
+  char resolved[PATH_MAX];
+  // nullptr on failure.
+  return realpath(path.c_str(), resolved) != nullptr ? resolved : path;
+}
+
+// The first line of a small sysfs or procfs file; "" when there is none.
+std::string first_line(const std::string& path) {
+  std::ifstream file(path);
+  std::string line;
+  std::getline(file, line);
+  return line;
+}
+
+bool exists(const std::string& path) {
+  struct stat status;
+  return stat(path.c_str(), &status) == 0;  // -1 on failure
+}
+
+std::vector<std::string> directory(const std::string& path) {
+  std::vector<std::string> names;
+  DIR* dir = opendir(path.c_str());  // nullptr on failure
+  if (dir == nullptr) return names;
+  while (const dirent* entry = readdir(dir)) {  // nullptr at the end
+    if (entry->d_name[0] != '.') names.emplace_back(entry->d_name);
+  }
+  closedir(dir);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The USB device above a tty's sysfs device: the first ancestor that has
+// an idVendor file.
+std::string usb_device_dir(const std::string& tty) {
+  std::string dir = canonical("/sys/class/tty/" + tty + "/device");
+  for (int up = 0; up < 6 && dir.size() > 5; ++up) {
+    if (exists(dir + "/idVendor")) return dir;
+    dir = dir.substr(0, dir.find_last_of('/'));
+  }
+  return "";
+}
+
+// A serial-core port whose type is 0 has no UART behind it: the kernel
+// registers ttyS0 to ttyS31 whether or not they exist.
+bool is_real_serial_port(const std::string& tty) {
+  if (!exists("/sys/class/tty/" + tty + "/device")) return false;
+  const std::string type = first_line("/sys/class/tty/" + tty + "/type");
+  return type.empty() || type != "0";
+}
+
+}  // namespace
+
+PortFacts describe(const std::string& name) {
+  PortFacts facts;
+  facts.device = ucommw32::device_path(name, lookup);
+  const std::string real = canonical(facts.device);
+  if (real != facts.device) facts.details.push_back(real);
+  const std::string tty = real.substr(real.find_last_of('/') + 1);
+  if (real.rfind("/dev/pts/", 0) == 0) {
+    facts.kind = PortKind::pseudo_terminal;
+  } else if (const std::string usb = usb_device_dir(tty); !usb.empty()) {
+    const std::string maker = first_line(usb + "/manufacturer");
+    const std::string product = first_line(usb + "/product");
+    facts.kind = PortKind::usb;
+    facts.product = maker + (maker.empty() ? "" : " ") + product;
+    std::string ids = "USB " + first_line(usb + "/idVendor") + ":" +
+                      first_line(usb + "/idProduct");
+    const std::string serial = first_line(usb + "/serial");
+    if (!serial.empty()) ids += ", serial " + serial;
+    facts.details.push_back(ids);
+  } else if (tty.rfind("ttyACM", 0) == 0) {
+    facts.kind = PortKind::usb_acm;
+  } else if (is_real_serial_port(tty)) {
+    facts.kind = PortKind::serial;
+  }
+  for (const std::string& id : directory("/dev/serial/by-id")) {
+    const std::string path = "/dev/serial/by-id/" + id;
+    if (canonical(path) == real) facts.details.push_back(path);
+  }
+  return facts;
+}
+
+std::vector<std::string> list_ports() {
+  std::vector<std::string> names;
+  std::vector<std::string> devices;  // canonical, to list each device once
+  // The COMN settings first, by number, as the driver would use them.
+  std::vector<unsigned> numbers;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    unsigned number = 0;
+    int used = 0;
+    // sscanf returns the number of fields read.
+    if (strncmp(*entry, "COM", 3) == 0 &&
+        sscanf(*entry, "COM%3u=%n", &number, &used) == 1 && used > 0 &&
+        number > 0 && (*entry)[used] != '\0') {
+      numbers.push_back(number);
+    }
+  }
+  std::sort(numbers.begin(), numbers.end());
+  numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+  for (unsigned number : numbers) {
+    const std::string name = "com" + std::to_string(number) + ":";
+    names.push_back(name);
+    devices.push_back(canonical(ucommw32::device_path(name, lookup)));
+  }
+  for (const std::string& tty : directory("/sys/class/tty")) {
+    if (!is_real_serial_port(tty)) continue;
+    const std::string path = "/dev/" + tty;
+    if (std::find(devices.begin(), devices.end(), canonical(path)) !=
+        devices.end()) {
+      continue;
+    }
+    names.push_back(path);
+    devices.push_back(canonical(path));
+  }
+  return names;
+}
+
+std::string error_name(uint32_t code) {
+  // strerrorname_np gives nullptr for a number that has no name.
+  const char* name = strerrorname_np(static_cast<int>(code));
+  return name != nullptr ? name : "errno " + std::to_string(code);
+}
+
+FailureFacts failure_facts(const std::string& name,
+                           ucommw32::OpenFailureKind kind) {
+  FailureFacts facts;
+  const std::string device = canonical(ucommw32::device_path(name, lookup));
+  struct stat status;
+  if (stat(device.c_str(), &status) != 0) return facts;  // -1 on failure
+  if (kind == ucommw32::OpenFailureKind::permission) {
+    group entry;
+    group* found = nullptr;
+    char buffer[4096];
+    // 0 and found == nullptr when the group has no name.
+    getgrgid_r(status.st_gid, &entry, buffer, sizeof buffer, &found);
+    facts.group =
+        found != nullptr ? found->gr_name : std::to_string(status.st_gid);
+    facts.group_id = status.st_gid;
+    facts.mode = status.st_mode & 07777;
+  }
+  if (kind != ucommw32::OpenFailureKind::held) return facts;
+  // The lock holders, from /proc/locks: "1: FLOCK ADVISORY WRITE 1234
+  // 00:19:5 0 EOF", the device as major:minor (hex):inode.
+  char key[64];
+  snprintf(key, sizeof key, "%02x:%02x:%llu", major(status.st_dev),
+           minor(status.st_dev),
+           static_cast<unsigned long long>(status.st_ino));
+  std::ifstream locks("/proc/locks");
+  std::string line;
+  while (std::getline(locks, line)) {
+    char kind_text[16], mode[16], access[16], where[64];
+    long pid = 0;
+    // sscanf returns the number of fields read.
+    if (sscanf(line.c_str(), "%*d: %15s %15s %15s %ld %63s", kind_text, mode,
+               access, &pid, where) == 5 &&
+        strcmp(where, key) == 0 && pid > 0) {
+      const std::string comm =
+          first_line("/proc/" + std::to_string(pid) + "/comm");
+      facts.holders.push_back({comm.empty() ? "?" : comm, pid});
+    }
+  }
+  return facts;
+}
+
+Pointing pointing() { return Pointing::environment; }
+
+}  // namespace probe::ports

@@ -1,0 +1,100 @@
+// Serial ports on Windows: the COM names of the DOS device namespace.
+#include <windows.h>
+
+#include <algorithm>
+
+#include "probe/ports.h"
+#include "probe/text_encoding.h"
+
+namespace probe::ports {
+namespace {
+
+// The number of a "COMn" name, 0 for any other name.
+unsigned com_number(const std::string& name) {
+  if (name.size() < 4 || name.size() > 6) return 0;
+  if ((name[0] | 0x20) != 'c' || (name[1] | 0x20) != 'o' ||
+      (name[2] | 0x20) != 'm') {
+    return 0;
+  }
+  unsigned number = 0;
+  for (size_t i = 3; i < name.size(); ++i) {
+    if (name[i] < '0' || name[i] > '9') return 0;
+    number = number * 10 + static_cast<unsigned>(name[i] - '0');
+  }
+  return number;
+}
+
+// The device a DOS name maps to ("\Device\Serial0"); "" when none.
+std::string dos_target(const std::string& name) {
+  std::u16string wide = utf16_from_utf8(name);
+  wchar_t target[512] = {};
+  // Returns the characters stored, 0 on failure.
+  const DWORD length =
+      QueryDosDeviceW(reinterpret_cast<const wchar_t*>(wide.c_str()), target,
+                      sizeof target / sizeof target[0]);
+  if (length == 0) return "";
+  return utf8_from_utf16(reinterpret_cast<const char16_t*>(target));
+}
+
+}  // namespace
+
+PortFacts describe(const std::string& name) {
+  PortFacts facts;
+  // The driver hands its name to CreateFileA as it is.
+  facts.device = name;
+  std::string dos = name;
+  if (!dos.empty() && dos.back() == ':') dos.pop_back();
+  if (com_number(dos) != 0) {
+    const std::string target = dos_target(dos);
+    if (!target.empty()) {
+      facts.details.push_back(target);
+      facts.kind = PortKind::serial;
+    }
+  }
+  return facts;
+}
+
+std::vector<std::string> list_ports() {
+  // The whole DOS device list: names separated by zeros, two at the end.
+  // QueryDosDeviceW returns 0 and ERROR_INSUFFICIENT_BUFFER when it needs
+  // more room.
+  std::vector<wchar_t> buffer(65536);
+  DWORD length = 0;
+  while ((length = QueryDosDeviceW(nullptr, buffer.data(),
+                                   static_cast<DWORD>(buffer.size()))) == 0 &&
+         GetLastError() == ERROR_INSUFFICIENT_BUFFER &&
+         buffer.size() < (1u << 22)) {
+    buffer.resize(buffer.size() * 2);
+  }
+  std::vector<std::pair<unsigned, std::string>> found;
+  for (DWORD i = 0; i < length && buffer[i] != 0;) {
+    const std::string name =
+        utf8_from_utf16(reinterpret_cast<const char16_t*>(&buffer[i]));
+    if (const unsigned number = com_number(name)) {
+      found.emplace_back(number, "COM" + std::to_string(number));
+    }
+    while (i < length && buffer[i] != 0) ++i;
+    ++i;
+  }
+  std::sort(found.begin(), found.end());
+  found.erase(std::unique(found.begin(), found.end()), found.end());
+  std::vector<std::string> names;
+  // CreateFileA finds COM10 and above only under the \\.\ prefix.
+  for (const auto& entry : found) {
+    names.push_back(entry.first < 10 ? entry.second : "\\\\.\\" + entry.second);
+  }
+  return names;
+}
+
+std::string error_name(uint32_t code) {
+  return "GetLastError " + std::to_string(code);
+}
+
+FailureFacts failure_facts(const std::string&, ucommw32::OpenFailureKind) {
+  // Windows shows neither the owner of a COM port nor who holds it.
+  return {};
+}
+
+Pointing pointing() { return Pointing::device_manager; }
+
+}  // namespace probe::ports

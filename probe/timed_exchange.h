@@ -1,0 +1,25 @@
+// One exchange with the meter, as meter_read makes it, that also notes
+// when each reply byte arrived.
+#ifndef PROBE_TIMED_EXCHANGE_H_
+#define PROBE_TIMED_EXCHANGE_H_
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace probe {
+
+struct TimedReply {
+  std::string bytes;                 // 0 to 5, as meter_read collects them
+  std::vector<uint32_t> arrival_ms;  // per byte, after the request
+  uint32_t total_ms = 0;             // from the request to the end
+  uint16_t waiting_after = 0;        // bytes still queued after the reply
+};
+
+/// Sends the request on the open port and collects the reply byte by byte
+/// within the link's deadline.
+TimedReply timed_exchange();
+
+}  // namespace probe
+
+#endif  // PROBE_TIMED_EXCHANGE_H_

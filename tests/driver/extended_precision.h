@@ -1,0 +1,21 @@
+// A fixture for tests of long double arithmetic: it puts the x87 unit in
+// the state the driver's start-up gives it, whatever state the test began
+// in, so that the tests do not depend on what the loader left.
+#ifndef TESTS_DRIVER_EXTENDED_PRECISION_H_
+#define TESTS_DRIVER_EXTENDED_PRECISION_H_
+
+#include <gtest/gtest.h>
+
+#include "driver/process_layer.h"
+
+class ExtendedPrecisionTest : public testing::Test {
+ protected:
+  void SetUp() override { driver::process::init_floating_point(); }
+};
+
+template <typename Param>
+class ExtendedPrecisionTestWithParam
+    : public ExtendedPrecisionTest,
+      public testing::WithParamInterface<Param> {};
+
+#endif  // TESTS_DRIVER_EXTENDED_PRECISION_H_

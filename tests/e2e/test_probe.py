@@ -1,0 +1,612 @@
+"""tes2730-probe end to end: the open failures, the replies and their exit
+statuses, the driver's answers compared with the driver's own, the scan,
+the reading log, the options and the channel guide."""
+
+import csv
+import grp
+import io
+import os
+import re
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+import unittest
+
+from harness import AS_USER, LINUX_BUILD, ROOT, TARGET, WINDOWS_BUILD, Meter, WineDriver, hold_port
+
+DEADLINE = 1.0
+SLACK = 0.5 if TARGET == "linux" else 1.5
+GOOD = ("--range", "1", "--display", "1.234")
+
+
+class Probe:
+    """Runs the probe of the build under test with two ports, COM1 and COM2,
+    each a link that a virtual meter can take."""
+
+    def __init__(self):
+        if TARGET == "windows":
+            WineDriver()  # prepares the prefix (COM1, COM2 links)
+            self.exe = os.path.join(WINDOWS_BUILD, "tes2730-probe.exe")
+            self.driver_exe = os.path.join(WINDOWS_BUILD, "tes2730.exe")
+            self.links = {1: os.path.join(WINDOWS_BUILD, "wine-com1"),
+                          2: os.path.join(WINDOWS_BUILD, "wine-com2")}
+            self.names = {1: "COM1", 2: "COM2"}
+        else:
+            self.exe = os.path.join(LINUX_BUILD, "tes2730-probe")
+            self.driver_exe = os.path.join(LINUX_BUILD, "tes2730")
+            # World-readable, so that an unprivileged user reaches the links.
+            self.workdir = tempfile.mkdtemp(prefix="tes2730-probe-")
+            os.chmod(self.workdir, 0o755)
+            self.links = {1: os.path.join(self.workdir, "com1"),
+                          2: os.path.join(self.workdir, "com2")}
+            self.names = {1: "com1:", 2: "com2:"}
+
+    def env(self, locale="C.UTF-8", extra=None):
+        env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "LC_ALL": locale}
+        if TARGET == "windows":
+            env.update({"WINEPREFIX": os.path.join(WINDOWS_BUILD, "wine-prefix"),
+                        "WINEDEBUG": "-all", "WINEARCH": "win32", "DISPLAY": "",
+                        "WINEDLLOVERRIDES": "mscoree,mshtml=",
+                        "HOME": os.environ.get("HOME", "/root")})
+        else:
+            env.update({"COM1": self.links[1], "COM2": self.links[2]})
+        env.update(extra or {})
+        return env
+
+    def command(self, exe, *args):
+        return ["wine", exe, *args] if TARGET == "windows" else [exe, *args]
+
+    def run(self, *args, locale="C.UTF-8", prefix=(), timeout=60, **kwargs):
+        start = time.monotonic()
+        done = subprocess.run([*prefix, *self.command(self.exe, *args)],
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                              env=self.env(locale), timeout=timeout, **kwargs)
+        done.seconds = time.monotonic() - start
+        done.text = done.stdout.decode("utf-8")
+        return done
+
+    def driver(self, *words, locale="C.UTF-8"):
+        done = subprocess.run(self.command(self.driver_exe, *words), stdout=subprocess.PIPE,
+                              stderr=subprocess.PIPE, env=self.env(locale), timeout=60)
+        return done.stdout
+
+    def clear(self):
+        for link in self.links.values():
+            if os.path.lexists(link):
+                os.unlink(link)
+
+    def close(self):
+        self.clear()
+        if TARGET == "linux":
+            shutil.rmtree(self.workdir, ignore_errors=True)
+
+
+class ProbeTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.probe = Probe()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.probe.close()
+
+    def setUp(self):
+        self.probe.clear()
+
+    def meter(self, port, *options):
+        meter = Meter(self.probe.links[port], *options)
+        self.addCleanup(meter.stop)
+        return meter
+
+    def answers(self, text):
+        """The "what the driver answers" lines: {"ea 0": "1234", ...}."""
+        found = {}
+        for line in text.splitlines():
+            match = re.match(r"^  (ead? \d)\s+(\S+)", line)
+            if match:
+                found[match.group(1)] = match.group(2)
+        return found
+
+
+class OpenFailures(ProbeTest):
+    def test_a_missing_port_says_so_and_points_to_the_scan(self):
+        name = "COM9" if TARGET == "windows" else "/dev/tes2730-no-such-port"
+        for locale, words in (("C.UTF-8", "no such device"), ("fr_FR.UTF-8", "aucun périphérique")):
+            with self.subTest(locale=locale):
+                done = self.probe.run("--port", name, locale=locale)
+                self.assertEqual(done.returncode, 1, done)
+                self.assertIn(words, done.text)
+                self.assertIn("tes2730-probe --scan", done.text)
+
+    def test_a_file_that_is_not_a_terminal_is_named_and_left_unchanged(self):
+        with tempfile.NamedTemporaryFile(delete=False) as file:
+            file.write(b"not a serial port\n")
+        self.addCleanup(os.unlink, file.name)
+        os.symlink(file.name, self.probe.links[1])
+        done = self.probe.run("--port", self.probe.names[1])
+        self.assertEqual(done.returncode, 1, done)
+        self.assertIn("is not a serial device", done.text)
+        with open(file.name, "rb") as check:
+            self.assertEqual(check.read(), b"not a serial port\n")
+
+    @unittest.skipUnless(TARGET == "linux", "Wine does not see a Linux process's lock")
+    def test_a_port_held_by_another_program_names_that_program(self):
+        self.meter(1, *GOOD)
+        holder = hold_port(self.probe.links[1])
+        self.addCleanup(os.close, holder)
+        done = self.probe.run("--port", self.probe.names[1])
+        self.assertEqual(done.returncode, 1, done)
+        self.assertIn("held by another program", done.text)
+        self.assertIn("(process %d)" % os.getpid(), done.text)
+        self.assertNotIn("Exchange", done.text)
+
+    @unittest.skipUnless(TARGET == "linux" and AS_USER,
+                         "needs root to run the probe as another user")
+    def test_permission_denied_names_a_group_only_when_joining_it_would_help(self):
+        self.meter(1, *GOOD)
+        device = os.path.realpath(self.probe.links[1])
+        dialout = grp.getgrnam("dialout").gr_gid
+        # (group, mode, whether the advice is to join the group)
+        for gid, mode, join in ((dialout, 0o660, True), (dialout, 0o620, False),
+                                (0, 0o660, False), (0, 0o600, False),
+                                (dialout, 0o600, False), (dialout, 0o640, False)):
+            name = grp.getgrgid(gid).gr_name
+            os.chown(device, 0, gid)
+            os.chmod(device, mode)
+            for locale, admin in (("C.UTF-8", "ask the administrator for access"),
+                                  ("fr_FR.UTF-8", "demandez à l'administrateur l'accès")):
+                with self.subTest(group=name, mode=oct(mode), locale=locale):
+                    done = self.probe.run("--port", self.probe.names[1], locale=locale,
+                                          prefix=AS_USER)
+                    self.assertEqual(done.returncode, 1, done)
+                    self.assertRegex(done.text, r"permission (denied|refusée) \(EACCES\)")
+                    self.assertNotIn("-aG root", done.text)
+                    if join:
+                        self.assertIn("sudo usermod -aG %s $USER" % name, done.text)
+                        self.assertIn(" %s\n" % name, done.text)  # the group that owns it
+                        self.assertNotIn(admin, done.text)
+                    else:
+                        self.assertNotIn("usermod", done.text)
+                        self.assertNotIn(name + "\n", done.text)
+                        self.assertIn(admin, done.text)
+        brief = self.probe.run("--brief", "--port", self.probe.names[1], prefix=AS_USER)
+        self.assertEqual(brief.returncode, 1, brief)
+        self.assertTrue(brief.text.endswith("): cannot open: permission denied (EACCES)\n"),
+                        brief.text)
+
+
+# (meter options, exit status, words the diagnosis must hold)
+REPLIES = [
+    (GOOD, 0, ["range code 1 (0x01): DC voltage, 2 V range", "display: 1.234 V",
+               "a plausible reading"]),
+    (("--range", "0x42", "--display", "-20.5"), 0, ["Temperature, 200 °C range",
+                                                     "display: -20.5 °C"]),
+    (GOOD + ("--silent",), 3, ["0 of 5 bytes", "no reply: the meter is switched off"]),
+    # Late: past the deadline is as good as never.
+    (GOOD + ("--delay", "1300"), 3, ["0 of 5 bytes", "no reply"]),
+    # Too much: the first 5 bytes are the reading.
+    (GOOD + ("--flood",), 0, ["a plausible reading"]),
+    # Hanging up mid-reply: a pseudo-terminal may drop the bytes before the
+    # hang-up, so only the status and the quick end are sure.
+    (GOOD + ("--hangup-after", "2"), 3, ["of 5 bytes in"]),
+    (GOOD + ("--cut", "3"), 3, ["3 of 5 bytes", "cut short"]),
+    (GOOD + ("--cut", "1"), 3, ["1 of 5 bytes", "cut short"]),
+    (("--range", "7", "--display", "1.234"), 4, ["range code 7 is not one of this meter's"]),
+    # HOLD is the meter's own code, but the driver has no value for it.
+    (("--range", "0xFF", "--display", "1.234"), 4,
+     ["range code 255 (0xFF): Hold (display frozen)",
+      "the meter is on HOLD (display frozen): the driver answers 777 on every channel",
+      "What to do: release HOLD on the meter"]),
+    # Hundreds digit 15 (bits 2 to 5 all set).
+    (("--reply", "00 01 3D 00 00"), 4, ["a digit of the display is above 9"]),
+]
+
+
+class Replies(ProbeTest):
+    def test_each_reply_has_its_meaning_and_exit_status(self):
+        for options, status, words in REPLIES:
+            with self.subTest(options=options):
+                meter = self.meter(1, *options)
+                done = self.probe.run("--port", self.probe.names[1])
+                self.assertEqual(done.returncode, status, done.text)
+                for word in words:
+                    self.assertIn(word, done.text)
+                self.assertLess(done.seconds, DEADLINE + SLACK + (1.0 if TARGET == "windows" else 0))
+                self.assertEqual(meter.requests(), 1)
+                meter.stop()
+
+    def test_bytes_have_their_arrival_times(self):
+        self.meter(1, *GOOD, "--gap", "100")
+        done = self.probe.run("--port", self.probe.names[1])
+        self.assertEqual(done.returncode, 0, done.text)
+        times = [int(t) for t in re.findall(r"^  (\d+) ms  [0-9A-F]{2}$", done.text, re.M)]
+        self.assertEqual(len(times), 5, done.text)
+        for earlier, later in zip(times, times[1:]):
+            self.assertGreaterEqual(later - earlier, 80, times)
+
+    def test_run_after_run_on_the_same_port(self):
+        meter = self.meter(1, *GOOD)
+        for _ in range(3):
+            self.assertEqual(self.probe.run("--port", self.probe.names[1]).returncode, 0)
+        self.assertEqual(meter.requests(), 3)
+
+    def test_the_driver_answers_what_the_probe_says_it_answers(self):
+        cases = [GOOD, ("--range", "0x42", "--display", "20.0"), ("--range", "5", "--display", "12.34"),
+                 ("--range", "0x30", "--display", "-199.9"), ("--range", "0xFF", "--display", "1"),
+                 ("--reply", "00 43 13 CB 00"), GOOD + ("--cut", "3"), GOOD + ("--cut", "2")]
+        commands = ["ea %d" % c for c in range(5)] + ["ead %d" % c for c in range(4)]
+        for locale in ("C.UTF-8", "fr_FR.UTF-8"):
+            for options in cases:
+                with self.subTest(options=options, locale=locale):
+                    meter = self.meter(1, *options)
+                    said = self.answers(self.probe.run("--port", self.probe.names[1],
+                                                       locale=locale).text)
+                    self.assertEqual(sorted(said), sorted(commands))
+                    for command in commands:
+                        line = self.probe.driver(*command.split(), locale=locale)
+                        self.assertEqual(line, said[command].encode() + b"\r\n", command)
+                    meter.stop()
+
+    def test_a_closed_standard_output_is_status_5_and_the_port_sees_only_the_request(self):
+        meter = self.meter(1, *GOOD)
+        start = time.monotonic()
+        status = subprocess.run(self.probe.command(self.probe.exe, "--port", self.probe.names[1]),
+                                stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                                env=self.probe.env(), timeout=60,
+                                preexec_fn=lambda: os.close(1)).returncode
+        self.assertEqual(status, 5)
+        self.assertLess(time.monotonic() - start, 10)
+        # None of the text went to the port in standard output's place.
+        self.assertEqual(meter.bytes_received(), b"\x20")
+
+
+@unittest.skipUnless(TARGET == "linux" and AS_USER, "needs root to run the probe as another user")
+class AsAUser(ProbeTest):
+    """As a user without privileges, on a port the user may open."""
+
+    def test_diagnosis_scan_and_log_run_after_run(self):
+        meter = self.meter(2, *GOOD)
+        os.chmod(os.path.realpath(self.probe.links[2]), 0o666)
+        logdir = tempfile.mkdtemp(prefix="tes2730-probe-log-")
+        self.addCleanup(shutil.rmtree, logdir, True)
+        os.chmod(logdir, 0o777)
+        log = os.path.join(logdir, "readings.csv")
+        for _ in range(2):
+            done = self.probe.run("--port", self.probe.names[2], prefix=AS_USER)
+            self.assertEqual(done.returncode, 0, done.text)
+            self.assertIn("a plausible reading", done.text)
+            done = self.probe.run("--watch", "--port", self.probe.names[2], "--interval", "0",
+                                  "--count", "2", "--csv", log, prefix=AS_USER)
+            self.assertEqual(done.returncode, 0, done)
+        done = self.probe.run("--scan", prefix=AS_USER)
+        self.assertEqual(done.returncode, 0, done.text)
+        self.assertIn("COM1=%s" % self.probe.links[2], done.text)
+        with open(log, newline="", encoding="utf-8") as file:
+            rows = list(csv.reader(file))
+        self.assertEqual(len(rows), 5)
+        self.assertTrue(all(row[5] == "1.234" for row in rows[1:]), rows)
+        self.assertEqual(meter.requests(), 7)
+
+
+class Scan(ProbeTest):
+    def test_the_scan_finds_the_meter_on_the_second_port_within_about_one_deadline(self):
+        self.meter(1, *GOOD, "--silent")
+        self.meter(2, *GOOD)
+        done = self.probe.run("--scan")
+        self.assertEqual(done.returncode, 0, done.text)
+        lines = done.text.splitlines()
+        second = [line for line in lines if line.strip().startswith('"%s"' % self.probe.names[2])]
+        first = [line for line in lines if line.strip().startswith('"%s"' % self.probe.names[1])]
+        self.assertEqual(len(second), 1, done.text)
+        self.assertIn("the meter answers: 1.234 V, DC voltage, 2 V range", second[0])
+        self.assertIn("silent", first[0])
+        if TARGET == "linux":
+            self.assertIn("COM1=%s" % self.probe.links[2], done.text)
+        else:
+            self.assertIn("Device Manager", done.text)
+        # All ports wait out one deadline together, not one each.
+        self.assertLess(done.seconds, 2 * DEADLINE + SLACK, done.text)
+
+    def test_french_lines_have_a_space_before_each_colon(self):
+        self.meter(2, *GOOD)
+        done = self.probe.run("--scan", "--lang", "fr")
+        self.assertEqual(done.returncode, 0, done.text)
+        line = [line for line in done.text.splitlines() if self.probe.names[2] in line][0]
+        self.assertIn(" : le multimètre répond : 1.234 V", line)
+        self.assertNotRegex(done.text, r"\S:\s")
+
+    def test_a_meter_on_hold_is_said_so_and_not_taken_for_an_answer(self):
+        self.meter(1, "--range", "0xFF", "--display", "1")
+        self.meter(2, *GOOD, "--silent")
+        for lang, hold, found in (("en", "the meter is on HOLD (display frozen)",
+                                   "A device answers on %s, but with no reading the driver can use"),
+                                  ("fr", "le multimètre est en mode HOLD (affichage figé)",
+                                   "Un appareil répond sur %s, mais sans lecture utilisable")):
+            with self.subTest(lang=lang):
+                done = self.probe.run("--scan", "--lang", lang)
+                self.assertEqual(done.returncode, 3, done.text)
+                line = [line for line in done.text.splitlines()
+                        if line.strip().startswith('"%s"' % self.probe.names[1])][0]
+                self.assertIn(hold, line)
+                self.assertIn("777", line)
+                self.assertIn(found % self.probe.names[1], done.text)
+                self.assertNotIn("nothing to change", done.text)
+                self.assertNotIn("rien à changer", done.text)
+
+    def test_no_meter_anywhere_is_status_3(self):
+        self.meter(2, *GOOD, "--silent")
+        done = self.probe.run("--scan", "--lang", "fr")
+        self.assertEqual(done.returncode, 3, done.text)
+        self.assertIn("Aucun port n'a répondu comme le multimètre", done.text)
+
+
+ISO_TIME = re.compile(r"^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}[+-]\d\d:\d\d$")
+HEADER = ["time", "port", "reply", "range_code", "range", "value", "unit"]
+
+
+class Watch(ProbeTest):
+    def log(self):
+        handle, path = tempfile.mkstemp(suffix=".csv", dir=ROOT if TARGET == "windows" else None)
+        os.close(handle)
+        os.unlink(path)
+        self.addCleanup(lambda: os.path.exists(path) and os.unlink(path))
+        name = ("Z:" + path.replace("/", "\\")) if TARGET == "windows" else path
+        return path, name
+
+    def rows(self, path):
+        with open(path, newline="", encoding="utf-8") as file:
+            data = file.read()
+        self.assertTrue(data.endswith("\r\n"), repr(data[-40:]))
+        return list(csv.reader(io.StringIO(data, newline="")))
+
+    def test_readings_go_to_the_terminal_and_the_log_appended_run_after_run(self):
+        self.meter(1, *GOOD)
+        path, name = self.log()
+        done = self.probe.run("--watch", "--port", self.probe.names[1], "--interval", "0.2",
+                              "--count", "3", "--csv", name)
+        self.assertEqual(done.returncode, 0, done)
+        self.assertEqual(done.text.count("the meter answers: 1.234 V"), 3, done.text)
+        self.meter(1, "--range", "0x42", "--display", "-20.5")
+        done = self.probe.run("--watch", "--port", self.probe.names[1], "--interval", "0",
+                              "--count", "2", "--csv", name, "--lang", "fr")
+        self.assertEqual(done.returncode, 0, done)
+        rows = self.rows(path)
+        self.assertEqual(rows[0], HEADER)
+        self.assertEqual(len(rows), 6, rows)
+        for row in rows[1:4]:
+            self.assertRegex(row[0], ISO_TIME)
+            self.assertEqual(row[2:], ["00 01 13 CB 00", "1", "DC voltage, 2 V range", "1.234", "V"])
+        for row in rows[4:]:
+            self.assertEqual(row[3:], ["66", "température, calibre 200 °C", "-20.5", "°C"])
+        self.assertTrue(rows[1][0] < rows[2][0] < rows[3][0] < rows[4][0])
+
+    def test_a_failed_reading_still_has_its_row(self):
+        path, name = self.log()
+        for options, reply, code in ((GOOD + ("--silent",), "", ""),
+                                     (GOOD + ("--cut", "3"), "00 01 13", "1"),
+                                     (("--range", "7", "--display", "1"), "00 07 ", "7"),
+                                     (("--range", "0xFF", "--display", "1"), "00 FF ", "255")):
+            with self.subTest(options=options):
+                meter = self.meter(1, *options)
+                done = self.probe.run("--watch", "--port", self.probe.names[1], "--interval", "0",
+                                      "--count", "1", "--csv", name)
+                self.assertEqual(done.returncode, 0, done)
+                row = self.rows(path)[-1]
+                self.assertEqual(len(row), 7)
+                self.assertTrue(row[2].startswith(reply), row)
+                self.assertEqual((row[3], row[5], row[6]), (code, "", ""), row)
+                meter.stop()
+        # No port at all: said so on the terminal, and still a row. (Wine
+        # opens something for a mapped COM1 whose link is missing, so the
+        # Windows build is shown a name that maps to nothing.)
+        self.probe.clear()
+        missing = "COM9" if TARGET == "windows" else self.probe.names[1]
+        done = self.probe.run("--watch", "--port", missing, "--interval", "0",
+                              "--count", "1", "--csv", name)
+        self.assertEqual(done.returncode, 0, done)
+        self.assertIn("cannot open: no such device", done.text)
+        self.assertEqual(self.rows(path)[-1][2:], ["", "", "", "", ""])
+        self.assertEqual(len(self.rows(path)), 6)
+
+    def test_an_interrupted_watch_leaves_a_complete_log(self):
+        # Under Wine, SIGINT reaches the program as Ctrl-C.
+        self.meter(1, *GOOD)
+        path, name = self.log()
+        process = subprocess.Popen(self.probe.command(self.probe.exe, "--watch", "--port",
+                                                      self.probe.names[1], "--interval", "0.05",
+                                                      "--csv", name),
+                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                   env=self.probe.env())
+        self.addCleanup(lambda: process.poll() is None and process.kill())
+        deadline = time.monotonic() + 10
+        while time.monotonic() < deadline:
+            if os.path.exists(path):
+                with open(path, "rb") as file:
+                    if file.read().count(b"\r\n") >= 4:
+                        break
+            time.sleep(0.02)
+        process.send_signal(signal.SIGINT)
+        process.communicate(timeout=10)
+        self.assertEqual(process.returncode, 0)
+        rows = self.rows(path)
+        self.assertEqual(rows[0], HEADER)
+        self.assertGreaterEqual(len(rows), 4)
+        for row in rows[1:]:
+            self.assertEqual(row[2:], ["00 01 13 CB 00", "1", "DC voltage, 2 V range", "1.234", "V"])
+
+    def test_a_broken_pipe_ends_a_watch_without_a_log(self):
+        self.meter(1, *GOOD)
+        read_end, write_end = os.pipe()
+        process = subprocess.Popen(self.probe.command(self.probe.exe, "--watch", "--port",
+                                                      self.probe.names[1], "--interval", "0.05"),
+                                   stdout=write_end, stderr=subprocess.PIPE, env=self.probe.env())
+        os.close(write_end)
+        os.read(read_end, 10)
+        os.close(read_end)
+        process.communicate(timeout=20)
+        # It ends, and says by its status that its lines were lost.
+        self.assertEqual(process.returncode, 5)
+
+    def test_a_log_that_cannot_be_opened_says_why(self):
+        scratch = tempfile.mkdtemp(prefix="tes2730-probe-csv-", dir=ROOT if TARGET == "windows" else None)
+        self.addCleanup(shutil.rmtree, scratch, True)
+        os.chmod(scratch, 0o755)
+        owned = os.path.join(scratch, "root.csv")
+        with open(owned, "w"):
+            pass
+        os.chmod(owned, 0o644)
+        # (path, whether as a user without privileges, English, French)
+        cases = [(os.path.join(scratch, "no-such-folder", "log.csv"), False,
+                  "no such folder", "aucun dossier de ce nom"),
+                 (scratch, False, "it is not a plain file", "ce n'est pas un fichier ordinaire")]
+        if TARGET == "linux":
+            cases.append(("/dev/null", False, "it is not a plain file",
+                          "ce n'est pas un fichier ordinaire"))
+            if AS_USER:
+                cases.append((owned, True, "permission denied (EACCES)",
+                              "permission refusée (EACCES)"))
+        for path, as_user, english, french in cases:
+            name = ("Z:" + path.replace("/", "\\")) if TARGET == "windows" else path
+            for lang, opening, reason in (("en", "cannot open %s for appending: ", english),
+                                          ("fr", "impossible d'ouvrir %s en ajout : ", french)):
+                with self.subTest(path=path, lang=lang):
+                    done = self.probe.run("--watch", "--count", "1", "--interval", "0",
+                                          "--csv", name, "--lang", lang,
+                                          prefix=AS_USER if as_user else ())
+                    self.assertEqual(done.returncode, 5, done)
+                    message = done.stderr.decode("utf-8")
+                    self.assertIn(opening % name + reason, message)
+                    self.assertEqual(message.count("\n"), 1, message)
+                    self.assertEqual(done.stdout, b"")
+        self.assertFalse(os.path.exists(os.path.join(scratch, "no-such-folder")))
+        self.assertEqual(os.path.getsize(owned), 0)
+
+
+class Output(ProbeTest):
+    def test_output_that_cannot_be_written_is_status_5(self):
+        def closed():
+            os.close(1)
+        for args in (["--channels"], ["--help"], ["--version"], ["--help", "--lang", "fr"],
+                     ["--brief", "--port", "COM9" if TARGET == "windows" else "/dev/tes2730-none"]):
+            for where in ("/dev/full", "closed"):
+                with self.subTest(args=args, where=where):
+                    with open("/dev/full", "wb") as full:
+                        done = subprocess.run(self.probe.command(self.probe.exe, *args),
+                                              stdout=full, stderr=subprocess.PIPE,
+                                              env=self.probe.env(), timeout=60,
+                                              preexec_fn=closed if where == "closed" else None)
+                    self.assertEqual(done.returncode, 5, done)
+        # The same runs with somewhere to write keep their own status.
+        self.assertEqual(self.probe.run("--channels").returncode, 0)
+        self.assertEqual(self.probe.run("--brief", "--port", "COM9" if TARGET == "windows"
+                                        else "/dev/tes2730-none").returncode, 1)
+
+    def test_a_name_ending_in_a_colon_reads_apart_from_what_follows(self):
+        name = "COM9:" if TARGET == "windows" else "com0:"
+        for lang, after in (("en", '"%s": cannot open: '), ("fr", '"%s" : ouverture impossible : ')):
+            with self.subTest(lang=lang):
+                done = self.probe.run("--brief", "--port", name, "--lang", lang)
+                self.assertEqual(done.returncode, 1, done)
+                self.assertTrue(done.text.startswith(after % name), done.text)
+                self.assertNotIn("::", done.text)
+
+
+class Options(ProbeTest):
+    def test_usage_errors_are_one_line_pointing_to_help_and_status_2(self):
+        for args in (["--bogus"], ["--port"], ["--interval", "0.5"], ["--watch", "--interval", "-1"],
+                     ["--watch", "--count", "0"], ["--watch", "--count", "x"], ["--lang", "de"],
+                     ["--scan", "--watch"], ["--scan", "--port", "com2:"], ["extra"],
+                     ["--csv=%n%s", "--watch", "--port"]):
+            with self.subTest(args=args):
+                done = self.probe.run(*args)
+                self.assertEqual(done.returncode, 2, done)
+                self.assertEqual(done.stdout, b"")
+                message = done.stderr.decode("utf-8")
+                self.assertEqual(message.count("\n"), 1, message)
+                self.assertIn("--help", message)
+
+    def test_a_usage_error_speaks_the_language_of_lang_wherever_it_is(self):
+        for locale, args, words in (
+                ("C.UTF-8", ["--lang", "fr", "--bogus"], "option inconnue --bogus ;"),
+                ("C.UTF-8", ["--lang", "fr", "--watch", "--count", "x"],
+                 'valeur "x" incorrecte pour --count'),
+                ("C.UTF-8", ["--bogus", "--lang=fr"], "option inconnue --bogus ;"),
+                ("C.UTF-8", ["--scan", "--port", "com2:", "--lang", "fr"], "ne vont pas ensemble"),
+                ("fr_FR.UTF-8", ["--lang", "en", "--bogus"], "unknown option --bogus;"),
+                # No valid --lang: the locale decides.
+                ("fr_FR.UTF-8", ["--lang", "de"], 'valeur "de" incorrecte pour --lang'),
+                ("C.UTF-8", ["--bogus"], "unknown option --bogus;")):
+            with self.subTest(locale=locale, args=args):
+                done = self.probe.run(*args, locale=locale)
+                self.assertEqual(done.returncode, 2, done)
+                message = done.stderr.decode("utf-8")
+                self.assertIn(words, message)
+                self.assertEqual(message.count("\n"), 1, message)
+
+    def test_version_is_the_project_version(self):
+        with open(os.path.join(ROOT, "CMakeLists.txt")) as file:
+            version = re.search(r"project\(tes2730 VERSION (\S+)", file.read()).group(1)
+        done = self.probe.run("--version")
+        self.assertEqual((done.returncode, done.text), (0, "tes2730-probe %s\n" % version))
+
+    def test_the_language_follows_the_locale_unless_told(self):
+        for locale, args, word in (("C.UTF-8", [], "Usage:"), ("fr_FR.UTF-8", [], "Usage :"),
+                                   ("fr_FR.UTF-8", ["--lang", "en"], "Usage:"),
+                                   ("C.UTF-8", ["--lang", "fr"], "Usage :")):
+            with self.subTest(locale=locale, args=args):
+                done = self.probe.run("--help", *args, locale=locale)
+                self.assertEqual(done.returncode, 0)
+                self.assertTrue(done.text.startswith(word), done.text[:40])
+
+
+    @unittest.skipUnless(TARGET == "windows", "a Windows console")
+    def test_accents_reach_a_windows_console_as_text(self):
+        # A terminal as standard output gives the program a console; bytes
+        # written to it would go through the console's code page, UTF-16
+        # arrives as the characters.
+        import pty
+        import select
+        master, slave = pty.openpty()
+        process = subprocess.Popen(self.probe.command(self.probe.exe, "--help", "--lang", "fr"),
+                                   stdin=slave, stdout=slave, stderr=subprocess.PIPE,
+                                   env=self.probe.env())
+        os.close(slave)
+        self.addCleanup(os.close, master)
+        output = b""
+        while select.select([master], [], [], 20)[0]:
+            try:
+                chunk = os.read(master, 4096)
+            except OSError:
+                break
+            if not chunk:
+                break
+            output += chunk
+        process.communicate(timeout=20)
+        self.assertEqual(process.returncode, 0)
+        shown = re.sub(r"\x1b\[[0-9;?]*[A-Za-z]", "", output.decode("utf-8", "replace"))
+        self.assertIn("(par défaut", shown)
+        self.assertIn("multimètre", shown)
+
+
+class ChannelGuide(ProbeTest):
+    def test_the_readme_section_is_the_guide(self):
+        with open(os.path.join(ROOT, "README.md"), encoding="utf-8") as file:
+            readme = file.read()
+        section = readme.split("## What each channel answers\n", 1)[1]
+        block = re.search(r"```text\n(.*?)```\n", section, re.S).group(1)
+        done = self.probe.run("--channels", "--lang", "en")
+        self.assertEqual(done.returncode, 0)
+        self.assertEqual(block, done.text)
+
+    def test_the_guide_tells_each_served_channel(self):
+        text = self.probe.run("--channels").text
+        code66 = text.split("0x42 (66)", 1)[1].split("\n\n", 1)[0]
+        self.assertIn('ea 4    round(v + 273.15)', code66)
+        self.assertIn('"Kelvin"', code66)
+        self.assertIn("ead 3   round((v + 273.15) × 10) + 32768  (no name)", code66)
+
+
+if __name__ == "__main__":
+    unittest.main()
