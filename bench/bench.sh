@@ -3,7 +3,8 @@
 # Linux build and the Windows build under Wine, each beside its goal, and at
 # the end the goals this run missed:
 #  - median wall time of one answered reading, against a minimal C program
-#    doing the same open, write and read (goal: ratio at most 1.05);
+#    doing the same open, write and read (goal: ratio at most 1.05), and
+#    against the same program doing the driver's open, close and reopen;
 #  - wall and CPU time of one reading from a silent meter (goal: CPU below
 #    1% of the wait, the wait 1000 to 1020 ms);
 #  - peak resident memory of the Linux program (goal: under 2 MB);
@@ -56,7 +57,7 @@ check() {
   fi
 }
 
-RUNS=${RUNS:-100}
+RUNS=${RUNS:-300}
 echo "tes2730 benchmarks ($(date -u +%Y-%m-%d), $(nproc) cores, $RUNS runs each)"
 
 meter --range 1 --display 1.234
@@ -70,6 +71,20 @@ echo "  Linux tes2730 ea 0:             $(ms "$linux")"
 echo "  minimal C open/write/read:      $(ms "$minimal")"
 check "answered reading on Linux at most 1.05 x the minimal exchange" "$linux_ratio <= 1.05"
 echo "  ratio:                          $linux_ratio   (goal: at most 1.05; $verdict)"
+read -r _ reopen reopen_ratio <<EOT
+$(COM1=$link python3 bench/compare.py "$RUNS" build/linux/tes2730 ea 0 -- "$out/minimal_exchange" reopen)
+EOT
+echo "  minimal C, open/close then open: $(ms "$reopen")   (the driver's open sequence)"
+echo "  ratio to it:                    $reopen_ratio   (no goal: what the driver adds to that sequence)"
+# Instruction counts are exact and repeatable where wall times drift.
+instructions() {
+  COM1=$link valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null |
+    sed -n 's/.*Collected : //p'
+}
+driver_ir=$(instructions build/linux/tes2730 ea 0)
+minimal_ir=$(instructions "$out/minimal_exchange")
+echo "  instructions, tes2730 ea 0:     $driver_ir   (callgrind, dynamic loader included)"
+echo "  instructions, minimal C:        $minimal_ir   (ratio $(python3 -c "import sys; print('%.2f' % (int(sys.argv[1]) / int(sys.argv[2])))" "$driver_ir" "$minimal_ir"); no goal)"
 echo "  tes2730.exe ea 0 under Wine:    $(ms "$windows")   (no goal of its own)"
 
 COM1=$link /usr/bin/time -f '%M' -o "$out/rss.txt" build/linux/tes2730 ea 0 >/dev/null
@@ -77,27 +92,31 @@ rss=$(cat "$out/rss.txt")
 check "Linux peak resident memory under 2048 KiB" "$rss < 2048"
 echo "  Linux peak resident memory:     $rss KiB   (goal: under 2048 KiB; $verdict)"
 
-# One reading's wall and CPU seconds, median of 5; the receive's own share
-# is what a silent meter adds to an answered reading.
-five() { python3 bench/measure.py 5 "$@"; }
+# The receive's wait is timed from the meter's receipt of the request to the
+# run's exit, silent meter minus answering meter (the run's tail); its CPU is
+# what a silent meter adds to an answered reading, median of 11 runs each.
+eleven() { COM1=$link python3 bench/measure.py 11 "$@"; }
 echo
 echo "Silent meter, the receive's own wait and CPU time (silent minus answered reading):"
 for build in linux windows; do
   if [ "$build" = linux ]; then
-    set -- env COM1="$link" build/linux/tes2730 ea 0
+    set -- build/linux/tes2730 ea 0
   else
     set -- wine build/windows/tes2730.exe ea 0
   fi
   meter --range 1 --display 1.234
   read -r wall0 cpu0 <<EOT
-$(five "$@")
+$(eleven "$@")
 EOT
   meter --silent
   read -r wall1 cpu1 <<EOT
-$(five "$@")
+$(eleven "$@")
 EOT
+  stop_meter
+  tail_ms=$(WINE_COM1=build/windows/wine-com1 python3 bench/receive_wait.py 11 --range 1 --display 1.234 -- "$@")
+  silent_ms=$(WINE_COM1=build/windows/wine-com1 python3 bench/receive_wait.py 11 --silent -- "$@")
   read -r wait_ms share <<EOT
-$(python3 -c "import sys; w0, c0, w1, c1 = map(float, sys.argv[1:]); wait = w1 - w0; print('%.0f %.4f' % (wait * 1000, max(c1 - c0, 0.0) / wait))" "$wall0" "$cpu0" "$wall1" "$cpu1")
+$(python3 -c "import sys; t, s, c0, c1 = map(float, sys.argv[1:]); wait = s - t; print('%.0f %.4f' % (wait, max(c1 - c0, 0.0) / (wait / 1000)))" "$tail_ms" "$silent_ms" "$cpu0" "$cpu1")
 EOT
   echo "  $build: whole run $wall1 s wall, $cpu1 s CPU"
   check "$build: receive wait 1000 to 1020 ms" "1000 <= $wait_ms <= 1020"
