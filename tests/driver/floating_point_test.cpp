@@ -38,10 +38,10 @@ TEST(FloatingPoint, TestsStartAt53BitPrecision) {
 
 TEST(FloatingPoint, StartUpSetsThe64BitPrecisionAndRoundToNearest) {
   // Spoil the state a Windows loader may leave (53-bit precision, round
-  // toward zero), then let the start-up set it.
+  // toward zero), then let the whole start-up step set it.
   uint16_t spoiled = 0x0E7F;
   asm volatile("fldcw %0" : : "m"(spoiled));
-  process::init_floating_point();
+  process::start_up();
   EXPECT_EQ(process::x87_control_word() & 0x0F00, 0x0300);
 
   volatile long double one = 1.0L;

@@ -85,6 +85,25 @@ class OutputFaults(DriverTest):
                 self.assertEqual(meter.bytes_received(), request)
                 meter.stop()
 
+    @unittest.skipUnless(TARGET == "linux", "Windows has no numbered standard descriptors")
+    def test_closed_standard_descriptors_become_the_null_device(self):
+        # Looked at while the run waits on a silent meter: each closed one
+        # is /dev/null, and the port is none of them.
+        for closed in ((0,), (1,), (2,), (0, 1, 2)):
+            with self.subTest(closed=closed):
+                meter = self.meter("--silent")
+                run = subprocess.Popen(
+                    self.driver.command("ea", "0"), env=self.driver.env(),
+                    stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                    stderr=subprocess.PIPE, close_fds=True,
+                    preexec_fn=lambda: [os.close(fd) for fd in closed])
+                meter.wait_for(1, "request")  # sent after the reopen
+                descriptors = {fd: os.readlink("/proc/%d/fd/%d" % (run.pid, fd))
+                               for fd in closed}
+                run.communicate(timeout=10)
+                meter.stop()
+                self.assertEqual(descriptors, {fd: "/dev/null" for fd in closed})
+
     def test_a_device_that_fails_every_write_gets_the_report_path(self):
         with open("/dev/full", "wb") as full:
             status, stderr, seconds = self.run_into(full, "titre")
