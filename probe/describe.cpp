@@ -1,5 +1,6 @@
 #include "probe/describe.h"
 
+#include "meter/meter.h"
 #include "probe/messages.h"
 #include "probe/range_words.h"
 
@@ -66,6 +67,18 @@ constexpr Message kCut = {
     "connectors",
     "la réponse est tronquée : {1} octets sur 5 ; vérifiez le câble et ses "
     "connecteurs"};
+constexpr Message kLineEnded = {
+    "the line ended after {1} ms, before the deadline: the adapter was "
+    "unplugged or the port failed; plug it in again, then tes2730-probe "
+    "--scan finds it",
+    "la ligne s'est interrompue après {1} ms, avant le délai : l'adaptateur "
+    "a été débranché ou le port a failli ; rebranchez-le, puis "
+    "tes2730-probe --scan le retrouve"};
+constexpr Message kTooSlow = {
+    "the meter answers too slowly: its last byte came at {1} ms, and the "
+    "driver takes only what comes within 1000 ms",
+    "le multimètre répond trop lentement : son dernier octet est arrivé à "
+    "{1} ms, et le pilote ne prend que ce qui arrive dans les 1000 ms"};
 constexpr Message kUnknownCode = {
     "range code {1} is not one of this meter's",
     "le code de calibre {1} n'est pas un de ceux de ce multimètre"};
@@ -162,11 +175,33 @@ std::string open_failure_advice(const ucommw32::OpenFailure& failure,
   }
 }
 
+ShortReply short_reply(const TimedReply& reply) {
+  // The link waits 1000 ms; a receive that gave up long before had no
+  // deadline to wait for, and a last byte this close to it was late.
+  constexpr uint32_t kEndedEarlyMs = 900;
+  constexpr uint32_t kLateByteMs = 900;
+  if (reply.bytes.size() >= meter::kReplyBytes) return {};
+  if (reply.total_ms < kEndedEarlyMs) {
+    return {ShortReply::line_ended, reply.total_ms};
+  }
+  if (!reply.arrival_ms.empty() && reply.arrival_ms.back() >= kLateByteMs) {
+    return {ShortReply::too_slow, reply.arrival_ms.back()};
+  }
+  return {};
+}
+
 std::vector<std::string> implausibility_reasons(const ReplyMeaning& meaning,
+                                                const ShortReply& timing,
                                                 Language language) {
   std::vector<std::string> reasons;
   if (meaning.plausible) return reasons;
-  if (meaning.length == 0) {
+  if (!meaning.complete && timing.cause == ShortReply::line_ended) {
+    reasons.push_back(
+        fill(text(language, kLineEnded), {std::to_string(timing.ms)}));
+  } else if (!meaning.complete && timing.cause == ShortReply::too_slow) {
+    reasons.push_back(
+        fill(text(language, kTooSlow), {std::to_string(timing.ms)}));
+  } else if (meaning.length == 0) {
     reasons.push_back(text(language, kNoReply));
   } else if (!meaning.complete) {
     reasons.push_back(

@@ -3,6 +3,7 @@
 #ifndef PROBE_DESCRIBE_H_
 #define PROBE_DESCRIBE_H_
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "probe/messages.h"
 #include "probe/ports.h"
 #include "probe/reading_report.h"
+#include "probe/timed_exchange.h"
 #include "ucommw32/open_failure.h"
 
 namespace probe {
@@ -36,9 +38,21 @@ std::string open_failure_advice(const ucommw32::OpenFailure& failure,
                                 const ports::FailureFacts& why,
                                 Language language);
 
+/// What the times of an exchange say of a reply of fewer than 5 bytes:
+/// the line ended well before the deadline (a port that failed or hung
+/// up, an adapter unplugged), or the bytes were still coming near it (a
+/// meter too slow); otherwise nothing beyond the bytes themselves.
+struct ShortReply {
+  enum Cause { unknown, line_ended, too_slow } cause = unknown;
+  uint32_t ms = 0;  // when the line ended, or when the last byte came
+};
+ShortReply short_reply(const TimedReply& reply);
+
 /// Why a reply is no plausible reading, one reason per line; nothing for
-/// a plausible one.
+/// a plausible one. The exchange's times, where known, name the cause of a
+/// missing or cut reply.
 std::vector<std::string> implausibility_reasons(const ReplyMeaning& meaning,
+                                                const ShortReply& timing,
                                                 Language language);
 
 /// A reading in a few words: "1.234 V, DC voltage, 2 V range", "no reply",

@@ -144,7 +144,7 @@ int diagnose(const Options& options, Language language) {
     if (meaning.length == meter::kReplyBytes && !meaning.hold)
       say(text(language, kNotPlausible));
     for (const std::string& reason :
-         implausibility_reasons(meaning, language)) {
+         implausibility_reasons(meaning, short_reply(reply), language)) {
       say("  " + reason);
     }
   }

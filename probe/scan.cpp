@@ -52,6 +52,14 @@ constexpr Message kNotFound = {
     "Aucun port n'a répondu comme le multimètre : vérifiez qu'il est "
     "allumé, que sa sortie série est active et que le câble est branché."};
 
+constexpr Message kSomeDidNotOpen = {
+    "These ports did not open, and the meter may be on one of them: {1}. "
+    "Their lines above say why (a program that holds the port must be "
+    "closed first).",
+    "Ces ports ne se sont pas ouverts, et le multimètre peut être sur l'un "
+    "d'eux : {1}. Leurs lignes ci-dessus disent pourquoi (un programme qui "
+    "tient le port doit d'abord être fermé)."};
+
 bool is_com1(const std::string& name) {
   std::string lower;
   for (char c : name)
@@ -78,13 +86,17 @@ int scan(Language language) {
       children::run_all(runs, kChildTimeoutMs);
 
   int found = -1;
-  int unusable = -1;  // the first port that answered 5 bytes of no reading
+  int unusable = -1;       // the first port that answered 5 bytes of no reading
+  std::string not_opened;  // the ports that did not open, for the advice
   for (size_t i = 0; i < names.size(); ++i) {
     std::string line = results[i].output;
     if (line.empty()) line = fill(text(language, kNoAnswer), {names[i]}) + "\n";
     console::write_out("  " + line);
     if (results[i].status == 0 && found < 0) found = static_cast<int>(i);
     if (results[i].status == 4 && unusable < 0) unusable = static_cast<int>(i);
+    if (results[i].status == 1) {
+      not_opened += (not_opened.empty() ? "\"" : ", \"") + names[i] + "\"";
+    }
   }
   if (found < 0) {
     // Something answered (a meter on HOLD, say): its line tells more than
@@ -93,6 +105,10 @@ int scan(Language language) {
         unusable < 0 ? text(language, kNotFound)
                      : fill(text(language, kNoReading),
                             {names[static_cast<size_t>(unusable)]});
+    if (!not_opened.empty()) {
+      console::write_out(fill(text(language, kSomeDidNotOpen), {not_opened}) +
+                         "\n");
+    }
     console::write_out(advice + "\n");
     return 3;
   }

@@ -189,8 +189,12 @@ REPLIES = [
     # Too much: the first 5 bytes are the reading.
     (GOOD + ("--flood",), 0, ["a plausible reading"]),
     # Hanging up mid-reply: a pseudo-terminal may drop the bytes before the
-    # hang-up, so only the status and the quick end are sure.
-    (GOOD + ("--hangup-after", "2"), 3, ["of 5 bytes in"]),
+    # hang-up, so only the status and the quick end are sure. Wine waits
+    # out the deadline on a hung-up terminal, so only Linux sees it end.
+    (GOOD + ("--hangup-after", "2"), 3,
+     ["of 5 bytes in"] + (["the line ended after"] if TARGET == "linux" else [])),
+    # Bytes still coming near the deadline: a meter too slow, not a cable.
+    (GOOD + ("--delay", "920", "--gap", "50"), 3, ["the meter answers too slowly"]),
     (GOOD + ("--cut", "3"), 3, ["3 of 5 bytes", "cut short"]),
     (GOOD + ("--cut", "1"), 3, ["1 of 5 bytes", "cut short"]),
     (("--range", "7", "--display", "1.234"), 4, ["range code 7 is not one of this meter's"]),
@@ -334,6 +338,16 @@ class Scan(ProbeTest):
                 self.assertIn(found % self.probe.names[1], done.text)
                 self.assertNotIn("nothing to change", done.text)
                 self.assertNotIn("rien à changer", done.text)
+
+    @unittest.skipUnless(TARGET == "linux", "Wine does not enforce an exclusive open")
+    def test_a_port_held_by_another_program_is_named_in_the_advice(self):
+        self.meter(1, *GOOD)
+        holder = hold_port(self.probe.links[1])
+        self.addCleanup(os.close, holder)
+        done = self.probe.run("--scan")
+        self.assertEqual(done.returncode, 3, done.text)
+        self.assertRegex(done.text, "These ports did not open, and the meter may be on one "
+                                    "of them: .*%s" % re.escape(self.probe.names[1]))
 
     def test_no_meter_anywhere_is_status_3(self):
         self.meter(2, *GOOD, "--silent")

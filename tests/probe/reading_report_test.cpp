@@ -46,10 +46,82 @@ TEST(ReplyMeaning, DisplayAndPlausibility) {
     const ReplyMeaning meaning = interpret_reply(c.reply);
     EXPECT_EQ(meaning.display, c.display) << hex_bytes(c.reply);
     EXPECT_EQ(reply_status(meaning), c.status) << hex_bytes(c.reply);
-    EXPECT_EQ(implausibility_reasons(meaning, Language::en).empty(),
-              c.status == 0)
+    EXPECT_EQ(
+        implausibility_reasons(meaning, ShortReply{}, Language::en).empty(),
+        c.status == 0)
         << hex_bytes(c.reply);
   }
+}
+
+TEST(ShortReply, TheTimesNameTheCause) {
+  struct Case {
+    std::string bytes;
+    std::vector<uint32_t> arrival_ms;
+    uint32_t total_ms;
+    ShortReply::Cause cause;
+    uint32_t ms;
+    std::string reason;  // the first reason, in English
+  };
+  const std::string good = bytes({0, 0x01, 0x13, 0xCB, 0});
+  const Case cases[] = {
+      {good, {1, 1, 1, 1, 1}, 1, ShortReply::unknown, 0, ""},
+      {"",
+       {},
+       1001,
+       ShortReply::unknown,
+       0,
+       "no reply: the meter is switched off, its serial output is off, or it "
+       "is not on this port"},
+      {good.substr(0, 3),
+       {10, 20, 30},
+       1001,
+       ShortReply::unknown,
+       0,
+       "the reply was cut short: 3 of 5 bytes; check the cable and its "
+       "connectors"},
+      {"",
+       {},
+       2,
+       ShortReply::line_ended,
+       2,
+       "the line ended after 2 ms, before the deadline: the adapter was "
+       "unplugged or the port failed; plug it in again, then tes2730-probe "
+       "--scan finds it"},
+      {good.substr(0, 2),
+       {1, 1},
+       5,
+       ShortReply::line_ended,
+       5,
+       "the line ended after 5 ms, before the deadline: the adapter was "
+       "unplugged or the port failed; plug it in again, then tes2730-probe "
+       "--scan finds it"},
+      {good.substr(0, 3),
+       {920, 960, 990},
+       1001,
+       ShortReply::too_slow,
+       990,
+       "the meter answers too slowly: its last byte came at 990 ms, and the "
+       "driver takes only what comes within 1000 ms"},
+  };
+  for (const Case& c : cases) {
+    TimedReply reply;
+    reply.bytes = c.bytes;
+    reply.arrival_ms = c.arrival_ms;
+    reply.total_ms = c.total_ms;
+    const ShortReply timing = short_reply(reply);
+    EXPECT_EQ(timing.cause, c.cause) << hex_bytes(c.bytes) << " " << c.total_ms;
+    EXPECT_EQ(timing.ms, c.ms) << hex_bytes(c.bytes) << " " << c.total_ms;
+    const std::vector<std::string> reasons =
+        implausibility_reasons(interpret_reply(c.bytes), timing, Language::en);
+    EXPECT_EQ(reasons.empty() ? "" : reasons.front(), c.reason);
+  }
+  const ShortReply slow{ShortReply::too_slow, 990};
+  EXPECT_EQ(implausibility_reasons(interpret_reply(good.substr(0, 3)), slow,
+                                   Language::fr)
+                .front(),
+            "le multim\u00E8tre r\u00E9pond trop lentement : son dernier "
+            "octet est arriv\u00E9 \u00E0 990 ms, et le pilote ne prend que "
+            "ce qui arrive dans les 1000 ms");
 }
 
 TEST(ReplyMeaning, HoldIsAMeterRangeButCode67IsNot) {
@@ -68,11 +140,11 @@ TEST(ReplyMeaning, HoldSaysSoAndWhatToDo) {
   for (const auto& answer : driver_answers(hold, '.')) {
     EXPECT_EQ(answer.line, "777") << answer.command;
   }
-  EXPECT_EQ(implausibility_reasons(meaning, Language::en),
+  EXPECT_EQ(implausibility_reasons(meaning, ShortReply{}, Language::en),
             std::vector<std::string>{
                 "the meter is on HOLD (display frozen): the driver answers 777 "
                 "on every channel"});
-  EXPECT_EQ(implausibility_reasons(meaning, Language::fr),
+  EXPECT_EQ(implausibility_reasons(meaning, ShortReply{}, Language::fr),
             std::vector<std::string>{"le multim\u00E8tre est en mode HOLD "
                                      "(affichage fig\u00E9) : le pilote "
                                      "r\u00E9pond 777 sur chaque canal"});
