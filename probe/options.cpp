@@ -60,7 +60,8 @@ std::optional<uint32_t> parse_interval_ms(const std::string& text) {
   }
   if (whole_digits == 0) return std::nullopt;
   ms *= 1000;
-  if (i < text.size() && text[i] == '.') {
+  // A comma too, as French users write 0,5; it can mean nothing else.
+  if (i < text.size() && (text[i] == '.' || text[i] == ',')) {
     ++i;
     uint64_t scale = 100;
     size_t fraction_digits = 0;

@@ -49,10 +49,6 @@ TEST(ProbeOptions, MistakesSayWhichOptionAndWhy) {
        OptionProblem::bad_value,
        "--interval",
        "-1"},
-      {{"--watch", "--interval", "1,5"},
-       OptionProblem::bad_value,
-       "--interval",
-       "1,5"},
       {{"--watch", "--interval", "86400.001"},
        OptionProblem::bad_value,
        "--interval",
@@ -114,10 +110,11 @@ TEST(ProbeOptions, IntervalsAndCounts) {
   EXPECT_EQ(parse_interval_ms("0"), 0u);
   EXPECT_EQ(parse_interval_ms("2"), 2000u);
   EXPECT_EQ(parse_interval_ms("0.5"), 500u);
+  EXPECT_EQ(parse_interval_ms("0,5"), 500u);
   EXPECT_EQ(parse_interval_ms("1.125"), 1125u);
   EXPECT_EQ(parse_interval_ms("86400"), 86400000u);
-  for (const char* bad :
-       {"", ".5", "1.", "1.2345", "+1", "1e2", "1 ", "x", "9999999"}) {
+  for (const char* bad : {"", ".5", "1.", "1,", "1.2345", "1,2,3", "+1", "1e2",
+                          "1 ", "x", "9999999"}) {
     EXPECT_FALSE(parse_interval_ms(bad)) << bad;
   }
   EXPECT_EQ(parse_count("1"), 1u);
