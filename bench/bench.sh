@@ -116,13 +116,16 @@ EOT
   tail_ms=$(WINE_COM1=build/windows/wine-com1 python3 bench/receive_wait.py 11 --range 1 --display 1.234 -- "$@")
   silent_ms=$(WINE_COM1=build/windows/wine-com1 python3 bench/receive_wait.py 11 --silent -- "$@")
   read -r wait_ms share <<EOT
-$(python3 -c "import sys; t, s, c0, c1 = map(float, sys.argv[1:]); wait = s - t; print('%.0f %.4f' % (wait, max(c1 - c0, 0.0) / (wait / 1000)))" "$tail_ms" "$silent_ms" "$cpu0" "$cpu1")
+$(python3 -c "import sys; t, s, c0, c1 = map(float, sys.argv[1:]); wait = s - t; print('%.0f %.4f' % (wait, (c1 - c0) / (wait / 1000)))" "$tail_ms" "$silent_ms" "$cpu0" "$cpu1")
 EOT
   echo "  $build: whole run $wall1 s wall, $cpu1 s CPU"
   check "$build: receive wait 1000 to 1020 ms" "1000 <= $wait_ms <= 1020"
   echo "    receive wait:     $wait_ms ms   (goal: 1000 to 1020 ms; $verdict)"
   check "$build: receive CPU below 1% of its wait" "$share < 0.01"
   echo "    receive CPU/wall: $share   (goal: below 0.01; $verdict)"
+  case $share in
+    -*) echo "      (negative: the silent runs took less CPU than the answered ones; the receive's share is within the noise)" ;;
+  esac
 done
 stop_meter
 
