@@ -1,5 +1,7 @@
 #include "probe/describe.h"
 
+#include <algorithm>
+
 #include "meter/meter.h"
 #include "probe/messages.h"
 #include "probe/range_words.h"
@@ -63,17 +65,15 @@ constexpr Message kNoReply = {
     "pas de réponse : le multimètre est éteint, sa sortie série est coupée, "
     "ou il n'est pas sur ce port"};
 constexpr Message kCut = {
-    "the reply was cut short: {1} of 5 bytes; check the cable and its "
-    "connectors",
-    "la réponse est tronquée : {1} octets sur 5 ; vérifiez le câble et ses "
-    "connecteurs"};
+    "the reply was cut short: {1}; check the cable and its connectors",
+    "la réponse est tronquée : {1} ; vérifiez le câble et ses connecteurs"};
 constexpr Message kLineEnded = {
     "the line ended after {1} ms, before the deadline: the adapter was "
     "unplugged or the port failed; plug it in again, then tes2730-probe "
     "--scan finds it",
-    "la ligne s'est interrompue après {1} ms, avant le délai : l'adaptateur "
-    "a été débranché ou le port a failli ; rebranchez-le, puis "
-    "tes2730-probe --scan le retrouve"};
+    "la ligne s'est interrompue après {1} ms, avant la fin du délai : "
+    "l'adaptateur a été débranché ou le port est tombé en panne ; "
+    "rebranchez-le, puis tes2730-probe --scan le retrouve"};
 constexpr Message kTooSlow = {
     "the meter answers too slowly: its last byte came at {1} ms, and the "
     "driver takes only what comes within 1000 ms",
@@ -97,8 +97,11 @@ constexpr Message kReadingOk = {"the meter answers: {1}, {2}",
                                 "le multimètre répond : {1}, {2}"};
 constexpr Message kSilent = {"silent (no reply within the deadline)",
                              "muet (pas de réponse dans le délai)"};
-constexpr Message kCutShort = {"reply cut short: {1} of 5 bytes ({2})",
-                               "réponse tronquée : {1} octets sur 5 ({2})"};
+constexpr Message kCutShort = {"reply cut short: {1} ({2})",
+                               "réponse tronquée : {1} ({2})"};
+constexpr Message kBytesOfFive = {"{1} of 5 bytes", "{1} octets sur 5"};
+// French counts 0 and 1 in the singular.
+constexpr Message kByteOfFive = {"{1} of 5 bytes", "{1} octet sur 5"};
 constexpr Message kOnHold = {
     "the meter is on HOLD (display frozen): the driver answers 777 on every "
     "channel; release HOLD on the meter",
@@ -175,17 +178,32 @@ std::string open_failure_advice(const ucommw32::OpenFailure& failure,
   }
 }
 
+std::string bytes_of_five(size_t count, Language language) {
+  return fill(text(language, count <= 1 ? kByteOfFive : kBytesOfFive),
+              {std::to_string(count)});
+}
+
 ShortReply short_reply(const TimedReply& reply) {
   // The link waits 1000 ms; a receive that gave up long before had no
-  // deadline to wait for, and a last byte this close to it was late.
+  // deadline to wait for.
+  constexpr uint32_t kDeadlineMs = 1000;
   constexpr uint32_t kEndedEarlyMs = 900;
-  constexpr uint32_t kLateByteMs = 900;
+  if (reply.late_ms != 0) return {ShortReply::too_slow, reply.late_ms};
   if (reply.bytes.size() >= meter::kReplyBytes) return {};
   if (reply.total_ms < kEndedEarlyMs) {
     return {ShortReply::line_ended, reply.total_ms};
   }
-  if (!reply.arrival_ms.empty() && reply.arrival_ms.back() >= kLateByteMs) {
-    return {ShortReply::too_slow, reply.arrival_ms.back()};
+  // Bytes still coming: at the pace so far (the longest wait, from the
+  // request or between two bytes) the next one was due past the deadline.
+  // A reply cut short stops at once after a quick start.
+  uint32_t previous = 0;
+  uint32_t longest_wait = 0;
+  for (const uint32_t arrival : reply.arrival_ms) {
+    longest_wait = std::max(longest_wait, arrival - previous);
+    previous = arrival;
+  }
+  if (!reply.arrival_ms.empty() && previous + longest_wait > kDeadlineMs) {
+    return {ShortReply::too_slow, previous};
   }
   return {};
 }
@@ -205,7 +223,7 @@ std::vector<std::string> implausibility_reasons(const ReplyMeaning& meaning,
     reasons.push_back(text(language, kNoReply));
   } else if (!meaning.complete) {
     reasons.push_back(
-        fill(text(language, kCut), {std::to_string(meaning.length)}));
+        fill(text(language, kCut), {bytes_of_five(meaning.length, language)}));
   }
   if (meaning.decoded && !meaning.known_code) {
     reasons.push_back(
@@ -253,7 +271,7 @@ std::string reading_words(const ReplyMeaning& meaning, std::string_view reply,
   if (meaning.length == 0) return text(language, kSilent);
   if (!meaning.complete) {
     return fill(text(language, kCutShort),
-                {std::to_string(meaning.length), hex_bytes(reply)});
+                {bytes_of_five(meaning.length, language), hex_bytes(reply)});
   }
   if (meaning.hold) return text(language, kOnHold);
   return fill(text(language, kNotThisMeter), {hex_bytes(reply)});

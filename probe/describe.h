@@ -46,6 +46,8 @@ struct ShortReply {
   enum Cause { unknown, line_ended, too_slow } cause = unknown;
   uint32_t ms = 0;  // when the line ended, or when the last byte came
 };
+/// A byte past the deadline, or bytes coming at a pace that would bring
+/// the next one past it, make a meter too slow.
 ShortReply short_reply(const TimedReply& reply);
 
 /// Why a reply is no plausible reading, one reason per line; nothing for
@@ -76,6 +78,9 @@ std::string reply_advice(const ReplyMeaning& meaning, Language language);
 std::string log_open_problem_words(const log_file::Opened& opened,
                                    const std::string& code_name,
                                    Language language);
+
+/// "3 of 5 bytes", "1 octet sur 5".
+std::string bytes_of_five(size_t count, Language language);
 
 /// "cannot open: {1}"
 extern const Message kCannotOpen;

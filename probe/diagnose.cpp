@@ -28,8 +28,11 @@ constexpr Message kOpenFailed = {"Open: failed: {1}",
 constexpr Message kExchange = {"Exchange: request byte {1} sent",
                                "Échange : octet de requête {1} envoyé"};
 constexpr Message kByteAt = {"  {1} ms  {2}", "  {1} ms  {2}"};
-constexpr Message kBytesIn = {"  {1} of 5 bytes in {2} ms",
-                              "  {1} octets sur 5 en {2} ms"};
+constexpr Message kBytesIn = {"  {1} in {2} ms", "  {1} en {2} ms"};
+constexpr Message kLateByte = {
+    "  a byte came at {1} ms, past the deadline: the driver does not take it",
+    "  un octet est arrivé à {1} ms, après le délai : le pilote ne le prend "
+    "pas"};
 constexpr Message kWaitingAfter = {
     "  {1} more bytes were waiting after the reply",
     "  {1} octets de plus attendaient après la réponse"};
@@ -117,8 +120,12 @@ int diagnose(const Options& options, Language language) {
     say(fill(text(language, kByteAt), {std::to_string(reply.arrival_ms[i]),
                                        hex_bytes(reply.bytes.substr(i, 1))}));
   }
-  say(fill(text(language, kBytesIn), {std::to_string(reply.bytes.size()),
-                                      std::to_string(reply.total_ms)}));
+  if (reply.late_ms != 0) {
+    say(fill(text(language, kLateByte), {std::to_string(reply.late_ms)}));
+  }
+  say(fill(text(language, kBytesIn),
+           {bytes_of_five(reply.bytes.size(), language),
+            std::to_string(reply.total_ms)}));
   if (reply.waiting_after > 0) {
     say(fill(text(language, kWaitingAfter),
              {std::to_string(reply.waiting_after)}));

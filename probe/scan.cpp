@@ -52,13 +52,22 @@ constexpr Message kNotFound = {
     "Aucun port n'a répondu comme le multimètre : vérifiez qu'il est "
     "allumé, que sa sortie série est active et que le câble est branché."};
 
-constexpr Message kSomeDidNotOpen = {
-    "These ports did not open, and the meter may be on one of them: {1}. "
-    "Their lines above say why (a program that holds the port must be "
-    "closed first).",
-    "Ces ports ne se sont pas ouverts, et le multimètre peut être sur l'un "
-    "d'eux : {1}. Leurs lignes ci-dessus disent pourquoi (un programme qui "
-    "tient le port doit d'abord être fermé)."};
+// Some ports did not open: a held or refused one may be the meter's, which
+// the advice on power and cables would not mend.
+constexpr Message kDidNotOpen = {
+    "Did not open: {1} (the lines above say why). A port that another "
+    "program holds, or that is refused to you, may be the meter's: close "
+    "that program or get access to the port, then scan again.",
+    "Pas ouverts : {1} (les lignes ci-dessus disent pourquoi). Un port "
+    "qu'un autre programme tient, ou qui vous est refusé, peut être celui du "
+    "multimètre : fermez ce programme ou obtenez l'accès au port, puis "
+    "relancez la recherche."};
+constexpr Message kNoneOfTheOpenFound = {
+    "No port that opened answered like the meter: check that it is switched "
+    "on, that its serial output is on and that the cable is plugged in.",
+    "Aucun des ports ouverts n'a répondu comme le multimètre : vérifiez "
+    "qu'il est allumé, que sa sortie série est active et que le câble est "
+    "branché."};
 
 bool is_com1(const std::string& name) {
   std::string lower;
@@ -101,13 +110,15 @@ int scan(Language language) {
   if (found < 0) {
     // Something answered (a meter on HOLD, say): its line tells more than
     // advice on power and cables.
-    const std::string advice =
-        unusable < 0 ? text(language, kNotFound)
-                     : fill(text(language, kNoReading),
-                            {names[static_cast<size_t>(unusable)]});
-    if (!not_opened.empty()) {
-      console::write_out(fill(text(language, kSomeDidNotOpen), {not_opened}) +
-                         "\n");
+    std::string advice;
+    if (unusable >= 0) {
+      advice = fill(text(language, kNoReading),
+                    {names[static_cast<size_t>(unusable)]});
+    } else if (!not_opened.empty()) {
+      advice = fill(text(language, kDidNotOpen), {not_opened}) + "\n" +
+               text(language, kNoneOfTheOpenFound);
+    } else {
+      advice = text(language, kNotFound);
     }
     console::write_out(advice + "\n");
     return 3;

@@ -23,9 +23,9 @@ TimedReply timed_exchange() {
   };
   ucommw32::port_send(meter::kRequest);
   // One byte per receive, each allowed what is left of the deadline, so
-  // that every byte gets its own time. (A Windows port keeps the limit it
-  // was opened with, so there the last wait may run up to one deadline
-  // past the last byte.)
+  // that every byte gets its own time. A Windows port keeps the limit it
+  // was opened with, so there a receive can bring a byte past the
+  // deadline: the driver's reading would not have it.
   while (reply.bytes.size() < meter::kReplyBytes) {
     const uint32_t elapsed = since();
     if (elapsed > kDeadlineMs) break;
@@ -33,6 +33,10 @@ TimedReply timed_exchange() {
     std::string byte;
     ucommw32::port_receive(1, byte);
     if (byte.empty()) break;  // the deadline passed, or the line hung up
+    if (since() > kDeadlineMs) {
+      reply.late_ms = since();
+      break;
+    }
     reply.bytes += byte;
     reply.arrival_ms.push_back(since());
   }

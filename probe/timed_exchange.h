@@ -14,10 +14,11 @@ struct TimedReply {
   std::vector<uint32_t> arrival_ms;  // per byte, after the request
   uint32_t total_ms = 0;             // from the request to the end
   uint16_t waiting_after = 0;        // bytes still queued after the reply
+  uint32_t late_ms = 0;  // a byte that came past the deadline, 0 for none
 };
 
 /// Sends the request on the open port and collects the reply byte by byte
-/// within the link's deadline.
+/// within the link's deadline: the bytes the driver's reading would take.
 TimedReply timed_exchange();
 
 }  // namespace probe

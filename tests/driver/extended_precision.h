@@ -10,7 +10,7 @@
 
 class ExtendedPrecisionTest : public testing::Test {
  protected:
-  void SetUp() override { driver::process::start_up(); }
+  void SetUp() override { driver::process::init_floating_point(); }
 };
 
 template <typename Param>

@@ -189,12 +189,14 @@ REPLIES = [
     # Too much: the first 5 bytes are the reading.
     (GOOD + ("--flood",), 0, ["a plausible reading"]),
     # Hanging up mid-reply: a pseudo-terminal may drop the bytes before the
-    # hang-up, so only the status and the quick end are sure. Wine waits
-    # out the deadline on a hung-up terminal, so only Linux sees it end.
+    # hang-up, so only the status and the quick end are sure. Wine may
+    # wait out the deadline on a hung-up terminal, so only Linux is sure to
+    # see the line end.
     (GOOD + ("--hangup-after", "2"), 3,
      ["of 5 bytes in"] + (["the line ended after"] if TARGET == "linux" else [])),
     # Bytes still coming near the deadline: a meter too slow, not a cable.
-    (GOOD + ("--delay", "920", "--gap", "50"), 3, ["the meter answers too slowly"]),
+    (GOOD + ("--delay", "880", "--gap", "40"), 3, ["the meter answers too slowly"]),
+    (GOOD + ("--delay", "50", "--gap", "280"), 3, ["the meter answers too slowly"]),
     (GOOD + ("--cut", "3"), 3, ["3 of 5 bytes", "cut short"]),
     (GOOD + ("--cut", "1"), 3, ["1 of 5 bytes", "cut short"]),
     (("--range", "7", "--display", "1.234"), 4, ["range code 7 is not one of this meter's"]),
@@ -346,14 +348,18 @@ class Scan(ProbeTest):
         self.addCleanup(os.close, holder)
         done = self.probe.run("--scan")
         self.assertEqual(done.returncode, 3, done.text)
-        self.assertRegex(done.text, "These ports did not open, and the meter may be on one "
-                                    "of them: .*%s" % re.escape(self.probe.names[1]))
+        self.assertRegex(done.text, 'Did not open: .*"%s"' % re.escape(self.probe.names[1]))
+        self.assertIn("A port that another program holds, or that is refused to you, may be "
+                      "the meter's", done.text)
+        self.assertIn("No port that opened answered like the meter", done.text)
 
     def test_no_meter_anywhere_is_status_3(self):
         self.meter(2, *GOOD, "--silent")
         done = self.probe.run("--scan", "--lang", "fr")
         self.assertEqual(done.returncode, 3, done.text)
-        self.assertIn("Aucun port n'a répondu comme le multimètre", done.text)
+        # COM1 has no meter, not even a terminal: it did not open.
+        self.assertRegex(done.text, 'Pas ouverts : .*"%s"' % re.escape(self.probe.names[1]))
+        self.assertIn("Aucun des ports ouverts n'a répondu comme le multimètre", done.text)
 
 
 ISO_TIME = re.compile(r"^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}[+-]\d\d:\d\d$")

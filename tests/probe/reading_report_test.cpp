@@ -53,75 +53,85 @@ TEST(ReplyMeaning, DisplayAndPlausibility) {
   }
 }
 
+TimedReply timed(size_t length, std::vector<uint32_t> arrival_ms,
+                 uint32_t total_ms, uint32_t late_ms = 0) {
+  TimedReply reply;
+  reply.bytes = bytes({0, 0x01, 0x13, 0xCB, 0}).substr(0, length);
+  reply.arrival_ms = std::move(arrival_ms);
+  reply.total_ms = total_ms;
+  reply.late_ms = late_ms;
+  return reply;
+}
+
 TEST(ShortReply, TheTimesNameTheCause) {
+  using C = ShortReply::Cause;
   struct Case {
-    std::string bytes;
-    std::vector<uint32_t> arrival_ms;
-    uint32_t total_ms;
-    ShortReply::Cause cause;
+    const char* what;
+    TimedReply reply;
+    C cause;
     uint32_t ms;
-    std::string reason;  // the first reason, in English
   };
-  const std::string good = bytes({0, 0x01, 0x13, 0xCB, 0});
   const Case cases[] = {
-      {good, {1, 1, 1, 1, 1}, 1, ShortReply::unknown, 0, ""},
-      {"",
-       {},
-       1001,
-       ShortReply::unknown,
-       0,
-       "no reply: the meter is switched off, its serial output is off, or it "
-       "is not on this port"},
-      {good.substr(0, 3),
-       {10, 20, 30},
-       1001,
-       ShortReply::unknown,
-       0,
-       "the reply was cut short: 3 of 5 bytes; check the cable and its "
-       "connectors"},
-      {"",
-       {},
-       2,
-       ShortReply::line_ended,
-       2,
-       "the line ended after 2 ms, before the deadline: the adapter was "
-       "unplugged or the port failed; plug it in again, then tes2730-probe "
-       "--scan finds it"},
-      {good.substr(0, 2),
-       {1, 1},
-       5,
-       ShortReply::line_ended,
-       5,
-       "the line ended after 5 ms, before the deadline: the adapter was "
-       "unplugged or the port failed; plug it in again, then tes2730-probe "
-       "--scan finds it"},
-      {good.substr(0, 3),
-       {920, 960, 990},
-       1001,
-       ShortReply::too_slow,
-       990,
-       "the meter answers too slowly: its last byte came at 990 ms, and the "
-       "driver takes only what comes within 1000 ms"},
+      {"whole", timed(5, {1, 1, 1, 1, 1}, 1), C::unknown, 0},
+      {"silent", timed(0, {}, 1001), C::unknown, 0},
+      {"cut after a quick start", timed(3, {10, 20, 30}, 1001), C::unknown, 0},
+      {"hung up at once", timed(0, {}, 2), C::line_ended, 2},
+      {"hung up mid-reply", timed(2, {1, 1}, 5), C::line_ended, 5},
+      {"last byte near the deadline", timed(3, {920, 960, 990}, 1001),
+       C::too_slow, 990},
+      // At the pace so far the next byte was due past the deadline.
+      {"a steady slow pace", timed(4, {50, 330, 611, 891}, 1001), C::too_slow,
+       891},
+      {"a first byte past half the deadline", timed(1, {501}, 1001),
+       C::too_slow, 501},
+      {"a first byte before half of it", timed(1, {499}, 1001), C::unknown, 0},
+      // A Windows receive can bring a byte past the deadline.
+      {"a byte past the deadline", timed(2, {921, 971}, 1021, 1021),
+       C::too_slow, 1021},
   };
   for (const Case& c : cases) {
-    TimedReply reply;
-    reply.bytes = c.bytes;
-    reply.arrival_ms = c.arrival_ms;
-    reply.total_ms = c.total_ms;
-    const ShortReply timing = short_reply(reply);
-    EXPECT_EQ(timing.cause, c.cause) << hex_bytes(c.bytes) << " " << c.total_ms;
-    EXPECT_EQ(timing.ms, c.ms) << hex_bytes(c.bytes) << " " << c.total_ms;
-    const std::vector<std::string> reasons =
-        implausibility_reasons(interpret_reply(c.bytes), timing, Language::en);
-    EXPECT_EQ(reasons.empty() ? "" : reasons.front(), c.reason);
+    const ShortReply timing = short_reply(c.reply);
+    EXPECT_EQ(timing.cause, c.cause) << c.what;
+    EXPECT_EQ(timing.ms, c.ms) << c.what;
   }
-  const ShortReply slow{ShortReply::too_slow, 990};
-  EXPECT_EQ(implausibility_reasons(interpret_reply(good.substr(0, 3)), slow,
-                                   Language::fr)
-                .front(),
+}
+
+TEST(ShortReply, TheReasonSaysTheCause) {
+  const auto first_reason = [](size_t length, ShortReply timing,
+                               Language language) {
+    return implausibility_reasons(interpret_reply(timed(length, {}, 0).bytes),
+                                  timing, language)
+        .front();
+  };
+  EXPECT_EQ(first_reason(0, {}, Language::en),
+            "no reply: the meter is switched off, its serial output is off, "
+            "or it is not on this port");
+  EXPECT_EQ(first_reason(3, {}, Language::en),
+            "the reply was cut short: 3 of 5 bytes; check the cable and its "
+            "connectors");
+  EXPECT_EQ(first_reason(2, {ShortReply::line_ended, 5}, Language::en),
+            "the line ended after 5 ms, before the deadline: the adapter was "
+            "unplugged or the port failed; plug it in again, then "
+            "tes2730-probe --scan finds it");
+  EXPECT_EQ(first_reason(0, {ShortReply::line_ended, 0}, Language::fr),
+            "la ligne s'est interrompue apr\u00E8s 0 ms, avant la fin du "
+            "d\u00E9lai : l'adaptateur a \u00E9t\u00E9 d\u00E9branch\u00E9 "
+            "ou le port est tomb\u00E9 en panne ; rebranchez-le, puis "
+            "tes2730-probe --scan le retrouve");
+  EXPECT_EQ(first_reason(3, {ShortReply::too_slow, 990}, Language::en),
+            "the meter answers too slowly: its last byte came at 990 ms, and "
+            "the driver takes only what comes within 1000 ms");
+  EXPECT_EQ(first_reason(3, {ShortReply::too_slow, 990}, Language::fr),
             "le multim\u00E8tre r\u00E9pond trop lentement : son dernier "
             "octet est arriv\u00E9 \u00E0 990 ms, et le pilote ne prend que "
             "ce qui arrive dans les 1000 ms");
+  // French counts 0 and 1 in the singular.
+  EXPECT_EQ(first_reason(1, {}, Language::fr),
+            "la r\u00E9ponse est tronqu\u00E9e : 1 octet sur 5 ; "
+            "v\u00E9rifiez le c\u00E2ble et ses connecteurs");
+  EXPECT_EQ(bytes_of_five(0, Language::fr), "0 octet sur 5");
+  EXPECT_EQ(bytes_of_five(2, Language::fr), "2 octets sur 5");
+  EXPECT_EQ(bytes_of_five(1, Language::en), "1 of 5 bytes");
 }
 
 TEST(ReplyMeaning, HoldIsAMeterRangeButCode67IsNot) {
