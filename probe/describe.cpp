@@ -5,6 +5,7 @@
 #include "meter/meter.h"
 #include "probe/messages.h"
 #include "probe/range_words.h"
+#include "ucommw32/ucommw32.h"
 
 namespace probe {
 namespace {
@@ -186,7 +187,7 @@ std::string bytes_of_five(size_t count, Language language) {
 ShortReply short_reply(const TimedReply& reply) {
   // The link waits 1000 ms; a receive that gave up long before had no
   // deadline to wait for.
-  constexpr uint32_t kDeadlineMs = 1000;
+  constexpr uint32_t kDeadlineMs = ucommw32::kDefaultTimeoutMs;
   constexpr uint32_t kEndedEarlyMs = 900;
   if (reply.late_ms != 0) return {ShortReply::too_slow, reply.late_ms};
   if (reply.bytes.size() >= meter::kReplyBytes) return {};

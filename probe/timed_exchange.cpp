@@ -6,13 +6,9 @@
 #include "ucommw32/ucommw32.h"
 
 namespace probe {
-namespace {
-
-constexpr uint16_t kDeadlineMs = 1000;
-
-}  // namespace
 
 TimedReply timed_exchange() {
+  constexpr uint16_t kDeadlineMs = ucommw32::kDefaultTimeoutMs;
   using Clock = std::chrono::steady_clock;
   TimedReply reply;
   const auto since = [start = Clock::now()] {

@@ -12,7 +12,7 @@ constexpr size_t kNameBufferBytes = 84;
 struct Settings {
   std::string name = "Com2:";
   std::string mode = "baud=1200 parity=e data=7 stop=1";
-  uint16_t timeout_ms = 1000;
+  uint16_t timeout_ms = kDefaultTimeoutMs;
 };
 
 struct PortState {

@@ -24,6 +24,10 @@
 
 namespace ucommw32 {
 
+/// The time limit the link starts with, which nothing in the driver changes:
+/// a reply must be in within it.
+constexpr uint16_t kDefaultTimeoutMs = 1000;
+
 void set_port_name(std::string_view name);
 void set_port_mode(std::string_view mode);
 void set_port_timeout_ms(uint16_t timeout_ms);
