@@ -1,0 +1,39 @@
+// Why one reading ended as it did: the one cause every mode of the probe
+// names for a meter, and the stable keyword the reading log writes for it.
+#ifndef PROBE_CAUSE_H_
+#define PROBE_CAUSE_H_
+
+#include <string_view>
+
+namespace probe {
+
+enum class Cause {
+  ok,             // a plausible reading
+  no_reply,       // nothing came, even after the driver's deadline
+  short_reply,    // fewer than 5 bytes within the deadline
+  late,           // the reply came, but after the driver's deadline
+  not_plausible,  // 5 bytes that are no reading of this meter
+  hold,           // the meter's display is frozen: no channel has a value
+  flood,          // bytes come without a request, or keep coming
+  open_failed,    // the port did not open
+};
+
+/// The log's keyword for a cause: English, lower case, never reworded,
+/// since programs read it.
+constexpr std::string_view csv_keyword(Cause cause) {
+  switch (cause) {
+    case Cause::ok: return "ok";
+    case Cause::no_reply: return "no_reply";
+    case Cause::short_reply: return "short";
+    case Cause::late: return "late";
+    case Cause::not_plausible: return "not_plausible";
+    case Cause::hold: return "hold";
+    case Cause::flood: return "flood";
+    case Cause::open_failed: return "open_failed";
+  }
+  return "";
+}
+
+}  // namespace probe
+
+#endif  // PROBE_CAUSE_H_
