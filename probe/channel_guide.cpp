@@ -1,12 +1,18 @@
 #include "probe/channel_guide.h"
 
 #include "channels/analog_inputs.h"
-#include "probe/messages.h"
 #include "probe/range_words.h"
 #include "probe/reading_report.h"
-#include "probe/text_encoding.h"
+#include "text/encoding.h"
+#include "text/message.h"
 
 namespace probe {
+
+using text::fill;
+using text::Language;
+using text::Message;
+using text::text;
+using text::utf8_from_1252;
 namespace {
 
 using channels::IntegerScale;

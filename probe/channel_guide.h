@@ -6,7 +6,7 @@
 #include <string>
 
 #include "channels/analog_scaling.h"
-#include "probe/language.h"
+#include "text/language.h"
 
 namespace probe {
 
@@ -15,7 +15,7 @@ const char* formula(channels::IntegerScale scale);
 const char* formula(channels::RealScale scale);
 
 /// The whole guide, lines ended by LF.
-std::string channel_guide(Language language);
+std::string channel_guide(text::Language language);
 
 }  // namespace probe
 

@@ -3,9 +3,11 @@
 #include <windows.h>
 
 #include "probe/children.h"
-#include "probe/text_encoding.h"
+#include "text/encoding.h"
 
 namespace probe::children {
+
+using text::utf16_from_utf8;
 namespace {
 
 struct Child {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "probe/language.h"
+#include "text/language.h"
 
 namespace probe::console {
 
@@ -28,7 +28,7 @@ bool output_lost();
 void write_err(std::string_view text);
 
 /// French or English, as the user's settings say.
-Language user_language();
+text::Language user_language();
 
 /// Whether Ctrl-C (SIGINT) has come.
 bool interrupted();

@@ -9,6 +9,9 @@
 #include "probe/console.h"
 
 namespace probe::console {
+
+using text::Language;
+using text::language_from_locale;
 namespace {
 
 volatile sig_atomic_t interrupt_seen = 0;

@@ -3,9 +3,13 @@
 
 #include "driver/command_line.h"
 #include "probe/console.h"
-#include "probe/text_encoding.h"
+#include "text/encoding.h"
 
 namespace probe::console {
+
+using text::Language;
+using text::utf16_from_utf8;
+using text::utf8_from_utf16;
 namespace {
 
 // Set by the console's control handler, which runs in a thread of its own.

@@ -3,11 +3,16 @@
 #include <algorithm>
 
 #include "meter/meter.h"
-#include "probe/messages.h"
 #include "probe/range_words.h"
+#include "text/message.h"
 #include "ucommw32/ucommw32.h"
 
 namespace probe {
+
+using text::fill;
+using text::Language;
+using text::Message;
+using text::text;
 namespace {
 
 using ucommw32::OpenFailureKind;

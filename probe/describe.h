@@ -8,18 +8,19 @@
 #include <string_view>
 #include <vector>
 
-#include "probe/language.h"
 #include "probe/log_file.h"
-#include "probe/messages.h"
 #include "probe/ports.h"
 #include "probe/reading_report.h"
 #include "probe/timed_exchange.h"
+#include "text/language.h"
+#include "text/message.h"
 #include "ucommw32/open_failure.h"
 
 namespace probe {
 
 /// "pseudo-terminal", "USB adapter FTDI FT232R", ...; "" when unknown.
-std::string port_kind_words(const ports::PortFacts& facts, Language language);
+std::string port_kind_words(const ports::PortFacts& facts,
+                            text::Language language);
 
 /// Why the open failed, with the system's name for its code and what the
 /// system shows.
@@ -27,7 +28,7 @@ std::string open_failure_words(const ucommw32::OpenFailure& failure,
                                const std::string& code_name,
                                const ports::PortFacts& port,
                                const ports::FailureFacts& why,
-                               Language language);
+                               text::Language language);
 
 /// Whether joining the device's group would let the user open it: a known
 /// group, not root's, that may read and write the device.
@@ -36,7 +37,7 @@ bool joining_group_helps(const ports::FailureFacts& why);
 /// What the user can do about it.
 std::string open_failure_advice(const ucommw32::OpenFailure& failure,
                                 const ports::FailureFacts& why,
-                                Language language);
+                                text::Language language);
 
 /// What the times of an exchange say of a reply of fewer than 5 bytes:
 /// the line ended well before the deadline (a port that failed or hung
@@ -55,12 +56,12 @@ ShortReply short_reply(const TimedReply& reply);
 /// missing or cut reply.
 std::vector<std::string> implausibility_reasons(const ReplyMeaning& meaning,
                                                 const ShortReply& timing,
-                                                Language language);
+                                                text::Language language);
 
 /// A reading in a few words: "1.234 V, DC voltage, 2 V range", "no reply",
 /// "cut short: 3 of 5 bytes (00 01 13)", ...
 std::string reading_words(const ReplyMeaning& meaning, std::string_view reply,
-                          Language language);
+                          text::Language language);
 
 /// The fields of the reading log's row: time, port, reply, range_code,
 /// range, value, unit; value and unit empty unless a plausible reading.
@@ -68,22 +69,22 @@ std::vector<std::string> reading_row(const std::string& time,
                                      const std::string& port,
                                      std::string_view reply,
                                      const ReplyMeaning& meaning,
-                                     Language language);
+                                     text::Language language);
 
 /// What the user can do about a reply that is no plausible reading, when
 /// the reply itself tells (the meter on HOLD); "" otherwise.
-std::string reply_advice(const ReplyMeaning& meaning, Language language);
+std::string reply_advice(const ReplyMeaning& meaning, text::Language language);
 
 /// Why the reading log did not open: "permission denied (EACCES)", ...
 std::string log_open_problem_words(const log_file::Opened& opened,
                                    const std::string& code_name,
-                                   Language language);
+                                   text::Language language);
 
 /// "3 of 5 bytes", "1 octet sur 5".
-std::string bytes_of_five(size_t count, Language language);
+std::string bytes_of_five(size_t count, text::Language language);
 
 /// "cannot open: {1}"
-extern const Message kCannotOpen;
+extern const text::Message kCannotOpen;
 
 }  // namespace probe
 

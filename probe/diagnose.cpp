@@ -7,16 +7,21 @@
 #include "meter/meter.h"
 #include "probe/console.h"
 #include "probe/describe.h"
-#include "probe/messages.h"
 #include "probe/modes.h"
 #include "probe/ports.h"
 #include "probe/range_words.h"
 #include "probe/reading_report.h"
 #include "probe/timed_exchange.h"
+#include "text/message.h"
 #include "ucommw32/mode_text.h"
 #include "ucommw32/ucommw32.h"
 
 namespace probe {
+
+using text::fill;
+using text::Language;
+using text::Message;
+using text::text;
 namespace {
 
 constexpr Message kPort = {"Port: {1}", "Port : {1}"};

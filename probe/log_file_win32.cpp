@@ -2,9 +2,11 @@
 #include <windows.h>
 
 #include "probe/log_file.h"
-#include "probe/text_encoding.h"
+#include "text/encoding.h"
 
 namespace probe::log_file {
+
+using text::utf16_from_utf8;
 
 namespace {
 

@@ -6,13 +6,18 @@
 #include "driver/process_layer.h"
 #include "probe/channel_guide.h"
 #include "probe/console.h"
-#include "probe/messages.h"
 #include "probe/modes.h"
 #include "probe/options.h"
+#include "text/message.h"
 
 namespace {
 
 using namespace probe;
+
+using text::fill;
+using text::Language;
+using text::Message;
+using text::text;
 
 constexpr Message kUsage = {
     "Usage: tes2730-probe [--port NAME]       diagnose one port (default "

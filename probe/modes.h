@@ -3,26 +3,26 @@
 #ifndef PROBE_MODES_H_
 #define PROBE_MODES_H_
 
-#include "probe/language.h"
 #include "probe/options.h"
+#include "text/language.h"
 
 namespace probe {
 
 /// Port, open, exchange, meaning and the driver's answers, for one port:
 /// 0 a plausible reading, 1 the port did not open, 3 no reply or fewer
 /// than 5 bytes, 4 a reply that is no plausible reading (HOLD included).
-int diagnose(const Options& options, Language language);
+int diagnose(const Options& options, text::Language language);
 
 /// The same diagnosis in one line, with the same status: what --scan
 /// prints for each port.
-int brief(const Options& options, Language language);
+int brief(const Options& options, text::Language language);
 
 /// Every serial port at once: 0 when the meter answered on one, 3 if not.
-int scan(Language language);
+int scan(text::Language language);
 
 /// Readings every interval until Ctrl-C or the count: 0, or 5 when the
 /// CSV file cannot be opened or written.
-int watch(const Options& options, Language language);
+int watch(const Options& options, text::Language language);
 
 }  // namespace probe
 

@@ -3,6 +3,8 @@
 #include <string_view>
 
 namespace probe {
+
+using text::Language;
 namespace {
 
 constexpr uint32_t kMaxIntervalMs = 86400000;

@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-#include "probe/language.h"
+#include "text/language.h"
 
 namespace probe {
 
@@ -20,7 +20,7 @@ struct Options {
   uint32_t interval_ms = 1000;
   std::optional<uint32_t> count;  // readings to take; until Ctrl-C if none
   std::string csv_path;           // empty: no CSV file
-  std::optional<Language> language;
+  std::optional<text::Language> language;
 };
 
 enum class OptionProblem {
@@ -45,7 +45,8 @@ std::variant<Options, OptionError> parse_options(
 /// The language a valid --lang anywhere on the command line asks for (the
 /// last one), read as parse_options reads the arguments, even when they
 /// hold a mistake; nothing when none does.
-std::optional<Language> language_option(const std::vector<std::string>& args);
+std::optional<text::Language> language_option(
+    const std::vector<std::string>& args);
 
 /// "1", "0.5", "2.25": seconds, up to a day, to whole milliseconds;
 /// nothing for anything else (no sign, no exponent, no comma).

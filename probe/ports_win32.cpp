@@ -4,9 +4,12 @@
 #include <algorithm>
 
 #include "probe/ports.h"
-#include "probe/text_encoding.h"
+#include "text/encoding.h"
 
 namespace probe::ports {
+
+using text::utf16_from_utf8;
+using text::utf8_from_utf16;
 namespace {
 
 // The number of a "COMn" name, 0 for any other name.

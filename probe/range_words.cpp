@@ -1,6 +1,8 @@
 #include "probe/range_words.h"
 
 namespace probe {
+
+using text::Language;
 namespace {
 
 using namespace meter;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "meter/range_codes.h"
-#include "probe/language.h"
+#include "text/language.h"
 
 namespace probe {
 
@@ -17,7 +17,7 @@ bool is_meter_range(meter::RangeCode code);
 
 /// "DC voltage, 2 V range", "tension continue, calibre 2 V"; for a code
 /// this meter does not send, words that say so.
-std::string range_in_words(meter::RangeCode code, Language language);
+std::string range_in_words(meter::RangeCode code, text::Language language);
 
 /// The unit of the number on the display, in UTF-8 ("V", "kΩ", "°C");
 /// "" where the meter names none or the code is unknown.

@@ -5,9 +5,11 @@
 #include "meter/meter.h"
 #include "meter/reply_decoder.h"
 #include "probe/range_words.h"
-#include "probe/text_encoding.h"
+#include "text/encoding.h"
 
 namespace probe {
+
+using text::utf8_from_1252;
 namespace {
 
 constexpr int kIntegerChannels = 5;

@@ -4,11 +4,16 @@
 
 #include "probe/children.h"
 #include "probe/console.h"
-#include "probe/messages.h"
 #include "probe/modes.h"
 #include "probe/ports.h"
+#include "text/message.h"
 
 namespace probe {
+
+using text::fill;
+using text::Language;
+using text::Message;
+using text::text;
 namespace {
 
 // Each port needs one deadline; this bounds a child that hangs.

@@ -9,14 +9,19 @@
 #include "probe/describe.h"
 #include "probe/local_time.h"
 #include "probe/log_file.h"
-#include "probe/messages.h"
 #include "probe/modes.h"
 #include "probe/ports.h"
 #include "probe/range_words.h"
 #include "probe/reading_report.h"
+#include "text/message.h"
 #include "ucommw32/ucommw32.h"
 
 namespace probe {
+
+using text::fill;
+using text::Language;
+using text::Message;
+using text::text;
 namespace {
 
 constexpr Message kCsvCannotOpen = {

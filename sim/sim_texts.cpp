@@ -3,16 +3,16 @@
 #include <cstdio>
 
 #include "meter/range_codes.h"
-#include "probe/messages.h"
 #include "probe/range_words.h"
+#include "text/message.h"
 
 namespace sim {
 namespace {
 
-using probe::fill;
-using probe::Language;
-using probe::Message;
-using probe::text;
+using text::fill;
+using text::Language;
+using text::Message;
+using text::text;
 
 constexpr Message kUsage = {
     "Usage: tes2730-sim [options]\n"

@@ -6,21 +6,20 @@
 
 #include <string>
 
-#include "probe/language.h"
 #include "sim/sim_options.h"
+#include "text/language.h"
 
 namespace sim {
 
 /// The help text, ending with the table of range codes and their meaning.
-std::string usage(probe::Language language);
+std::string usage(text::Language language);
 
 /// One line, without its line end, that says what is wrong and points to
 /// --help.
-std::string error_text(const OptionError& error, probe::Language language);
+std::string error_text(const OptionError& error, text::Language language);
 
 /// The refusal of a --link path that is there and is not a symlink.
-std::string link_refused_text(const std::string& path,
-                              probe::Language language);
+std::string link_refused_text(const std::string& path, text::Language language);
 
 }  // namespace sim
 

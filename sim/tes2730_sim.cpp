@@ -12,9 +12,9 @@
 #include <string>
 
 #include "driver/process_layer.h"
-#include "probe/language.h"
 #include "sim/sim_options.h"
 #include "sim/sim_texts.h"
+#include "text/language.h"
 
 namespace {
 
@@ -90,12 +90,12 @@ int main(int argc, char** argv) {
   sim::OptionError error;
   const auto options = sim::parse_options(argc, argv, error);
   const std::string asked = sim::language_option(argc, argv);
-  const probe::Language language =
+  const text::Language language =
       asked.empty()
-          ? probe::language_from_locale(getenv("LC_ALL"), getenv("LC_MESSAGES"),
-                                        getenv("LANG"))
-      : asked == "fr" ? probe::Language::fr
-                      : probe::Language::en;
+          ? text::language_from_locale(getenv("LC_ALL"), getenv("LC_MESSAGES"),
+                                       getenv("LANG"))
+      : asked == "fr" ? text::Language::fr
+                      : text::Language::en;
   if (!options) {
     fprintf(stderr, "tes2730-sim: %s\n",
             sim::error_text(error, language).c_str());

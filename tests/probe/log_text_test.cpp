@@ -8,6 +8,8 @@
 #include "probe/reading_report.h"
 
 namespace probe {
+
+using text::Language;
 namespace {
 
 TEST(Csv, QuotesOnlyWhatNeedsIt) {

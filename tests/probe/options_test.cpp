@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 namespace probe {
+
+using text::Language;
 namespace {
 
 Options parse_ok(const std::vector<std::string>& args) {

@@ -7,6 +7,8 @@
 #include "probe/range_words.h"
 
 namespace probe {
+
+using text::Language;
 namespace {
 
 std::string bytes(std::initializer_list<int> values) {

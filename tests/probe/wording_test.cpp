@@ -2,11 +2,18 @@
 #include <gtest/gtest.h>
 
 #include "probe/describe.h"
-#include "probe/language.h"
-#include "probe/messages.h"
-#include "probe/text_encoding.h"
+#include "text/encoding.h"
+#include "text/language.h"
+#include "text/message.h"
 
 namespace probe {
+
+using text::fill;
+using text::Language;
+using text::language_from_locale;
+using text::utf16_from_utf8;
+using text::utf8_from_1252;
+using text::utf8_from_utf16;
 namespace {
 
 TEST(Language, TheFirstSetVariableDecides) {

@@ -17,7 +17,7 @@ std::optional<Options> parse(std::vector<const char*> words,
   OptionError problem;
   auto options =
       parse_options(static_cast<int>(words.size()), words.data(), problem);
-  error = options ? "" : error_text(problem, probe::Language::en);
+  error = options ? "" : error_text(problem, text::Language::en);
   return options;
 }
 
@@ -48,15 +48,15 @@ TEST(SimOptions, RefusesOptionsThatContradictEachOther) {
 
 TEST(SimTexts, ErrorsAndHelpExistInFrench) {
   const OptionError error{Problem::contradiction, "--silent", "--flood"};
-  EXPECT_EQ(error_text(error, probe::Language::fr),
+  EXPECT_EQ(error_text(error, text::Language::fr),
             "--silent contredit --flood (voir tes2730-sim --help)");
   // The help ends with every range code the meter sends, in words.
-  EXPECT_NE(usage(probe::Language::fr)
+  EXPECT_NE(usage(text::Language::fr)
                 .find("  0x42   66  temp\xC3\xA9rature, calibre 200 \xC2\xB0"
                       "C\n"),
             std::string::npos);
   EXPECT_NE(
-      usage(probe::Language::en).find("  0x01    1  DC voltage, 2 V range\n"),
+      usage(text::Language::en).find("  0x01    1  DC voltage, 2 V range\n"),
       std::string::npos);
 }
 

@@ -1,8 +1,8 @@
-// The probe speaks French or English.
-#ifndef PROBE_LANGUAGE_H_
-#define PROBE_LANGUAGE_H_
+// The companions speak French or English.
+#ifndef TEXT_LANGUAGE_H_
+#define TEXT_LANGUAGE_H_
 
-namespace probe {
+namespace text {
 
 enum class Language { en, fr };
 
@@ -13,6 +13,6 @@ enum class Language { en, fr };
 Language language_from_locale(const char* lc_all, const char* lc_messages,
                               const char* lang);
 
-}  // namespace probe
+}  // namespace text
 
-#endif  // PROBE_LANGUAGE_H_
+#endif  // TEXT_LANGUAGE_H_

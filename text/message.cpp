@@ -1,8 +1,8 @@
-#include "probe/messages.h"
+#include "text/message.h"
 
 #include <vector>
 
-namespace probe {
+namespace text {
 
 std::string fill(std::string_view pattern,
                  std::initializer_list<std::string_view> values) {
@@ -23,4 +23,4 @@ std::string fill(std::string_view pattern,
   return out;
 }
 
-}  // namespace probe
+}  // namespace text

@@ -1,12 +1,12 @@
-// Conversions between the driver's Windows-1252 texts, the probe's UTF-8
-// and the UTF-16 of a Windows console.
-#ifndef PROBE_TEXT_ENCODING_H_
-#define PROBE_TEXT_ENCODING_H_
+// Conversions between the driver's Windows-1252 texts, the companions'
+// UTF-8 and the UTF-16 of Windows.
+#ifndef TEXT_ENCODING_H_
+#define TEXT_ENCODING_H_
 
 #include <string>
 #include <string_view>
 
-namespace probe {
+namespace text {
 
 /// A Windows-1252 text in UTF-8; the five bytes 1252 leaves undefined
 /// become U+FFFD.
@@ -18,6 +18,6 @@ std::u16string utf16_from_utf8(std::string_view text);
 /// UTF-16 as UTF-8; a lone surrogate becomes U+FFFD.
 std::string utf8_from_utf16(std::u16string_view text);
 
-}  // namespace probe
+}  // namespace text
 
-#endif  // PROBE_TEXT_ENCODING_H_
+#endif  // TEXT_ENCODING_H_

@@ -1,14 +1,14 @@
-// The probe's texts: each in English and French, UTF-8.
-#ifndef PROBE_MESSAGES_H_
-#define PROBE_MESSAGES_H_
+// Texts for a person, each in English and French, UTF-8.
+#ifndef TEXT_MESSAGE_H_
+#define TEXT_MESSAGE_H_
 
 #include <initializer_list>
 #include <string>
 #include <string_view>
 
-#include "probe/language.h"
+#include "text/language.h"
 
-namespace probe {
+namespace text {
 
 struct Message {
   const char* en;
@@ -24,6 +24,6 @@ constexpr const char* text(Language language, const Message& message) {
 std::string fill(std::string_view pattern,
                  std::initializer_list<std::string_view> values);
 
-}  // namespace probe
+}  // namespace text
 
-#endif  // PROBE_MESSAGES_H_
+#endif  // TEXT_MESSAGE_H_

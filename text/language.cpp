@@ -1,8 +1,8 @@
-#include "probe/language.h"
+#include "text/language.h"
 
 #include <initializer_list>
 
-namespace probe {
+namespace text {
 
 Language language_from_locale(const char* lc_all, const char* lc_messages,
                               const char* lang) {
@@ -16,4 +16,4 @@ Language language_from_locale(const char* lc_all, const char* lc_messages,
   return Language::en;
 }
 
-}  // namespace probe
+}  // namespace text

@@ -1,8 +1,8 @@
-#include "probe/text_encoding.h"
+#include "text/encoding.h"
 
 #include <cstdint>
 
-namespace probe {
+namespace text {
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
@@ -103,4 +103,4 @@ std::string utf8_from_utf16(std::u16string_view text) {
   return out;
 }
 
-}  // namespace probe
+}  // namespace text
