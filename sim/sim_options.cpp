@@ -3,9 +3,13 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "sim/reply_encoder.h"
+#include "meter/reply_encoder.h"
+#include "sim/reply_text.h"
 
 namespace sim {
+
+using meter::Display;
+using meter::encode_reply;
 
 namespace {
 

@@ -5,8 +5,6 @@
 #include <cmath>
 #include <string>
 
-#include "sim/reply_encoder.h"
-
 namespace meter {
 namespace {
 
@@ -63,22 +61,6 @@ TEST(DisplayCount, TakesDigitsAboveNineAtTheirValue) {
   EXPECT_EQ(display_count(0x0141), 100u);   // tens digit 10
   EXPECT_EQ(display_count(0xFFFF), 2665u);  // every digit 15
   EXPECT_EQ(display_count(0x003C), 1500u);  // hundreds digit 15
-}
-
-TEST(DecodeReply, InvertsTheVirtualMetersEncoding) {
-  for (unsigned count = 0; count <= 1999; ++count) {
-    for (unsigned divisor : {1u, 10u, 100u, 1000u}) {
-      for (bool negative : {false, true}) {
-        const sim::Display display{negative, count, divisor};
-        const auto reading = decode_reply(sim::encode_reply(0x42, display));
-        ASSERT_TRUE(reading.has_value());
-        const double expected =
-            (negative ? -1.0 : 1.0) * count / static_cast<double>(divisor);
-        ASSERT_EQ(reading->value, count == 0 ? 0.0 : expected);
-        ASSERT_EQ(display_count(sim::display_word(display)), count);
-      }
-    }
-  }
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 
 #include <vector>
 
-#include "sim/reply_encoder.h"
+#include "meter/reply_encoder.h"
+#include "sim/reply_text.h"
 #include "sim/sim_texts.h"
 
 namespace sim {
@@ -70,7 +71,7 @@ TEST(SimOptions, AnswersInTurnAndFaultsOnlyTheFaultyRequests) {
   EXPECT_EQ(first.reply, std::string("\x00\x01\x13", 3));
   EXPECT_EQ(first.faults.delay_ms, 1100);
   const Answer second = answer_for(*options, 1);
-  EXPECT_EQ(second.reply, encode_reply(1, *parse_display("0.567")));
+  EXPECT_EQ(second.reply, meter::encode_reply(1, *parse_display("0.567")));
   EXPECT_EQ(second.faults.delay_ms, 0);
   EXPECT_EQ(second.faults.cut, -1);
   EXPECT_EQ(answer_for(*options, 2).reply.substr(2, 2), "\x13\xCB");

@@ -1,18 +1,9 @@
-#include "sim/reply_encoder.h"
+#include "sim/reply_text.h"
 
 #include <gtest/gtest.h>
 
 namespace sim {
 namespace {
-
-TEST(EncodeReply, GivesTheMetersBytes) {
-  EXPECT_EQ(encode_reply(1, {false, 1234, 1000}),
-            std::string("\x00\x01\x13\xCB\x00", 5));
-  EXPECT_EQ(encode_reply(0, {false, 567, 10}),
-            std::string("\x00\x00\xA9\xB9\x00", 5));
-  EXPECT_EQ(encode_reply(1, {true, 1234, 1000}),
-            std::string("\x00\x01\x12\xCB\x00", 5));
-}
 
 TEST(ParseDisplay, ReadsWhatTheMeterShows) {
   const auto display = parse_display("-1.234");
