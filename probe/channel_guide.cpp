@@ -1,7 +1,8 @@
 #include "probe/channel_guide.h"
 
 #include "channels/analog_inputs.h"
-#include "probe/range_words.h"
+#include "meter/range_table.h"
+#include "meter/range_words.h"
 #include "probe/reading_report.h"
 #include "text/encoding.h"
 #include "text/message.h"
@@ -109,13 +110,14 @@ const char* formula(RealScale scale) {
 
 std::string channel_guide(Language language) {
   std::string guide = text(language, kIntroduction);
-  for (const meter::RangeCode code : described_codes()) {
-    const std::string unit = value_unit(code);
+  for (const meter::RangeRow& row : meter::kRangeTable) {
+    const meter::RangeCode code = row.code;
+    const std::string unit = row.value_unit;
     guide += "\n";
     guide +=
         fill(text(language, kCodeLine),
              {hex_bytes(std::string(1, static_cast<char>(code))),
-              std::to_string(code), range_in_words(code, language),
+              std::to_string(code), meter::range_in_words(code, language),
               unit.empty() ? "" : fill(text(language, kValueIn), {unit})}) +
         "\n";
     bool any = false;

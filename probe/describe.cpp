@@ -3,7 +3,8 @@
 #include <algorithm>
 
 #include "meter/meter.h"
-#include "probe/range_words.h"
+#include "meter/range_table.h"
+#include "meter/range_words.h"
 #include "text/message.h"
 #include "ucommw32/ucommw32.h"
 
@@ -269,10 +270,10 @@ std::string reading_words(const ReplyMeaning& meaning, std::string_view reply,
                           Language language) {
   if (meaning.plausible) {
     std::string shown = meaning.display;
-    const std::string unit = display_unit(meaning.code);
+    const std::string unit = meter::display_unit(meaning.code);
     if (!unit.empty()) shown += " " + unit;
     return fill(text(language, kReadingOk),
-                {shown, range_in_words(meaning.code, language)});
+                {shown, meter::range_in_words(meaning.code, language)});
   }
   if (meaning.length == 0) return text(language, kSilent);
   if (!meaning.complete) {
@@ -292,9 +293,9 @@ std::vector<std::string> reading_row(const std::string& time,
           port,
           hex_bytes(reply),
           meaning.decoded ? std::to_string(meaning.code) : "",
-          meaning.decoded ? range_in_words(meaning.code, language) : "",
+          meaning.decoded ? meter::range_in_words(meaning.code, language) : "",
           meaning.plausible ? meaning.display : "",
-          meaning.plausible ? display_unit(meaning.code) : ""};
+          meaning.plausible ? meter::display_unit(meaning.code) : ""};
 }
 
 }  // namespace probe

@@ -5,11 +5,12 @@
 #include "driver/process_layer.h"
 #include "driver/run.h"
 #include "meter/meter.h"
+#include "meter/range_table.h"
+#include "meter/range_words.h"
 #include "probe/console.h"
 #include "probe/describe.h"
 #include "probe/modes.h"
 #include "probe/ports.h"
-#include "probe/range_words.h"
 #include "probe/reading_report.h"
 #include "probe/timed_exchange.h"
 #include "text/message.h"
@@ -142,9 +143,9 @@ int diagnose(const Options& options, Language language) {
     say(fill(text(language, kRangeCode),
              {std::to_string(meaning.code),
               hex_bytes(std::string(1, static_cast<char>(meaning.code))),
-              range_in_words(meaning.code, language)}));
+              meter::range_in_words(meaning.code, language)}));
     std::string shown = meaning.display;
-    const std::string unit = display_unit(meaning.code);
+    const std::string unit = meter::display_unit(meaning.code);
     if (!unit.empty()) shown += " " + unit;
     say(fill(text(language, meaning.complete ? kDisplay : kDecodedAs),
              {shown}));

@@ -3,8 +3,8 @@
 #include "channels/analog_inputs.h"
 #include "driver/format_real.h"
 #include "meter/meter.h"
+#include "meter/range_table.h"
 #include "meter/reply_decoder.h"
-#include "probe/range_words.h"
 #include "text/encoding.h"
 
 namespace probe {
@@ -44,7 +44,7 @@ ReplyMeaning interpret_reply(std::string_view reply) {
   meaning.display =
       display_text(meter::display_count(word), meter::display_divisor(word),
                    reading->value < 0);
-  meaning.known_code = is_meter_range(meaning.code);
+  meaning.known_code = meter::is_meter_range(meaning.code);
   meaning.decimal_digits = meter::digits_are_decimal(word);
   // HOLD is the meter's own code, but the driver has no value for it.
   meaning.hold = meaning.complete && meaning.code == meter::kHold;

@@ -11,7 +11,6 @@
 #include "probe/log_file.h"
 #include "probe/modes.h"
 #include "probe/ports.h"
-#include "probe/range_words.h"
 #include "probe/reading_report.h"
 #include "text/message.h"
 #include "ucommw32/ucommw32.h"

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "meter/range_codes.h"
-#include "probe/range_words.h"
+#include "meter/range_table.h"
+#include "meter/range_words.h"
 #include "text/message.h"
 
 namespace sim {
@@ -146,12 +146,13 @@ constexpr Message kLinkRefused = {
 
 std::string usage(Language language) {
   std::string help = text(language, kUsage);
-  for (const meter::RangeCode code : probe::described_codes()) {
+  for (const meter::RangeRow& row : meter::kRangeTable) {
+    const meter::RangeCode code = row.code;
     char number[32];
     std::snprintf(number, sizeof number, "  0x%02X %4u  ", code,
                   static_cast<unsigned>(code));
     help += number;
-    help += probe::range_in_words(code, language);
+    help += meter::range_in_words(code, language);
     help += '\n';
   }
   return help;

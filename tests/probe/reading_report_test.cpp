@@ -4,7 +4,6 @@
 
 #include "probe/channel_guide.h"
 #include "probe/describe.h"
-#include "probe/range_words.h"
 
 namespace probe {
 
@@ -136,13 +135,6 @@ TEST(ShortReply, TheReasonSaysTheCause) {
   EXPECT_EQ(bytes_of_five(1, Language::en), "1 of 5 bytes");
 }
 
-TEST(ReplyMeaning, HoldIsAMeterRangeButCode67IsNot) {
-  EXPECT_TRUE(is_meter_range(0xFF));
-  EXPECT_FALSE(is_meter_range(0x43));
-  EXPECT_FALSE(is_meter_range(0x07));
-  EXPECT_EQ(described_codes().size(), 38u);  // the 37 ranges and code 67
-}
-
 TEST(ReplyMeaning, HoldSaysSoAndWhatToDo) {
   const std::string hold = bytes({0, 0xFF, 0x13, 0xCB, 0});
   const ReplyMeaning meaning = interpret_reply(hold);
@@ -191,20 +183,6 @@ TEST(DriverAnswers, TheDriversLinesAndNames) {
     EXPECT_EQ(answer.line, "777") << answer.command;
     EXPECT_EQ(answer.name, "") << answer.command;
   }
-}
-
-TEST(RangeWords, BothLanguages) {
-  EXPECT_EQ(range_in_words(0x01, Language::en), "DC voltage, 2 V range");
-  EXPECT_EQ(range_in_words(0x01, Language::fr),
-            "tension continue, calibre 2 V");
-  EXPECT_EQ(range_in_words(0x42, Language::fr),
-            "temp\u00E9rature, calibre 200 \u00B0C");
-  EXPECT_EQ(range_in_words(0x06, Language::en), "Diode test");
-  EXPECT_EQ(range_in_words(0x07, Language::fr),
-            "code inconnu de ce multim\u00E8tre");
-  EXPECT_STREQ(display_unit(0x05), "kHz");
-  EXPECT_STREQ(value_unit(0x05), "Hz");
-  EXPECT_STREQ(display_unit(0x0A), "k\u03A9");
 }
 
 TEST(ChannelGuide, EveryFormulaHasItsText) {

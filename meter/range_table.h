@@ -1,11 +1,12 @@
-#include "probe/range_words.h"
+// The meter's range table: for each range code it sends, the function,
+// the range and the unit of the number on the display. Language-neutral;
+// the words for it are in range_words.h.
+#ifndef METER_RANGE_TABLE_H_
+#define METER_RANGE_TABLE_H_
 
-namespace probe {
+#include "meter/range_codes.h"
 
-using text::Language;
-namespace {
-
-using namespace meter;
+namespace meter {
 
 enum class Function {
   dc_voltage,
@@ -21,27 +22,6 @@ enum class Function {
   none,  // a code that is no meter range
 };
 
-struct FunctionWords {
-  Function function;
-  const char* en;
-  const char* fr;
-};
-
-constexpr FunctionWords kFunctions[] = {
-    {Function::dc_voltage, "DC voltage", "tension continue"},
-    {Function::frequency, "Frequency", "fréquence"},
-    {Function::diode, "Diode test", "test de diode"},
-    {Function::resistance, "Resistance", "résistance"},
-    {Function::capacitance, "Capacitance", "capacité"},
-    {Function::dc_current, "DC current", "courant continu"},
-    {Function::temperature, "Temperature", "température"},
-    {Function::ac_voltage, "AC voltage", "tension alternative"},
-    {Function::ac_current, "AC current", "courant alternatif"},
-    {Function::hold, "Hold (display frozen)", "maintien (affichage figé)"},
-    {Function::none, "not a range of this meter",
-     "pas un calibre de ce multimètre"},
-};
-
 struct RangeRow {
   RangeCode code;
   Function function;
@@ -50,8 +30,10 @@ struct RangeRow {
   const char* value_unit;  // of the decoded value v
 };
 
+// In the order of the meter's own table. Code 67 is no range of the meter;
+// it is here because a channel serves it.
 // clang-format off
-constexpr RangeRow kRanges[] = {
+inline constexpr RangeRow kRangeTable[] = {
     // code            function                 range        unit     v in
     {kDcVolts200m,    Function::dc_voltage,    "200 mV",    "mV",    "mV"},
     {kDcVolts2,       Function::dc_voltage,    "2 V",       "V",     "V"},
@@ -94,58 +76,21 @@ constexpr RangeRow kRanges[] = {
 };
 // clang-format on
 
-const RangeRow* find_range(RangeCode code) {
-  for (const RangeRow& row : kRanges) {
-    if (row.code == code) return &row;
-  }
-  return nullptr;
-}
+/// The row of a code; nullptr for a code this meter does not send.
+const RangeRow* find_range(RangeCode code);
 
-const char* function_words(Function function, Language language) {
-  for (const FunctionWords& words : kFunctions) {
-    if (words.function == function) {
-      return language == Language::fr ? words.fr : words.en;
-    }
-  }
-  return "";
-}
+/// Whether the meter has this range (code 67, which a channel serves, is
+/// not one of them).
+bool is_meter_range(RangeCode code);
 
-}  // namespace
+/// The unit of the number on the display, in UTF-8 ("V", "kΩ", "°C");
+/// "" where the meter names none or the code is unknown.
+const char* display_unit(RangeCode code);
 
-bool is_meter_range(RangeCode code) {
-  const RangeRow* row = find_range(code);
-  return row != nullptr && row->function != Function::none;
-}
+/// The unit of the decoded value v the channels scale: as the display's,
+/// except Hz for the frequency range.
+const char* value_unit(RangeCode code);
 
-std::string range_in_words(RangeCode code, Language language) {
-  const RangeRow* row = find_range(code);
-  if (row == nullptr) {
-    return language == Language::fr ? "code inconnu de ce multimètre"
-                                    : "a code this meter does not send";
-  }
-  std::string words = function_words(row->function, language);
-  if (row->range != nullptr) {
-    words += language == Language::fr ? ", calibre " : ", ";
-    words += row->range;
-    if (language == Language::en) words += " range";
-  }
-  return words;
-}
+}  // namespace meter
 
-const char* display_unit(RangeCode code) {
-  const RangeRow* row = find_range(code);
-  return row != nullptr ? row->unit : "";
-}
-
-const char* value_unit(RangeCode code) {
-  const RangeRow* row = find_range(code);
-  return row != nullptr ? row->value_unit : "";
-}
-
-std::vector<RangeCode> described_codes() {
-  std::vector<RangeCode> codes;
-  for (const RangeRow& row : kRanges) codes.push_back(row.code);
-  return codes;
-}
-
-}  // namespace probe
+#endif  // METER_RANGE_TABLE_H_
