@@ -69,7 +69,7 @@ std::optional<Options> parse_options(int argc, const char* const* argv,
     } else if (option == "--silent") {
       options.faults.silent = true;
     } else if (option == "--flood") {
-      options.flood = true;
+      options.faults.flood = true;
     } else if (option == "--link") {
       const auto text = value();
       if (!text || text->empty()) return fail(Problem::needs_path, "--link");
@@ -122,7 +122,7 @@ std::optional<Options> parse_options(int argc, const char* const* argv,
   }
   if (reply && reply_shape)
     return fail(Problem::contradiction, "--reply", reply_shape);
-  if (options.faults.silent && options.flood)
+  if (options.faults.silent && options.faults.flood)
     return fail(Problem::contradiction, "--silent", "--flood");
   if (options.faults.silent && !options.faults.extra.empty())
     return fail(Problem::contradiction, "--silent", "--extra");

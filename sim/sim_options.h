@@ -17,14 +17,15 @@ struct Faults {
   int cut = -1;           // send only the first N reply bytes
   bool silent = false;    // never answer
   int hangup_after = -1;  // close the line after N bytes of a reply
+  bool flood = false;     // send the reply without stop, until a request
+                          // that is no longer faulty
 };
 
 struct Options {
   std::string link;                  // symlink to make at this path, or none
   std::vector<std::string> replies;  // answered in turn, one per request
   Faults faults;
-  int faulty = -1;     // the faults hit only the first N requests; -1: all
-  bool flood = false;  // after the first request, send without stop
+  int faulty = -1;  // the faults hit only the first N requests; -1: all
   bool help = false;
   bool version = false;
 };

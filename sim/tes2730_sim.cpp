@@ -22,6 +22,28 @@ volatile sig_atomic_t stop_requested = 0;
 
 void request_stop(int) { stop_requested = 1; }
 
+// Every signal whose default action ends the process and that comes from
+// outside: each must let the meter remove its link first, or the link leads
+// the driver to whatever terminal gets the same number next. The faults of
+// the program itself (SIGSEGV and the like) and SIGKILL are not among them.
+constexpr int kEndingSignals[] = {
+    SIGHUP,  SIGINT,  SIGQUIT,   SIGTERM, SIGUSR1, SIGUSR2, SIGALRM,
+    SIGPOLL, SIGPROF, SIGVTALRM, SIGXCPU, SIGXFSZ, SIGPWR,
+};
+
+void catch_ending_signals() {
+  struct sigaction action = {};
+  action.sa_handler = request_stop;  // no SA_RESTART: poll returns EINTR
+  sigemptyset(&action.sa_mask);
+  // sigaction returns -1 on failure, for a number the system does not have.
+  for (const int number : kEndingSignals) sigaction(number, &action, nullptr);
+  for (int number = SIGRTMIN; number <= SIGRTMAX; ++number) {
+    sigaction(number, &action, nullptr);
+  }
+  // A reader of the log that went away is no reason to stop answering.
+  signal(SIGPIPE, SIG_IGN);
+}
+
 void sleep_ms(int ms) {
   if (ms <= 0) return;
   poll(nullptr, 0, ms);
@@ -64,21 +86,30 @@ bool answer(int master, const sim::Answer& answer) {
   return true;
 }
 
-void flood(int master, const std::string& reply) {
+// The bytes of a flood, sent without stop: the reply over and over (a zero
+// byte when the reply is empty), each write going on where the last ended
+// so that the frames stay whole. False once the line is closed.
+bool flood_some(int master, const std::string& reply, size_t& next) {
   const std::string bytes = reply.empty() ? std::string(1, '\0') : reply;
-  while (!stop_requested && send(master, bytes.data(), bytes.size())) {
-  }
+  std::string chunk;
+  for (size_t i = 0; i < 64; ++i) chunk += bytes[(next + i) % bytes.size()];
+  // -1 on failure; EAGAIN when the terminal's buffer is full.
+  const ssize_t written = write(master, chunk.data(), chunk.size());
+  if (written < 0) return errno == EINTR || errno == EAGAIN;
+  next = (next + static_cast<size_t>(written)) % bytes.size();
+  return true;
 }
 
 // Whether the link still points at our terminal: someone may have replaced
 // it meanwhile, with another meter's link or with a file of their own.
 bool link_is_ours(const std::string& link, const std::string& target) {
-  char points_at[4096];
+  // One byte more than the target: a longer link cannot pass for it.
+  std::string points_at(target.size() + 1, '\0');
   // -1 on failure (gone, or not a symlink any more).
-  const ssize_t length = readlink(link.c_str(), points_at, sizeof points_at);
-  return length >= 0 && static_cast<size_t>(length) < sizeof points_at &&
-         target.compare(0, std::string::npos, points_at,
-                        static_cast<size_t>(length)) == 0;
+  const ssize_t length =
+      readlink(link.c_str(), &points_at[0], points_at.size());
+  return length >= 0 && static_cast<size_t>(length) == target.size() &&
+         points_at.compare(0, target.size(), target) == 0;
 }
 
 }  // namespace
@@ -116,6 +147,9 @@ int main(int argc, char** argv) {
     perror("tes2730-sim: pseudo-terminal");
     return 1;
   }
+  // Non-blocking, so that a flood that fills the terminal still sees the
+  // next request; fcntl returns -1 on failure.
+  fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
   const char* slave_name = ptsname(master);
   if (slave_name == nullptr) {
     perror("tes2730-sim: ptsname");
@@ -130,6 +164,8 @@ int main(int argc, char** argv) {
     perror("tes2730-sim: open slave");
     return 1;
   }
+  // Before the link exists, so that no ending signal can leave it behind.
+  catch_ending_signals();
   termios line;
   if (tcgetattr(slave, &line) == 0) {
     cfmakeraw(&line);
@@ -153,20 +189,22 @@ int main(int argc, char** argv) {
     }
   }
 
-  struct sigaction action = {};
-  action.sa_handler = request_stop;
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
-  signal(SIGPIPE, SIG_IGN);
-
   printf("%s\n", slave_path.c_str());
   fflush(stdout);
 
   bool line_open = true;
   long requests = 0;
+  std::string flood;  // the reply being flooded, while a flood goes on
+  bool flooding = false;
+  size_t flood_next = 0;
   while (!stop_requested && line_open) {
-    pollfd ready{master, POLLIN, 0};
+    pollfd ready{master, static_cast<short>(POLLIN | (flooding ? POLLOUT : 0)),
+                 0};
     if (poll(&ready, 1, -1) < 0) continue;  // EINTR: check the stop flag
+    if (flooding && (ready.revents & POLLOUT) != 0) {
+      line_open = flood_some(master, flood, flood_next);
+    }
+    if ((ready.revents & POLLIN) == 0) continue;
     unsigned char byte;
     if (read(master, &byte, 1) != 1) continue;
     if (byte == 0x20) {
@@ -177,9 +215,13 @@ int main(int argc, char** argv) {
     fflush(stdout);
     if (byte != 0x20) continue;
     const sim::Answer reply = sim::answer_for(*options, requests++);
-    if (options->flood && !reply.faults.silent) {
-      flood(master, reply.reply);
-      break;
+    // A flood goes on through the faulty requests and ends with the first
+    // request that is not.
+    flooding = reply.faults.flood && !reply.faults.silent;
+    if (flooding) {
+      if (flood != reply.reply) flood_next = 0;
+      flood = reply.reply;
+      continue;
     }
     line_open = answer(master, reply);
   }

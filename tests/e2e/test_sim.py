@@ -2,7 +2,10 @@
 not make, and options that contradict each other are refused in one line."""
 
 import os
+import select
+import signal
 import subprocess
+import tty
 import tempfile
 import time
 import unittest
@@ -45,6 +48,57 @@ class VirtualMeter(unittest.TestCase):
         os.symlink("/dev/null", self.link)
         meter.stop()
         self.assertEqual(os.readlink(self.link), "/dev/null")
+
+    def test_every_signal_that_ends_it_removes_its_link(self):
+        # A terminal closed under a meter started in the background sends
+        # SIGHUP; a left link would lead the driver to the next meter that
+        # gets the same terminal.
+        for number in (signal.SIGHUP, signal.SIGINT, signal.SIGTERM, signal.SIGQUIT,
+                       signal.SIGUSR1, signal.SIGUSR2, signal.SIGALRM, signal.SIGPROF,
+                       signal.SIGVTALRM, signal.SIGXCPU, signal.SIGPWR, signal.SIGRTMIN,
+                       signal.SIGRTMAX):
+            with self.subTest(signal=signal.Signals(number).name):
+                meter = Meter(self.link, "--range", "1", "--display", "1.234")
+                self.assertEqual(os.readlink(self.link), meter.slave)
+                meter.process.send_signal(number)
+                meter.process.wait(timeout=10)
+                meter.stop()
+                self.assertFalse(os.path.lexists(self.link))
+
+    def read_for(self, port, seconds):
+        got = b""
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            if select.select([port], [], [], max(0, deadline - time.monotonic()))[0]:
+                got += os.read(port, 4096)
+        return got
+
+    def test_a_flood_ends_with_the_faulty_requests(self):
+        reply = bytes.fromhex("0001" "13CB00")
+        for faulty, floods in ((0, 0), (1, 1), (2, 2)):
+            with self.subTest(faulty=faulty):
+                meter = Meter(self.link, "--reply", reply.hex(" "), "--flood",
+                              "--faulty", str(faulty))
+                port = os.open(self.link, os.O_RDWR | os.O_NOCTTY)
+                tty.setraw(port)
+                for request in range(floods):
+                    os.write(port, b" ")
+                    got = self.read_for(port, 0.3)
+                    # Far more than a reply, and still in frame.
+                    self.assertGreater(len(got), 50)
+                    self.assertEqual(got[:10], reply * 2)
+                # The first request past the faulty ones ends the flood: one
+                # whole reply, then nothing.
+                meter.wait_for(floods, "request")
+                self.read_for(port, 0.2)
+                os.write(port, b" ")
+                meter.wait_for(floods + 1, "request")
+                meter.wait_for(1, "sent")
+                tail = self.read_for(port, 0.3)
+                self.assertTrue(tail.endswith(reply), tail[-20:])
+                self.assertEqual(self.read_for(port, 0.5), b"")
+                os.close(port)
+                meter.stop()
 
     def test_with_standard_output_closed_it_still_answers_as_a_meter(self):
         meter = subprocess.Popen([SIM, "--link", self.link, "--range", "1", "--display", "1.234"],

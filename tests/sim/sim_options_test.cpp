@@ -77,6 +77,15 @@ TEST(SimOptions, AnswersInTurnAndFaultsOnlyTheFaultyRequests) {
   EXPECT_EQ(answer_for(*options, 2).reply.substr(2, 2), "\x13\xCB");
 }
 
+TEST(SimOptions, FaultyLimitsTheFlood) {
+  std::string error;
+  const auto options = parse({"--flood", "--faulty", "2"}, error);
+  ASSERT_TRUE(options.has_value()) << error;
+  EXPECT_TRUE(answer_for(*options, 0).faults.flood);
+  EXPECT_TRUE(answer_for(*options, 1).faults.flood);
+  EXPECT_FALSE(answer_for(*options, 2).faults.flood);
+}
+
 TEST(SimOptions, FaultsEveryRequestByDefault) {
   std::string error;
   const auto options = parse({"--silent", "--cut", "5"}, error);
