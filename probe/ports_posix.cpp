@@ -1,7 +1,6 @@
 // Serial ports on Linux: device paths, sysfs, /dev/serial/by-id, /proc.
 #include <dirent.h>
 #include <grp.h>
-#include <limits.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
@@ -24,9 +23,13 @@ const char* lookup(const char* variable) { return getenv(variable); }
 
 // The canonical path, or the path itself when it does not resolve.
 std::string canonical(const std::string& path) {
-  char resolved[PATH_MAX];
-  // nullptr on failure.
-  return realpath(path.c_str(), resolved) != nullptr ? resolved : path;
+  // Allocated to fit, as no fixed buffer holds every path; nullptr on
+  // failure.
+  char* resolved = realpath(path.c_str(), nullptr);
+  if (resolved == nullptr) return path;
+  std::string result = resolved;
+  free(resolved);
+  return result;
 }
 
 // The first line of a small sysfs or procfs file; "" when there is none.

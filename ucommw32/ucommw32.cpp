@@ -1,13 +1,9 @@
 #include "ucommw32/ucommw32.h"
 
-#include <cstring>
-
 #include "ucommw32/port_layer.h"
 
 namespace ucommw32 {
 namespace {
-
-constexpr size_t kNameBufferBytes = 84;
 
 struct Settings {
   std::string name = "Com2:";
@@ -17,8 +13,7 @@ struct Settings {
 
 struct PortState {
   layer::Handle handle = layer::kInvalidHandle;
-  char name_buffer[kNameBufferBytes] = {};
-  bool name_fitted = true;
+  bool name_usable = true;
 };
 
 Settings settings;
@@ -33,23 +28,21 @@ void set_port_timeout_ms(uint16_t timeout_ms) {
 }
 
 void port_open() {
-  // A name that does not fit the buffer is not cut to some other device's
-  // name: it opens nothing.
-  const bool fits = settings.name.size() < kNameBufferBytes &&
-                    settings.name.find('\0') == std::string::npos;
-  std::memset(port.name_buffer, 0, kNameBufferBytes);
-  if (fits) settings.name.copy(port.name_buffer, settings.name.size());
-  port.name_fitted = fits;
+  // The whole name, however long (a /dev/serial/by-id path can pass 83
+  // characters). One with a zero byte inside is not cut there to some
+  // other device's name: it opens nothing.
+  const bool usable = settings.name.find('\0') == std::string::npos;
+  port.name_usable = usable;
   port.handle =
-      fits ? layer::open_port(port.name_buffer) : layer::kInvalidHandle;
+      usable ? layer::open_port(settings.name.c_str()) : layer::kInvalidHandle;
   layer::configure_port(port.handle, settings.mode.c_str(),
                         settings.timeout_ms);
   if (port.handle != layer::kInvalidHandle) layer::discard_input(port.handle);
 }
 
 OpenFailure port_open_failure() {
-  // A name that did not fit was never handed to the system.
-  if (!port.name_fitted) return {OpenFailureKind::no_device, 0};
+  // A name that could not be used was never handed to the system.
+  if (!port.name_usable) return {OpenFailureKind::no_device, 0};
   return layer::last_open_failure();
 }
 

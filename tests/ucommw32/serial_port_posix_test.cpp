@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "ucommw32/ucommw32.h"
 
@@ -119,6 +121,37 @@ TEST_F(SerialPort, AnUnopenedPortCollectsNothingAtTheDeadline) {
   const double seconds = receive_seconds(5, reply);
   EXPECT_EQ(reply, "");
   EXPECT_GT(seconds, 0.2);
+}
+
+// /dev/serial/by-id names can be long; the whole name reaches the system.
+TEST_F(SerialPort, OpensThroughANameOfAnyLength) {
+  char folder_template[] = "/tmp/tes2730-long-XXXXXX";
+  ASSERT_NE(mkdtemp(folder_template), nullptr);
+  const std::string folder = folder_template;
+  const std::string pty = ptsname(master_);
+  std::vector<std::string> made;
+  for (const size_t length : {83u, 84u, 255u, 1000u}) {
+    // Folders of 50-character names, then a link that brings the path to
+    // exactly this length.
+    std::string path = folder;
+    while (path.size() + 52 < length) {
+      path += "/" + std::string(50, 'd');
+      mkdir(path.c_str(), 0700);  // -1 when it is there already
+      made.push_back(path);
+    }
+    path += "/";
+    path += std::string(length - path.size(), 'm');
+    ASSERT_EQ(path.size(), length);
+    ASSERT_EQ(symlink(pty.c_str(), path.c_str()), 0) << path;
+    made.push_back(path);
+    set_port_name(path);
+    port_open();
+    port_send(" ");
+    EXPECT_EQ(meter_receives(), " ") << length;
+    port_close();
+  }
+  for (auto it = made.rbegin(); it != made.rend(); ++it) remove(it->c_str());
+  rmdir(folder.c_str());
 }
 
 }  // namespace
