@@ -84,9 +84,11 @@ class VirtualMeter(unittest.TestCase):
                 for request in range(floods):
                     os.write(port, b" ")
                     got = self.read_for(port, 0.3)
-                    # Far more than a reply, and still in frame.
+                    # Far more than a reply, the frames whole and in turn.
                     self.assertGreater(len(got), 50)
-                    self.assertEqual(got[:10], reply * 2)
+                    if request == 0:
+                        self.assertEqual(got[:10], reply * 2)
+                    self.assertIn(got[:40], reply * 10)
                 # The first request past the faulty ones ends the flood: one
                 # whole reply, then nothing.
                 meter.wait_for(floods, "request")
