@@ -53,4 +53,13 @@ std::vector<std::string> words_from_argv(int argc, const char* const* argv) {
   return words;
 }
 
+std::vector<std::string> command_words(
+    const std::optional<std::string>& system_line, int argc,
+    const char* const* argv) {
+  if (!system_line) return words_from_argv(argc, argv);
+  std::vector<std::string> words = split_command_line(*system_line);
+  if (!words.empty()) words.erase(words.begin());
+  return words;
+}
+
 }  // namespace driver

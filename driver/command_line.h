@@ -7,6 +7,7 @@
 #ifndef DRIVER_COMMAND_LINE_H_
 #define DRIVER_COMMAND_LINE_H_
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,13 @@ std::vector<std::string> split_command_line(std::string_view command_line);
 /// The words after the program's name from an argv the shell already split;
 /// empty arguments are skipped as an empty quoted word is.
 std::vector<std::string> words_from_argv(int argc, const char* const* argv);
+
+/// The command words after the program's name: from the system's whole
+/// command line when it keeps one (cut by the rules above, not the C
+/// runtime's), otherwise from argv.
+std::vector<std::string> command_words(
+    const std::optional<std::string>& system_line, int argc,
+    const char* const* argv);
 
 }  // namespace driver
 

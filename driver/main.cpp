@@ -1,13 +1,14 @@
 // tes2730: answers one request of a host measurement program with one line.
+#include "driver/command_line.h"
 #include "driver/output.h"
-#include "driver/process_layer.h"
 #include "driver/run.h"
+#include "process/process_layer.h"
 
 int main(int argc, char** argv) {
-  driver::process::start_up();
-  const int status = driver::run(driver::process::command_words(argc, argv),
-                                 driver::process::decimal_separator,
-                                 argc > 0 ? argv[0] : nullptr);
+  process::start_up();
+  const int status = driver::run(
+      driver::command_words(process::system_command_line(), argc, argv),
+      process::decimal_separator, argc > 0 ? argv[0] : nullptr);
   // A line lost in the last write must not look like a normal run.
   if (!driver::output_finish()) return 1;
   return status;

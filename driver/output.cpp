@@ -3,7 +3,7 @@
 #include <string>
 
 #include "driver/format_real.h"
-#include "driver/process_layer.h"
+#include "process/process_layer.h"
 
 namespace driver {
 namespace {

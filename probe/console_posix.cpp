@@ -5,8 +5,8 @@
 #include <time.h>
 #include <unistd.h>
 
-#include "driver/process_layer.h"
 #include "probe/console.h"
+#include "process/process_layer.h"
 
 namespace probe::console {
 
@@ -50,8 +50,7 @@ std::vector<std::string> arguments(int argc, char** argv) {
 bool write_out(std::string_view text) {
   // The driver's own write, which knows a standard output closed at start
   // (the null device stands in its place since).
-  const bool written =
-      driver::process::write_stdout(text.data(), text.size()).ok;
+  const bool written = process::write_stdout(text.data(), text.size()).ok;
   if (!written) output_failed = true;
   return written;
 }

@@ -2,7 +2,6 @@
 #include <string>
 #include <vector>
 
-#include "driver/process_layer.h"
 #include "driver/run.h"
 #include "meter/meter.h"
 #include "meter/range_table.h"
@@ -13,6 +12,7 @@
 #include "probe/ports.h"
 #include "probe/reading_report.h"
 #include "probe/timed_exchange.h"
+#include "process/process_layer.h"
 #include "text/message.h"
 #include "ucommw32/mode_text.h"
 #include "ucommw32/ucommw32.h"
@@ -163,7 +163,7 @@ int diagnose(const Options& options, Language language) {
   }
 
   say(text(language, kAnswers));
-  const char separator = driver::process::decimal_separator();
+  const char separator = process::decimal_separator();
   for (const DriverAnswer& answer : driver_answers(reply.bytes, separator)) {
     std::string line = "  " + answer.command;
     line.append(8 - answer.command.size(), ' ');

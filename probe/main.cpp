@@ -3,11 +3,11 @@
 #include <variant>
 #include <vector>
 
-#include "driver/process_layer.h"
 #include "probe/channel_guide.h"
 #include "probe/console.h"
 #include "probe/modes.h"
 #include "probe/options.h"
+#include "process/process_layer.h"
 #include "text/message.h"
 
 namespace {
@@ -148,7 +148,7 @@ int main(int argc, char** argv) {
   // As the driver starts: the x87 unit's full precision for the channel
   // arithmetic, closed pipes as failed writes, and no closed standard
   // descriptor for the port to take the place of.
-  driver::process::start_up();
+  process::start_up();
   console::start_up();
   const std::vector<std::string> args = console::arguments(argc, argv);
   // A valid --lang counts for a mistake elsewhere on the line too.

@@ -11,7 +11,7 @@
 
 #include <string>
 
-#include "driver/process_layer.h"
+#include "process/process_layer.h"
 #include "sim/sim_options.h"
 #include "sim/sim_texts.h"
 #include "text/language.h"
@@ -117,7 +117,7 @@ bool link_is_ours(const std::string& link, const std::string& target) {
 int main(int argc, char** argv) {
   // Else the pseudo-terminal could open as a closed standard output, and
   // the meter would answer with its own log.
-  driver::process::fill_closed_standard_descriptors();
+  process::fill_closed_standard_descriptors();
   sim::OptionError error;
   const auto options = sim::parse_options(argc, argv, error);
   const std::string asked = sim::language_option(argc, argv);

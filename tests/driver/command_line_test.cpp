@@ -66,5 +66,15 @@ TEST(WordsFromArgv, SkipsTheProgramNameAndEmptyArguments) {
   EXPECT_EQ(words_from_argv(5, argv), (Words{"ea", "1"}));
 }
 
+TEST(CommandWords, TheSystemsWholeLineWinsOverArgv) {
+  // Where the system keeps the whole line, argv (cut by the C runtime's
+  // rules) is not the source: the quoted blank stays in its word.
+  const char* argv[] = {"tes2730", "ea", "0", nullptr};
+  EXPECT_EQ(command_words(std::string("tes2730.exe \"ea 1\" 2"), 3, argv),
+            (Words{"ea 1", "2"}));
+  EXPECT_EQ(command_words(std::string(""), 3, argv), Words{});
+  EXPECT_EQ(command_words(std::nullopt, 3, argv), (Words{"ea", "0"}));
+}
+
 }  // namespace
 }  // namespace driver

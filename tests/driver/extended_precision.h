@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include "driver/process_layer.h"
+#include "process/floating_point.h"
 
 class ExtendedPrecisionTest : public testing::Test {
  protected:
-  void SetUp() override { driver::process::init_floating_point(); }
+  void SetUp() override { process::init_floating_point(); }
 };
 
 template <typename Param>

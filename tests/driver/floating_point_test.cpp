@@ -1,11 +1,13 @@
 // The floating-point set-up both builds rely on: a 64-bit significand for
 // long double, real double arithmetic for double, and the x87 unit at 64-bit
 // precision with round-to-nearest after start-up.
+#include "process/floating_point.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
 
-#include "driver/process_layer.h"
+#include "process/process_layer.h"
 
 namespace driver {
 namespace {
@@ -16,6 +18,12 @@ static_assert(std::numeric_limits<long double>::digits == 64);
 // 53-bit precision, round to nearest. A test whose arithmetic needs the
 // 64-bit significand must set it itself (ExtendedPrecisionTest), as the
 // driver's start-up does, or it fails here in both builds.
+uint16_t x87_control_word() {
+  uint16_t control;
+  asm volatile("fnstcw %0" : "=m"(control));
+  return control;
+}
+
 class LoaderX87State : public testing::EmptyTestEventListener {
   void OnTestStart(const testing::TestInfo&) override {
     const uint16_t loader_state = 0x027F;
@@ -30,7 +38,7 @@ const bool kLoaderStateBeforeEachTest = [] {
 
 TEST(FloatingPoint, TestsStartAt53BitPrecision) {
   EXPECT_TRUE(kLoaderStateBeforeEachTest);
-  EXPECT_EQ(process::x87_control_word() & 0x0F00, 0x0200);
+  EXPECT_EQ(x87_control_word() & 0x0F00, 0x0200);
   volatile long double one = 1.0L;
   volatile long double tiny = 1.0L / 9223372036854775808.0L;  // 2^-63
   EXPECT_EQ(one + tiny, one);
@@ -42,7 +50,7 @@ TEST(FloatingPoint, StartUpSetsThe64BitPrecisionAndRoundToNearest) {
   uint16_t spoiled = 0x0E7F;
   asm volatile("fldcw %0" : : "m"(spoiled));
   process::start_up();
-  EXPECT_EQ(process::x87_control_word() & 0x0F00, 0x0300);
+  EXPECT_EQ(x87_control_word() & 0x0F00, 0x0300);
 
   volatile long double one = 1.0L;
   volatile long double tiny = 1.0L / 9223372036854775808.0L;  // 2^-63

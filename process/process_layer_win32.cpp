@@ -3,40 +3,24 @@
 
 #include <cfloat>
 
-#include "driver/command_line.h"
-#include "driver/process_layer.h"
+#include "process/floating_point.h"
+#include "process/process_layer.h"
 
 // Plain double arithmetic must be SSE2 double arithmetic, not x87 with its
 // excess precision; the build selects it with -mfpmath=sse.
 static_assert(FLT_EVAL_METHOD == 0, "double arithmetic must not be x87");
 
-namespace driver::process {
-
-void init_floating_point() {
-  // The loader may leave the x87 unit at 53-bit precision; long double
-  // arithmetic needs all 64 bits, rounding to nearest.
-  uint16_t control = x87_control_word();
-  control = static_cast<uint16_t>((control & ~0x0F00u) | 0x0300u);
-  asm volatile("fldcw %0" : : "m"(control));
-}
+namespace process {
 
 void start_up() { init_floating_point(); }
 
 // A closed standard handle is no number a new file could take.
 bool fill_closed_standard_descriptors() { return false; }
 
-uint16_t x87_control_word() {
-  uint16_t control;
-  asm volatile("fnstcw %0" : "=m"(control));
-  return control;
-}
-
-std::vector<std::string> command_words(int, const char* const*) {
-  // The raw command line, cut by the driver's own rules, not the CRT's.
+std::optional<std::string> system_command_line() {
+  // The raw line, so that the caller cuts it by its own rules, not the CRT's.
   const char* line = GetCommandLineA();  // never fails
-  std::vector<std::string> words = split_command_line(line ? line : "");
-  if (!words.empty()) words.erase(words.begin());
-  return words;
+  return std::string(line ? line : "");
 }
 
 char decimal_separator() {
@@ -78,4 +62,4 @@ WriteResult write_stdout(const char* data, size_t size) {
   return {true, 0, true};
 }
 
-}  // namespace driver::process
+}  // namespace process

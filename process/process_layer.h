@@ -1,19 +1,20 @@
-// What the front end needs of the operating system, one file per platform:
-// the command line, the locale's decimal separator, the program's name,
-// standard output and the floating-point unit.
-#ifndef DRIVER_PROCESS_LAYER_H_
-#define DRIVER_PROCESS_LAYER_H_
+// What the programs need of the operating system, one file per platform:
+// start-up, the standard descriptors and signals, the command line as the
+// system holds it, the locale's decimal separator, the program's name and
+// standard output.
+#ifndef PROCESS_PROCESS_LAYER_H_
+#define PROCESS_PROCESS_LAYER_H_
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
-#include <vector>
 
-namespace driver::process {
+namespace process {
 
 /// Prepares the process before anything else runs: the floating-point unit
-/// (below) and, where the platform has them, a host's closed pipe or full
-/// file turned into a failed write instead of a fatal signal, and the null
+/// (floating_point.h) and, where the platform has them, a host's closed pipe or
+/// full file turned into a failed write instead of a fatal signal, and the null
 /// device put on each closed standard descriptor, so that nothing the run
 /// opens (the port) can take one's place. A standard output missing at
 /// start makes every write to it fail.
@@ -24,15 +25,10 @@ void start_up();
 /// A companion that opens a terminal calls it too.
 bool fill_closed_standard_descriptors();
 
-/// Puts the x87 unit in 64-bit precision with round-to-nearest, so that
-/// long double arithmetic has its full significand whatever the loader did.
-void init_floating_point();
-
-/// The x87 control word, for the checks of the floating-point set-up.
-uint16_t x87_control_word();
-
-/// The command words after the program's name.
-std::vector<std::string> command_words(int argc, const char* const* argv);
+/// The whole command line where the system keeps it as one text (Windows),
+/// the program's name first; none where the shell has already split it into
+/// argv (POSIX).
+std::optional<std::string> system_command_line();
 
 /// The one-byte decimal separator of the user's locale, '.' when unknown.
 char decimal_separator();
@@ -53,6 +49,6 @@ struct WriteResult {
 /// Writes all bytes to standard output.
 WriteResult write_stdout(const char* data, size_t size);
 
-}  // namespace driver::process
+}  // namespace process
 
-#endif  // DRIVER_PROCESS_LAYER_H_
+#endif  // PROCESS_PROCESS_LAYER_H_

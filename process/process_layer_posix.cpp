@@ -11,10 +11,10 @@
 #include <csignal>
 #include <limits>
 
-#include "driver/command_line.h"
-#include "driver/process_layer.h"
+#include "process/floating_point.h"
+#include "process/process_layer.h"
 
-namespace driver::process {
+namespace process {
 namespace {
 
 // errno values that have a plain counterpart in the output message table.
@@ -54,14 +54,6 @@ std::string base_name(std::string path) {
 
 }  // namespace
 
-void init_floating_point() {
-  // glibc starts the x87 unit at 64-bit precision and round-to-nearest;
-  // set it all the same so that both builds start from the same state.
-  uint16_t control = x87_control_word();
-  control = static_cast<uint16_t>((control & ~0x0F00u) | 0x0300u);
-  asm volatile("fldcw %0" : : "m"(control));
-}
-
 bool fill_closed_standard_descriptors() {
   bool stdout_closed = false;
   for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
@@ -80,15 +72,7 @@ void start_up() {
   std::signal(SIGXFSZ, SIG_IGN);
 }
 
-uint16_t x87_control_word() {
-  uint16_t control;
-  asm volatile("fnstcw %0" : "=m"(control));
-  return control;
-}
-
-std::vector<std::string> command_words(int argc, const char* const* argv) {
-  return words_from_argv(argc, argv);
-}
+std::optional<std::string> system_command_line() { return std::nullopt; }
 
 char decimal_separator() {
   // Ask the environment's numeric locale without switching ours to it.
@@ -131,4 +115,4 @@ WriteResult write_stdout(const char* data, size_t size) {
   return {true, 0, true};
 }
 
-}  // namespace driver::process
+}  // namespace process
