@@ -11,6 +11,7 @@
 namespace probe {
 
 using text::fill;
+using text::number_in_prose;
 using text::Language;
 using text::Message;
 using text::text;
@@ -269,7 +270,7 @@ std::string log_open_problem_words(const log_file::Opened& opened,
 std::string reading_words(const ReplyMeaning& meaning, std::string_view reply,
                           Language language) {
   if (meaning.plausible) {
-    std::string shown = meaning.display;
+    std::string shown = number_in_prose(meaning.display, language);
     const std::string unit = meter::display_unit(meaning.code);
     if (!unit.empty()) shown += " " + unit;
     return fill(text(language, kReadingOk),

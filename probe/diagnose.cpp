@@ -20,6 +20,7 @@
 namespace probe {
 
 using text::fill;
+using text::number_in_prose;
 using text::Language;
 using text::Message;
 using text::text;
@@ -144,7 +145,7 @@ int diagnose(const Options& options, Language language) {
              {std::to_string(meaning.code),
               hex_bytes(std::string(1, static_cast<char>(meaning.code))),
               meter::range_in_words(meaning.code, language)}));
-    std::string shown = meaning.display;
+    std::string shown = number_in_prose(meaning.display, language);
     const std::string unit = meter::display_unit(meaning.code);
     if (!unit.empty()) shown += " " + unit;
     say(fill(text(language, meaning.complete ? kDisplay : kDecodedAs),

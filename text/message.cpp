@@ -23,4 +23,14 @@ std::string fill(std::string_view pattern,
   return out;
 }
 
+std::string number_in_prose(std::string_view number, Language language) {
+  std::string out(number);
+  if (language == Language::fr) {
+    for (char& c : out) {
+      if (c == '.') c = ',';
+    }
+  }
+  return out;
+}
+
 }  // namespace text

@@ -24,6 +24,11 @@ constexpr const char* text(Language language, const Message& message) {
 std::string fill(std::string_view pattern,
                  std::initializer_list<std::string_view> values);
 
+/// A number written with a point ("-20.5", "0.001") as a reader of the
+/// language writes it in prose: a decimal comma in French. The driver's own
+/// lines and the CSV keep their bytes and never pass through here.
+std::string number_in_prose(std::string_view number, Language language);
+
 }  // namespace text
 
 #endif  // TEXT_MESSAGE_H_

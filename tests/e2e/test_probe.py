@@ -223,6 +223,32 @@ class Replies(ProbeTest):
                 self.assertEqual(meter.requests(), 1)
                 meter.stop()
 
+    def test_french_prose_takes_the_comma_and_the_driver_lines_keep_the_drivers_bytes(self):
+        self.meter(1, "--range", "0x42", "--display", "-20.5")
+        port = ("--port", self.probe.names[1])
+        watch = ("--watch", "--count", "1") + port
+        # (locale, probe options, words of the prose)
+        cases = [("fr_FR.UTF-8", port, "affichage : -20,5 °C"),
+                 ("C.UTF-8", port + ("--lang", "fr"), "affichage : -20,5 °C"),
+                 ("fr_FR.UTF-8", port + ("--lang", "en"), "display: -20.5 °C"),
+                 ("fr_FR.UTF-8", ("--brief",) + port, "le multimètre répond : -20,5 °C"),
+                 ("fr_FR.UTF-8", watch, "le multimètre répond : -20,5 °C"),
+                 ("C.UTF-8", watch + ("--lang", "fr"), "le multimètre répond : -20,5 °C"),
+                 ("C.UTF-8", watch, "the meter answers: -20.5 °C")]
+        for locale, options, words in cases:
+            with self.subTest(locale=locale, options=options):
+                done = self.probe.run(*options, locale=locale)
+                self.assertEqual(done.returncode, 0, done.text)
+                self.assertIn(words, done.text)
+                # Everything but the driver's own lines is prose.
+                prose = [line for line in done.text.splitlines()
+                         if not re.match(r"^  ead? \d ", line)]
+                self.assertNotIn("20.5" if "," in words else "20,5", "\n".join(prose))
+                said = self.answers(done.text)
+                if "--brief" not in options and "--watch" not in options:
+                    line = self.probe.driver("ead", "0", locale=locale)
+                    self.assertEqual(said["ead 0"].encode() + b"\r\n", line)
+
     def test_bytes_have_their_arrival_times(self):
         self.meter(1, *GOOD, "--gap", "100")
         done = self.probe.run("--port", self.probe.names[1])
