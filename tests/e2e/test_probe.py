@@ -346,7 +346,7 @@ class Scan(ProbeTest):
         done = self.probe.run("--scan", "--lang", "fr")
         self.assertEqual(done.returncode, 0, done.text)
         line = [line for line in done.text.splitlines() if self.probe.names[2] in line][0]
-        self.assertIn(" : le multimètre répond : 1.234 V", line)
+        self.assertIn(" : le multimètre répond : 1,234 V", line)
         self.assertNotRegex(done.text, r"\S:\s")
 
     def test_a_meter_on_hold_is_said_so_and_not_taken_for_an_answer(self):
