@@ -25,7 +25,8 @@ struct PosixPortState {
   OpenFailure open_failure;
 };
 
-PosixPortState state;
+// Per thread, as the link above it.
+thread_local PosixPortState state;
 
 speed_t speed_of(uint32_t baud) {
   switch (baud) {
@@ -206,7 +207,7 @@ void send_bytes(Handle port, const uint8_t* bytes, size_t count) {
 }
 
 size_t receive_bytes(Handle port, uint8_t* buffer, size_t count,
-                     uint16_t timeout_ms) {
+                     uint16_t timeout_ms, uint32_t* arrival_ms) {
   const int fd = port == kInvalidHandle ? -1 : static_cast<int>(port);
   const int64_t start = now_ms();
   size_t received = 0;
@@ -225,6 +226,10 @@ size_t receive_bytes(Handle port, uint8_t* buffer, size_t count,
     if (events == 0 || fd < 0) continue;
     const ssize_t got = read(fd, buffer + received, count - received);
     if (got > 0) {
+      if (arrival_ms != nullptr) {
+        const auto at = static_cast<uint32_t>(now_ms() - start);
+        for (ssize_t i = 0; i < got; ++i) arrival_ms[received + i] = at;
+      }
       received += static_cast<size_t>(got);
     } else if (got == 0 || (errno != EAGAIN && errno != EINTR)) {
       break;  // hung up or gone: keep only the bytes really received

@@ -16,9 +16,21 @@ struct Win32PortState {
   OpenFailure open_failure;
 };
 
-Win32PortState state;
+// Per thread, as the link above it.
+thread_local Win32PortState state;
 
 HANDLE to_handle(Handle port) { return reinterpret_cast<HANDLE>(port); }
+
+// The port waits what the open set until told otherwise: a receive sets its
+// own limit when it differs. A zero limit with the other fields zero would
+// make ReadFile wait for ever, so it is never set. SetCommTimeouts returns
+// FALSE on failure; the port then keeps the limit it had.
+void set_read_limit(HANDLE port, DWORD timeout_ms) {
+  if (timeout_ms == 0) timeout_ms = 1;
+  if (state.timeouts.ReadTotalTimeoutConstant == timeout_ms) return;
+  state.timeouts.ReadTotalTimeoutConstant = timeout_ms;
+  SetCommTimeouts(port, &state.timeouts);
+}
 
 // The failure of CreateFileA in GetLastError's terms. Windows answers
 // ERROR_ACCESS_DENIED for a COM port that another program has open.
@@ -98,20 +110,39 @@ void send_bytes(Handle port, const uint8_t* bytes, size_t count) {
 }
 
 size_t receive_bytes(Handle port, uint8_t* buffer, size_t count,
-                     uint16_t timeout_ms) {
+                     uint16_t timeout_ms, uint32_t* arrival_ms) {
   if (port == kInvalidHandle) {
     // A port that never opened answers nothing, at the deadline.
     Sleep(DWORD{timeout_ms} + 1);
     return 0;
   }
+  const HANDLE handle = to_handle(port);
   // With interval 0, multiplier 0 and constant timeout_ms, the serial
   // driver returns as soon as count bytes are in, else at the deadline with
   // what came, the thread asleep meanwhile. FALSE on failure; the count then
   // says what was really received.
-  DWORD received = 0;
-  ReadFile(to_handle(port), buffer, static_cast<DWORD>(count), &received,
-           nullptr);
-  return received <= count ? received : count;
+  if (arrival_ms == nullptr) {
+    set_read_limit(handle, timeout_ms);
+    DWORD received = 0;
+    ReadFile(handle, buffer, static_cast<DWORD>(count), &received, nullptr);
+    return received <= count ? received : count;
+  }
+  // To time each byte: one byte per read, each allowed what is left of the
+  // same deadline. GetTickCount wraps, which the unsigned difference bears.
+  const DWORD start = GetTickCount();
+  size_t received = 0;
+  while (received < count) {
+    const DWORD elapsed = GetTickCount() - start;
+    if (elapsed > timeout_ms) break;
+    set_read_limit(handle, timeout_ms - elapsed);
+    DWORD got = 0;
+    if (!ReadFile(handle, buffer + received, 1, &got, nullptr) || got != 1) {
+      break;  // the deadline passed, or the port failed
+    }
+    arrival_ms[received] = GetTickCount() - start;
+    ++received;
+  }
+  return received;
 }
 
 OpenFailure last_open_failure() { return state.open_failure; }

@@ -16,8 +16,10 @@ struct PortState {
   bool name_usable = true;
 };
 
-Settings settings;
-PortState port;
+// One link per thread: the probe's scan exchanges on every port at once,
+// each from a thread of its own; the driver has one thread.
+thread_local Settings settings;
+thread_local PortState port;
 
 }  // namespace
 
@@ -66,6 +68,17 @@ void port_receive(uint16_t count, std::string& text) {
       layer::receive_bytes(port.handle, reinterpret_cast<uint8_t*>(&text[0]),
                            count, settings.timeout_ms);
   text.resize(received < count ? received : count);
+}
+
+void port_receive_timed(uint16_t count, std::string& text,
+                        std::vector<uint32_t>& arrival_ms) {
+  text.assign(count, '\0');
+  arrival_ms.assign(count, 0);
+  const size_t received =
+      layer::receive_bytes(port.handle, reinterpret_cast<uint8_t*>(&text[0]),
+                           count, settings.timeout_ms, arrival_ms.data());
+  text.resize(received < count ? received : count);
+  arrival_ms.resize(text.size());
 }
 
 }  // namespace ucommw32

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ucommw32/open_failure.h"
 
@@ -39,6 +40,10 @@ uint16_t port_waiting();
 void port_send(std::string_view text);
 /// Collects 0 to count bytes into text; bytes beyond count stay queued.
 void port_receive(uint16_t count, std::string& text);
+/// The same receive, which also notes when each byte came: milliseconds
+/// from the receive's start, that is from the request just sent.
+void port_receive_timed(uint16_t count, std::string& text,
+                        std::vector<uint32_t>& arrival_ms);
 
 /// Why the last port_open did not open the port; the driver never asks.
 OpenFailure port_open_failure();

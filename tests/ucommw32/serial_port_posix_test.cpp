@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ucommw32/ucommw32.h"
@@ -69,6 +70,33 @@ TEST_F(SerialPort, ReceivesAtOnceAndLeavesTheRestQueued) {
   EXPECT_EQ(reply, "\xAA\xBB");
   EXPECT_GT(seconds, 0.2);
   EXPECT_LT(seconds, 0.4);
+}
+
+TEST_F(SerialPort, TheTimedReceiveTakesTheSameBytesAndNotesWhenEachCame) {
+  port_open();
+  port_send(" ");
+  EXPECT_EQ(meter_receives(), " ");
+  meter_sends(std::string("\x00\x01", 2));
+  std::thread rest([this] {
+    poll(nullptr, 0, 120);
+    meter_sends(std::string("\x13\xCB\x00\xAA", 4));
+  });
+  std::string reply;
+  std::vector<uint32_t> arrival_ms;
+  port_receive_timed(5, reply, arrival_ms);
+  rest.join();
+  EXPECT_EQ(reply, std::string("\x00\x01\x13\xCB\x00", 5));
+  ASSERT_EQ(arrival_ms.size(), 5u);
+  EXPECT_LT(arrival_ms[1], 60u);
+  EXPECT_GE(arrival_ms[2], 100u);
+  EXPECT_LT(arrival_ms[4], 200u);
+  // Past the count, the byte stays queued for the next receive; one that
+  // never comes ends the receive at the time limit with nothing noted.
+  EXPECT_EQ(port_waiting(), 1);
+  port_receive_timed(2, reply, arrival_ms);
+  EXPECT_EQ(reply, "\xAA");
+  ASSERT_EQ(arrival_ms.size(), 1u);
+  EXPECT_LT(arrival_ms[0], 60u);
 }
 
 TEST_F(SerialPort, IsHeldExclusivelyUntilClosed) {
