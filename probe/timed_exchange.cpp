@@ -1,5 +1,6 @@
 #include "probe/timed_exchange.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "meter/meter.h"
@@ -42,6 +43,31 @@ TimedReply timed_exchange() {
     reply.waiting_after = ucommw32::port_waiting();
   }
   return reply;
+}
+
+ShortReply short_reply(const TimedReply& reply) {
+  // The link waits 1000 ms; a receive that gave up long before had no
+  // deadline to wait for.
+  constexpr uint32_t kDeadlineMs = ucommw32::kDefaultTimeoutMs;
+  constexpr uint32_t kEndedEarlyMs = 900;
+  if (reply.late_ms != 0) return {ShortReply::too_slow, reply.late_ms};
+  if (reply.bytes.size() >= meter::kReplyBytes) return {};
+  if (reply.total_ms < kEndedEarlyMs) {
+    return {ShortReply::line_ended, reply.total_ms};
+  }
+  // Bytes still coming: at the pace so far (the longest wait, from the
+  // request or between two bytes) the next one was due past the deadline.
+  // A reply cut short stops at once after a quick start.
+  uint32_t previous = 0;
+  uint32_t longest_wait = 0;
+  for (const uint32_t arrival : reply.arrival_ms) {
+    longest_wait = std::max(longest_wait, arrival - previous);
+    previous = arrival;
+  }
+  if (!reply.arrival_ms.empty() && previous + longest_wait > kDeadlineMs) {
+    return {ShortReply::too_slow, previous};
+  }
+  return {};
 }
 
 }  // namespace probe

@@ -21,6 +21,18 @@ struct TimedReply {
 /// within the link's deadline: the bytes the driver's reading would take.
 TimedReply timed_exchange();
 
+/// What the times of an exchange say of a reply of fewer than 5 bytes:
+/// the line ended well before the deadline (a port that failed or hung
+/// up, an adapter unplugged), or the bytes were still coming near it (a
+/// meter too slow); otherwise nothing beyond the bytes themselves.
+struct ShortReply {
+  enum Cause { unknown, line_ended, too_slow } cause = unknown;
+  uint32_t ms = 0;  // when the line ended, or when the last byte came
+};
+/// A byte past the deadline, or bytes coming at a pace that would bring
+/// the next one past it, make a meter too slow.
+ShortReply short_reply(const TimedReply& reply);
+
 }  // namespace probe
 
 #endif  // PROBE_TIMED_EXCHANGE_H_

@@ -3,9 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "probe/csv.h"
-#include "probe/describe.h"
 #include "probe/local_time.h"
+#include "probe/port_words.h"
 #include "probe/reading_report.h"
+#include "probe/reply_words.h"
 
 namespace probe {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "probe/channel_guide.h"
-#include "probe/describe.h"
+#include "probe/reply_words.h"
 
 namespace probe {
 

@@ -1,7 +1,8 @@
 // Language choice, message filling and the text conversions.
 #include <gtest/gtest.h>
 
-#include "probe/describe.h"
+#include "probe/port_words.h"
+#include "probe/reply_words.h"
 #include "text/encoding.h"
 #include "text/language.h"
 #include "text/message.h"

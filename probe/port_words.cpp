@@ -1,0 +1,148 @@
+#include "probe/port_words.h"
+
+#include "text/message.h"
+
+namespace probe {
+
+using text::fill;
+using text::Language;
+using text::Message;
+using text::text;
+namespace {
+
+using ucommw32::OpenFailureKind;
+
+constexpr Message kPseudoTerminal = {"pseudo-terminal", "pseudo-terminal"};
+constexpr Message kUsb = {"USB adapter {1}", "adaptateur USB {1}"};
+constexpr Message kUsbAcm = {"USB ACM device", "périphérique USB ACM"};
+constexpr Message kSerial = {"serial port", "port série"};
+
+constexpr Message kNoDevice = {"no such device ({1})",
+                               "aucun périphérique de ce nom ({1})"};
+constexpr Message kPermission = {"permission denied ({1})",
+                                 "permission refusée ({1})"};
+constexpr Message kOwnedBy = {"; the device belongs to the group {1}",
+                              " ; le périphérique appartient au groupe {1}"};
+constexpr Message kHeld = {"the port is held by another program ({1})",
+                           "le port est tenu par un autre programme ({1})"};
+constexpr Message kHolder = {"{1} (process {2})", "{1} (processus {2})"};
+constexpr Message kHoldersStart = {": ", " : "};
+constexpr Message kNotSerial = {"{1} is not a serial device",
+                                "{1} n'est pas un périphérique série"};
+constexpr Message kOther = {"the system refused it ({1})",
+                            "le système l'a refusé ({1})"};
+constexpr Message kNoFolder = {"no such folder ({1})",
+                               "aucun dossier de ce nom ({1})"};
+constexpr Message kNotPlainFile = {"it is not a plain file",
+                                   "ce n'est pas un fichier ordinaire"};
+constexpr Message kNotPlainFileCode = {
+    "it is not a plain file ({1})", "ce n'est pas un fichier ordinaire ({1})"};
+
+constexpr Message kAdviseScan = {
+    "check the port name and the cable; tes2730-probe --scan lists the "
+    "serial ports and finds the meter.",
+    "vérifiez le nom du port et le câble ; tes2730-probe --scan liste les "
+    "ports série et trouve le multimètre."};
+constexpr Message kAdviseGroup = {
+    "add yourself to the group {1}, then log out and in again: sudo usermod "
+    "-aG {1} $USER",
+    "ajoutez-vous au groupe {1}, puis fermez la session et rouvrez-la : "
+    "sudo usermod -aG {1} $USER"};
+constexpr Message kAdviseAccess = {
+    "ask the administrator for access to the device.",
+    "demandez à l'administrateur l'accès au périphérique."};
+constexpr Message kAdviseClose = {
+    "close the program that holds the port (or let it finish), then try "
+    "again.",
+    "fermez le programme qui tient le port (ou laissez-le finir), puis "
+    "réessayez."};
+constexpr Message kAdviseSerial = {
+    "name a serial port instead; tes2730-probe --scan lists them.",
+    "indiquez plutôt un port série ; tes2730-probe --scan les liste."};
+
+}  // namespace
+const Message kCannotOpen = {"cannot open: {1}", "ouverture impossible : {1}"};
+
+std::string port_kind_words(const ports::PortFacts& facts, Language language) {
+  switch (facts.kind) {
+    case ports::PortKind::unknown: return "";
+    case ports::PortKind::pseudo_terminal:
+      return text(language, kPseudoTerminal);
+    case ports::PortKind::usb:
+      return fill(text(language, kUsb), {facts.product});
+    case ports::PortKind::usb_acm: return text(language, kUsbAcm);
+    case ports::PortKind::serial: return text(language, kSerial);
+  }
+  return "";
+}
+
+std::string open_failure_words(const ucommw32::OpenFailure& failure,
+                               const std::string& code,
+                               const ports::PortFacts& port,
+                               const ports::FailureFacts& why,
+                               Language language) {
+  std::string words;
+  switch (failure.kind) {
+    case OpenFailureKind::none: return "";
+    case OpenFailureKind::no_device:
+      return fill(text(language, kNoDevice), {code});
+    case OpenFailureKind::permission:
+      words = fill(text(language, kPermission), {code});
+      // Naming a group the user should not or need not join misleads.
+      if (joining_group_helps(why))
+        words += fill(text(language, kOwnedBy), {why.group});
+      return words;
+    case OpenFailureKind::held:
+      words = fill(text(language, kHeld), {code});
+      for (size_t i = 0; i < why.holders.size(); ++i) {
+        words += i == 0 ? text(language, kHoldersStart) : ", ";
+        words += fill(
+            text(language, kHolder),
+            {why.holders[i].program, std::to_string(why.holders[i].process)});
+      }
+      return words;
+    case OpenFailureKind::not_serial:
+      return fill(text(language, kNotSerial), {port.device});
+    case OpenFailureKind::other: return fill(text(language, kOther), {code});
+  }
+  return "";
+}
+
+bool joining_group_helps(const ports::FailureFacts& why) {
+  return !why.group.empty() && why.group_id != 0 && (why.mode & 060) == 060;
+}
+
+std::string open_failure_advice(const ucommw32::OpenFailure& failure,
+                                const ports::FailureFacts& why,
+                                Language language) {
+  switch (failure.kind) {
+    case OpenFailureKind::permission:
+      return joining_group_helps(why)
+                 ? fill(text(language, kAdviseGroup), {why.group})
+                 : text(language, kAdviseAccess);
+    case OpenFailureKind::held: return text(language, kAdviseClose);
+    case OpenFailureKind::not_serial: return text(language, kAdviseSerial);
+    default: return text(language, kAdviseScan);
+  }
+}
+
+std::string log_open_problem_words(const log_file::Opened& opened,
+                                   const std::string& code, Language language) {
+  using log_file::OpenProblem;
+  switch (opened.problem) {
+    case OpenProblem::none: return "";
+    case OpenProblem::permission:
+      return fill(text(language, kPermission), {code});
+    case OpenProblem::no_folder: return fill(text(language, kNoFolder), {code});
+    case OpenProblem::not_plain_file:
+      // The system refused nothing when the file opened but is no plain
+      // file: then there is no code to show.
+      return opened.system_code == 0
+                 ? text(language, kNotPlainFile)
+                 : fill(text(language, kNotPlainFileCode), {code});
+    case OpenProblem::other: return fill(text(language, kOther), {code});
+  }
+  return "";
+}
+
+}  // namespace probe
