@@ -164,7 +164,11 @@ class OpenFailures(ProbeTest):
                     self.assertRegex(done.text, r"permission (denied|refusée) \(EACCES\)")
                     self.assertNotIn("-aG root", done.text)
                     if join:
-                        self.assertIn("sudo usermod -aG %s $USER" % name, done.text)
+                        command = "sudo usermod -aG %s $USER" % name
+                        self.assertIn(command, done.text)
+                        if name == "dialout":  # the README gives the same command
+                            with open(os.path.join(ROOT, "README.md"), encoding="utf-8") as f:
+                                self.assertIn("`%s`" % command, f.read())
                         self.assertIn(" %s\n" % name, done.text)  # the group that owns it
                         self.assertNotIn(admin, done.text)
                     else:
