@@ -10,6 +10,13 @@ foreach(companion tes2730-sim tes2730-probe)
   endif()
 endforeach()
 
+# Directories get 0755 whatever the builder's umask: the staging tree would
+# otherwise pass on 0777 or 0775 into the package.
+set(directory_modes OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+    WORLD_READ WORLD_EXECUTE)
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${directory_modes})
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${directory_modes})
+
 set(CPACK_PACKAGE_NAME tes2730)
 set(CPACK_PACKAGE_VENDOR "${TES2730_COPYRIGHT_HOLDER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "driver for the TES 2730 serial multimeter")
