@@ -75,6 +75,21 @@ class OutputFaults(DriverTest):
                     self.assertEqual(status, 1, stderr)
                     self.assertEqual(os.fstat(file.fileno()).st_size, 0)
 
+    @unittest.skipIf(TARGET == "windows", "Wine leaves SIGXFSZ at its default, which kills it")
+    def test_a_file_with_room_for_part_of_the_line_keeps_that_part(self):
+        # Nothing takes back the bytes that fitted: the host finds a line cut
+        # short, without its line end, and the status says it failed.
+        for room, kept in ((4, b"TES2"), (17, b"TES2730 en Com1:\r")):
+            with self.subTest(room=room), tempfile.TemporaryFile() as file:
+                file.write(b"x" * 1000)
+                file.flush()
+                limit = lambda: resource.setrlimit(resource.RLIMIT_FSIZE,
+                                                   (1000 + room, resource.RLIM_INFINITY))
+                status, stderr, _ = self.run_into(file, "titre", preexec_fn=limit)
+                self.assertEqual(status, 1, stderr)
+                file.seek(1000)
+                self.assertEqual(file.read(), kept)
+
     def test_with_standard_output_closed_the_meter_gets_only_the_request(self):
         for words, request in ((("ea", "0"), b" "), (("titre", "abc"), b"")):
             with self.subTest(words=words):
