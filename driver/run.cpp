@@ -8,6 +8,7 @@
 #include "driver/error_report.h"
 #include "driver/number_reader.h"
 #include "driver/output.h"
+#include "driver/port_settings.h"
 #include "process/process_layer.h"
 #include "ucommw32/ucommw32.h"
 

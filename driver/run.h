@@ -9,10 +9,6 @@
 
 namespace driver {
 
-/// The serial settings the driver opens its port with.
-constexpr char kPortMode[] = "baud=9600 parity=n data=8 stop=1";
-constexpr char kPortName[] = "com1:";
-
 /// Gives the decimal separator of the user's locale.
 using DecimalSeparatorLookup = char (*)();
 

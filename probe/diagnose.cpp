@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/run.h"
+#include "driver/port_settings.h"
 #include "meter/meter.h"
 #include "meter/range_table.h"
 #include "meter/range_words.h"
@@ -25,6 +25,7 @@ using text::number_in_prose;
 using text::Language;
 using text::Message;
 using text::text;
+
 namespace {
 
 constexpr Message kPort = {"Port: {1}", "Port : {1}"};

@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "driver/port_settings.h"
 #include "text/language.h"
 
 namespace probe {
@@ -16,7 +17,7 @@ enum class Mode { diagnose, brief, scan, watch, channels, help, version };
 
 struct Options {
   Mode mode = Mode::diagnose;
-  std::string port = "com1:";  // the driver's own port by default
+  std::string port = driver::kPortName;  // the driver's own port by default
   uint32_t interval_ms = 1000;
   std::optional<uint32_t> count;  // readings to take; until Ctrl-C if none
   std::string csv_path;           // empty: no CSV file

@@ -2,7 +2,7 @@
 #include <chrono>
 #include <string>
 
-#include "driver/run.h"
+#include "driver/port_settings.h"
 #include "meter/meter.h"
 #include "probe/console.h"
 #include "probe/csv.h"
@@ -22,6 +22,7 @@ using text::fill;
 using text::Language;
 using text::Message;
 using text::text;
+
 namespace {
 
 constexpr Message kCsvCannotOpen = {
