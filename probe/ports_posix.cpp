@@ -114,12 +114,12 @@ std::vector<std::string> list_ports() {
   // The COMN settings first, by number, as the driver would use them.
   std::vector<unsigned> numbers;
   for (char** entry = environ; *entry != nullptr; ++entry) {
-    unsigned number = 0;
-    int used = 0;
-    // sscanf returns the number of fields read.
-    if (strncmp(*entry, "COM", 3) == 0 &&
-        sscanf(*entry, "COM%3u=%n", &number, &used) == 1 && used > 0 &&
-        number > 0 && (*entry)[used] != '\0') {
+    const char* equals = strchr(*entry, '=');
+    if (equals == nullptr || equals[1] == '\0') continue;
+    // Only the variables the driver looks up: COM1, not COM01 or com1.
+    const std::string variable(*entry, static_cast<size_t>(equals - *entry));
+    const unsigned number = ucommw32::com_port_number(variable);
+    if (number != 0 && variable == "COM" + std::to_string(number)) {
       numbers.push_back(number);
     }
   }

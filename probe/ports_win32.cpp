@@ -5,27 +5,14 @@
 
 #include "probe/ports.h"
 #include "text/encoding.h"
+#include "ucommw32/device_names.h"
 
 namespace probe::ports {
 
 using text::utf16_from_utf8;
 using text::utf8_from_utf16;
-namespace {
 
-// The number of a "COMn" name, 0 for any other name.
-unsigned com_number(const std::string& name) {
-  if (name.size() < 4 || name.size() > 6) return 0;
-  if ((name[0] | 0x20) != 'c' || (name[1] | 0x20) != 'o' ||
-      (name[2] | 0x20) != 'm') {
-    return 0;
-  }
-  unsigned number = 0;
-  for (size_t i = 3; i < name.size(); ++i) {
-    if (name[i] < '0' || name[i] > '9') return 0;
-    number = number * 10 + static_cast<unsigned>(name[i] - '0');
-  }
-  return number;
-}
+namespace {
 
 // The device a DOS name maps to ("\Device\Serial0"); "" when none.
 std::string dos_target(const std::string& name) {
@@ -47,7 +34,7 @@ PortFacts describe(const std::string& name) {
   facts.device = name;
   std::string dos = name;
   if (!dos.empty() && dos.back() == ':') dos.pop_back();
-  if (com_number(dos) != 0) {
+  if (ucommw32::com_port_number(dos) != 0) {
     const std::string target = dos_target(dos);
     if (!target.empty()) {
       facts.details.push_back(target);
@@ -73,7 +60,7 @@ std::vector<std::string> list_ports() {
   for (DWORD i = 0; i < length && buffer[i] != 0;) {
     const std::string name =
         utf8_from_utf16(reinterpret_cast<const char16_t*>(&buffer[i]));
-    if (const unsigned number = com_number(name)) {
+    if (const unsigned number = ucommw32::com_port_number(name)) {
       found.emplace_back(number, "COM" + std::to_string(number));
     }
     while (i < length && buffer[i] != 0) ++i;

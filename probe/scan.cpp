@@ -7,6 +7,7 @@
 #include "probe/modes.h"
 #include "probe/ports.h"
 #include "text/message.h"
+#include "ucommw32/device_names.h"
 
 namespace probe {
 
@@ -14,6 +15,7 @@ using text::fill;
 using text::Language;
 using text::Message;
 using text::text;
+
 namespace {
 
 // Each port needs one deadline; this bounds a child that hangs.
@@ -75,10 +77,7 @@ constexpr Message kNoneOfTheOpenFound = {
     "branché."};
 
 bool is_com1(const std::string& name) {
-  std::string lower;
-  for (char c : name)
-    lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-  return lower == "com1" || lower == "com1:";
+  return ucommw32::com_port_number(name) == 1;
 }
 
 }  // namespace

@@ -10,6 +10,10 @@ namespace ucommw32 {
 /// Looks up an environment variable; nullptr when it is not set.
 using EnvironmentLookup = const char* (*)(const char* variable);
 
+/// The N of a "comN:" name (any case, colon optional, N of 1 to 3 digits
+/// and not 0); 0 for any other name.
+unsigned com_port_number(std::string_view name);
+
 /// "comN:" (any case, colon optional, N from 1) names the device in the
 /// environment variable COMN, else /dev/ttyS{N-1}; any other name is a path.
 std::string device_path(std::string_view name, EnvironmentLookup lookup);

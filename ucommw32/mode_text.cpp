@@ -1,20 +1,14 @@
 #include "ucommw32/mode_text.h"
 
+#include "text/ascii.h"
+
 namespace ucommw32 {
 namespace {
 
+using text::equals_ignoring_case;
+
 constexpr uint32_t kBaudRates[] = {110,  300,   600,   1200,  2400,  4800,
                                    9600, 19200, 38400, 57600, 115200};
-
-char lower(char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; }
-
-bool equals_ignoring_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
 
 std::optional<uint32_t> parse_unsigned(std::string_view digits) {
   if (digits.empty() || digits.size() > 7) return std::nullopt;
@@ -40,7 +34,7 @@ bool apply(std::string_view key, std::string_view value, LineMode& mode) {
   }
   if (equals_ignoring_case(key, "parity")) {
     if (value.size() != 1) return false;
-    switch (lower(value[0])) {
+    switch (text::ascii_lower(value[0])) {
       case 'n': mode.parity = Parity::none; return true;
       case 'e': mode.parity = Parity::even; return true;
       case 'o': mode.parity = Parity::odd; return true;

@@ -13,6 +13,23 @@ const char* fake_environment(const char* variable) {
   return nullptr;
 }
 
+TEST(ComPortNumber, ReadsComNamesOnly) {
+  struct Case {
+    const char* name;
+    unsigned number;
+  };
+  const Case cases[] = {
+      {"com1:", 1}, {"COM1", 1},  {"cOm7:", 7},   {"com999", 999},
+      {"com01", 1}, {"com0", 0},  {"com1000", 0}, {"com:", 0},
+      {"com", 0},   {"co", 0},    {"comx", 0},    {"com1::", 0},
+      {"com-1", 0}, {"com+1", 0}, {"com 1", 0},   {"/dev/ttyS0", 0},
+      {"lpt1:", 0}, {"", 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(com_port_number(c.name), c.number) << c.name;
+  }
+}
+
 TEST(DevicePath, MapsComNamesAndKeepsPaths) {
   struct Case {
     const char* name;
