@@ -14,6 +14,10 @@
 
 namespace channels {
 
+/// ea and nea serve channels 0 to 4, ead and nead 0 to 3.
+constexpr int kIntegerChannels = 5;
+constexpr int kRealChannels = 4;
+
 int32_t ea(int32_t channel);
 const char* nea(int32_t channel);
 double ead(int32_t channel);

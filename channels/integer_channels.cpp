@@ -9,16 +9,14 @@ namespace {
 
 using namespace meter;
 
-constexpr int kChannels = 5;
-
 struct ValueRow {
   RangeCode code;
-  IntegerScale channel[kChannels];
+  IntegerScale channel[kIntegerChannels];
 };
 
 struct LabelRow {
   RangeCode code;
-  const char* channel[kChannels];
+  const char* channel[kIntegerChannels];
 };
 
 // Cells: x1 = round(v), x10 = round(v x 10), ..., _o adds 32768 to the
@@ -118,7 +116,9 @@ constexpr LabelRow kLabels[] = {
 };
 // clang-format on
 
-bool is_channel(int32_t channel) { return channel >= 0 && channel < kChannels; }
+bool is_channel(int32_t channel) {
+  return channel >= 0 && channel < kIntegerChannels;
+}
 
 }  // namespace
 

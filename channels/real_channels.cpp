@@ -9,16 +9,14 @@ namespace {
 
 using namespace meter;
 
-constexpr int kChannels = 4;
-
 struct ValueRow {
   RangeCode code;
-  RealScale channel[kChannels];
+  RealScale channel[kRealChannels];
 };
 
 struct LabelRow {
   RangeCode code;
-  const char* channel[kChannels];
+  const char* channel[kRealChannels];
 };
 
 // Cells: v unchanged, v_x10 = v x 10, v_div10 = v / 10, ...,
@@ -121,7 +119,9 @@ constexpr LabelRow kLabels[] = {
 };
 // clang-format on
 
-bool is_channel(int32_t channel) { return channel >= 0 && channel < kChannels; }
+bool is_channel(int32_t channel) {
+  return channel >= 0 && channel < kRealChannels;
+}
 
 }  // namespace
 

@@ -175,13 +175,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const IntegerScale integer_scale =
       channels::integer_channel_scale(code, channel);
-  if ((channel < 0 || channel > 4) && integer_scale != IntegerScale::no)
+  if ((channel < 0 || channel >= channels::kIntegerChannels) &&
+      integer_scale != IntegerScale::no)
     std::abort();
   const int32_t integer = channels::integer_channel_value(code, channel, v);
   if (integer != expected_integer(integer_scale, v)) std::abort();
 
   const RealScale real_scale = channels::real_channel_scale(code, channel);
-  if ((channel < 0 || channel > 3) && real_scale != RealScale::no) std::abort();
+  if ((channel < 0 || channel >= channels::kRealChannels) &&
+      real_scale != RealScale::no)
+    std::abort();
   const double real = channels::real_channel_value(code, channel, v);
   if (!same_bits(real, expected_real(real_scale, v))) std::abort();
   return 0;

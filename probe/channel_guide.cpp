@@ -14,13 +14,11 @@ using text::Language;
 using text::Message;
 using text::text;
 using text::utf8_from_1252;
+
 namespace {
 
 using channels::IntegerScale;
 using channels::RealScale;
-
-constexpr int kIntegerChannels = 5;
-constexpr int kRealChannels = 4;
 
 struct IntegerFormula {
   IntegerScale scale;
@@ -121,7 +119,7 @@ std::string channel_guide(Language language) {
               unit.empty() ? "" : fill(text(language, kValueIn), {unit})}) +
         "\n";
     bool any = false;
-    for (int channel = 0; channel < kIntegerChannels; ++channel) {
+    for (int channel = 0; channel < channels::kIntegerChannels; ++channel) {
       const IntegerScale scale = channels::integer_channel_scale(code, channel);
       const char* name = channels::integer_channel_name(code, channel);
       if (scale == IntegerScale::no && name[0] == '\0') continue;
@@ -129,7 +127,7 @@ std::string channel_guide(Language language) {
           cell("ea " + std::to_string(channel), formula(scale), name, language);
       any = true;
     }
-    for (int channel = 0; channel < kRealChannels; ++channel) {
+    for (int channel = 0; channel < channels::kRealChannels; ++channel) {
       const RealScale scale = channels::real_channel_scale(code, channel);
       const char* name = channels::real_channel_name(code, channel);
       if (scale == RealScale::no && name[0] == '\0') continue;

@@ -10,10 +10,8 @@
 namespace probe {
 
 using text::utf8_from_1252;
-namespace {
 
-constexpr int kIntegerChannels = 5;
-constexpr int kRealChannels = 4;
+namespace {
 
 // The display count with the decimal point where the divisor puts it.
 std::string display_text(unsigned count, int divisor, bool negative) {
@@ -76,7 +74,7 @@ std::vector<DriverAnswer> driver_answers(std::string_view reply,
   // reply's second byte, no value when the reply did not decode.
   const auto reading = meter::decode_reply(reply);
   std::vector<DriverAnswer> answers;
-  for (int channel = 0; channel < kIntegerChannels; ++channel) {
+  for (int channel = 0; channel < channels::kIntegerChannels; ++channel) {
     const int32_t value =
         reading ? channels::integer_channel_value(reading->range_code, channel,
                                                   reading->value)
@@ -87,7 +85,7 @@ std::vector<DriverAnswer> driver_answers(std::string_view reply,
     answers.push_back({"ea " + std::to_string(channel), std::to_string(value),
                        utf8_from_1252(name)});
   }
-  for (int channel = 0; channel < kRealChannels; ++channel) {
+  for (int channel = 0; channel < channels::kRealChannels; ++channel) {
     const double value = reading
                              ? channels::real_channel_value(
                                    reading->range_code, channel, reading->value)

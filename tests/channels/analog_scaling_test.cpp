@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "channels/analog_inputs.h"
 #include "meter/range_codes.h"
@@ -175,24 +177,36 @@ INSTANTIATE_TEST_SUITE_P(
 // value on that channel, apart from the few cells that differ on purpose.
 using ChannelTables = ExtendedPrecisionTest;
 
+struct Cell {
+  int code;
+  int32_t channel;
+  bool operator==(const Cell& other) const {
+    return code == other.code && channel == other.channel;
+  }
+};
+
+void PrintTo(const Cell& cell, std::ostream* out) {
+  *out << "{code " << cell.code << ", channel " << cell.channel << "}";
+}
+
 TEST_F(ChannelTables, AgreeOnWhichChannelsServeWhichCodes) {
-  int integer_differences = 0;
-  int real_differences = 0;
+  std::vector<Cell> integer_differences;
+  std::vector<Cell> real_differences;
   for (int code = 0; code < 256; ++code) {
     const auto c = static_cast<RangeCode>(code);
-    for (int32_t channel = 0; channel < 5; ++channel) {
+    for (int32_t channel = 0; channel < kIntegerChannels; ++channel) {
       const bool named = integer_channel_name(c, channel)[0] != '\0';
       const bool valued = integer_channel_value(c, channel, 1.0) != 777;
-      if (named != valued) ++integer_differences;
+      if (named != valued) integer_differences.push_back({code, channel});
     }
-    for (int32_t channel = 0; channel < 4; ++channel) {
+    for (int32_t channel = 0; channel < kRealChannels; ++channel) {
       const bool named = real_channel_name(c, channel)[0] != '\0';
       const bool valued = real_channel_value(c, channel, 1.0) != 777.0;
-      if (named != valued) ++real_differences;
+      if (named != valued) real_differences.push_back({code, channel});
     }
   }
-  EXPECT_EQ(integer_differences, 1);  // code 32, channel 1
-  EXPECT_EQ(real_differences, 3);     // codes 67/0, 48/2, 66/3
+  EXPECT_EQ(integer_differences, (std::vector<Cell>{{32, 1}}));
+  EXPECT_EQ(real_differences, (std::vector<Cell>{{48, 2}, {66, 3}, {67, 0}}));
 }
 
 }  // namespace
