@@ -8,6 +8,7 @@
 namespace probe::children {
 
 using text::utf16_from_utf8;
+
 namespace {
 
 struct Child {

@@ -12,6 +12,7 @@ namespace probe::console {
 
 using text::Language;
 using text::language_from_locale;
+
 namespace {
 
 volatile sig_atomic_t interrupt_seen = 0;

@@ -10,6 +10,7 @@ namespace probe::console {
 using text::Language;
 using text::utf16_from_utf8;
 using text::utf8_from_utf16;
+
 namespace {
 
 // Set by the console's control handler, which runs in a thread of its own.

@@ -5,6 +5,7 @@
 namespace probe {
 
 using text::Language;
+
 namespace {
 
 constexpr uint32_t kMaxIntervalMs = 86400000;

@@ -8,6 +8,7 @@ using text::fill;
 using text::Language;
 using text::Message;
 using text::text;
+
 namespace {
 
 using ucommw32::OpenFailureKind;

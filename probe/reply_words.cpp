@@ -15,6 +15,7 @@ using text::number_in_prose;
 using text::Language;
 using text::Message;
 using text::text;
+
 namespace {
 
 constexpr Message kNoReply = {

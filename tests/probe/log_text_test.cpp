@@ -11,6 +11,7 @@
 namespace probe {
 
 using text::Language;
+
 namespace {
 
 TEST(Csv, QuotesOnlyWhatNeedsIt) {

@@ -5,6 +5,7 @@
 namespace probe {
 
 using text::Language;
+
 namespace {
 
 Options parse_ok(const std::vector<std::string>& args) {

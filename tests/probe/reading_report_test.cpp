@@ -8,6 +8,7 @@
 namespace probe {
 
 using text::Language;
+
 namespace {
 
 std::string bytes(std::initializer_list<int> values) {

@@ -16,6 +16,7 @@ using text::language_from_locale;
 using text::utf16_from_utf8;
 using text::utf8_from_1252;
 using text::utf8_from_utf16;
+
 namespace {
 
 TEST(Language, TheFirstSetVariableDecides) {
