@@ -6,6 +6,7 @@
 #include <string>
 
 #include "channels/analog_scaling.h"
+#include "probe/channel_guide_units.h"
 #include "text/language.h"
 
 namespace probe {
@@ -13,6 +14,10 @@ namespace probe {
 /// "round(v × 10) + 32768", "v / 1000", "777" for no value.
 const char* formula(channels::IntegerScale scale);
 const char* formula(channels::RealScale scale);
+
+/// What the formula does to v's unit, for the check of the channel's name.
+FormulaEffect formula_effect(channels::IntegerScale scale);
+FormulaEffect formula_effect(channels::RealScale scale);
 
 /// The whole guide, lines ended by LF.
 std::string channel_guide(text::Language language);
