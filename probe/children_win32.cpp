@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "probe/children.h"
-#include "text/encoding.h"
+#include "text/wide.h"
 
 namespace probe::children {
 

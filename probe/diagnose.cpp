@@ -14,6 +14,7 @@
 #include "probe/reply_words.h"
 #include "probe/timed_exchange.h"
 #include "process/process_layer.h"
+#include "text/console.h"
 #include "text/message.h"
 #include "ucommw32/mode_text.h"
 #include "ucommw32/ucommw32.h"
@@ -21,9 +22,9 @@
 namespace probe {
 
 using text::fill;
-using text::number_in_prose;
 using text::Language;
 using text::Message;
+using text::number_in_prose;
 using text::text;
 
 namespace {
@@ -63,7 +64,7 @@ constexpr Message kAnswers = {"What the driver answers:",
 constexpr Message kToDo = {"What to do: {1}", "Que faire : {1}"};
 constexpr Message kBriefSeparator = {": ", " : "};
 
-void say(const std::string& line) { console::write_out(line + "\n"); }
+void say(const std::string& line) { text::write_out(line + "\n"); }
 
 std::string line_settings(Language language) {
   constexpr Message kSettings = {"{1} baud, {2}, {3} data bits, {4}",

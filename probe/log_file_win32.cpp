@@ -2,7 +2,7 @@
 #include <windows.h>
 
 #include "probe/log_file.h"
-#include "text/encoding.h"
+#include "text/wide.h"
 
 namespace probe::log_file {
 

@@ -8,6 +8,7 @@
 #include "probe/modes.h"
 #include "probe/options.h"
 #include "process/process_layer.h"
+#include "text/console.h"
 #include "text/message.h"
 
 namespace {
@@ -115,11 +116,11 @@ constexpr int kOutputLost = 5;
 
 int run(const Options& options, Language language) {
   switch (options.mode) {
-    case Mode::help: console::write_out(text(language, kUsage)); return 0;
+    case Mode::help: text::write_out(text(language, kUsage)); return 0;
     case Mode::version:
-      console::write_out(std::string("tes2730-probe " TES2730_VERSION "\n"));
+      text::write_out(std::string("tes2730-probe " TES2730_VERSION "\n"));
       return 0;
-    case Mode::channels: console::write_out(channel_guide(language)); return 0;
+    case Mode::channels: text::write_out(channel_guide(language)); return 0;
     case Mode::diagnose: return diagnose(options, language);
     case Mode::brief: return brief(options, language);
     case Mode::scan: return scan(language);
@@ -137,7 +138,7 @@ int usage_error(const OptionError& error, Language language) {
     case OptionProblem::conflict: message = &kConflict; break;
     case OptionProblem::needs_watch: message = &kNeedsWatch; break;
   }
-  console::write_err(
+  text::write_err(
       fill(text(language, *message), {error.argument, error.value}) + "\n");
   return 2;
 }
@@ -153,12 +154,12 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args = console::arguments(argc, argv);
   // A valid --lang counts for a mistake elsewhere on the line too.
   const Language language =
-      language_option(args).value_or(console::user_language());
+      language_option(args).value_or(text::user_language());
   const auto parsed = parse_options(args);
   if (const auto* error = std::get_if<OptionError>(&parsed)) {
     return usage_error(*error, language);
   }
   const int status = run(std::get<Options>(parsed), language);
   // Text that reached nobody is a failure, whatever the mode found.
-  return console::output_lost() ? kOutputLost : status;
+  return text::output_lost() ? kOutputLost : status;
 }

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "probe/ports.h"
-#include "text/encoding.h"
+#include "text/wide.h"
 #include "ucommw32/device_names.h"
 
 namespace probe::ports {

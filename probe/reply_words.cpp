@@ -11,9 +11,9 @@
 namespace probe {
 
 using text::fill;
-using text::number_in_prose;
 using text::Language;
 using text::Message;
+using text::number_in_prose;
 using text::text;
 
 namespace {

@@ -6,6 +6,7 @@
 #include "probe/console.h"
 #include "probe/modes.h"
 #include "probe/ports.h"
+#include "text/console.h"
 #include "text/message.h"
 #include "ucommw32/device_names.h"
 
@@ -85,10 +86,10 @@ bool is_com1(const std::string& name) {
 int scan(Language language) {
   const std::vector<std::string> names = ports::list_ports();
   if (names.empty()) {
-    console::write_out(std::string(text(language, kNoPorts)) + "\n");
+    text::write_out(std::string(text(language, kNoPorts)) + "\n");
     return 3;
   }
-  console::write_out(
+  text::write_out(
       fill(text(language, kScanning), {std::to_string(names.size())}) + "\n");
   std::vector<std::vector<std::string>> runs;
   for (const std::string& name : names) {
@@ -104,7 +105,7 @@ int scan(Language language) {
   for (size_t i = 0; i < names.size(); ++i) {
     std::string line = results[i].output;
     if (line.empty()) line = fill(text(language, kNoAnswer), {names[i]}) + "\n";
-    console::write_out("  " + line);
+    text::write_out("  " + line);
     if (results[i].status == 0 && found < 0) found = static_cast<int>(i);
     if (results[i].status == 4 && unusable < 0) unusable = static_cast<int>(i);
     if (results[i].status == 1) {
@@ -124,7 +125,7 @@ int scan(Language language) {
     } else {
       advice = text(language, kNotFound);
     }
-    console::write_out(advice + "\n");
+    text::write_out(advice + "\n");
     return 3;
   }
   const std::string& name = names[static_cast<size_t>(found)];
@@ -137,7 +138,7 @@ int scan(Language language) {
   } else {
     advice = fill(text(language, kFoundDeviceManager), {name});
   }
-  console::write_out(advice + "\n");
+  text::write_out(advice + "\n");
   return 0;
 }
 

@@ -13,6 +13,7 @@
 #include "probe/ports.h"
 #include "probe/reading_report.h"
 #include "probe/reply_words.h"
+#include "text/console.h"
 #include "text/message.h"
 #include "ucommw32/ucommw32.h"
 
@@ -41,7 +42,7 @@ int watch(const Options& options, Language language) {
   if (!options.csv_path.empty()) {
     const log_file::Opened opened = log_file::open_for_append(options.csv_path);
     if (opened.file == log_file::kNoFile) {
-      console::write_err(
+      text::write_err(
           fill(text(language, kCsvCannotOpen),
                {options.csv_path,
                 log_open_problem_words(
@@ -51,7 +52,7 @@ int watch(const Options& options, Language language) {
     }
     log = opened.file;
     if (opened.empty && !log_file::append(log, kCsvHeader)) {
-      console::write_err(
+      text::write_err(
           fill(text(language, kCsvCannotWrite), {options.csv_path}) + "\n");
       log_file::close(log);
       return 5;
@@ -77,7 +78,7 @@ int watch(const Options& options, Language language) {
     if (log != log_file::kNoFile &&
         !log_file::append(log, csv_row(reading_row(time, device, reply, meaning,
                                                    language)))) {
-      console::write_err(
+      text::write_err(
           fill(text(language, kCsvCannotWrite), {options.csv_path}) + "\n");
       status = 5;
       break;
@@ -91,7 +92,7 @@ int watch(const Options& options, Language language) {
                    {open_failure_words(failure,
                                        ports::error_name(failure.system_code),
                                        facts, {}, language)});
-    const bool shown = console::write_out(time + "  " + words + "\n");
+    const bool shown = text::write_out(time + "  " + words + "\n");
     // With nobody reading and no log, there is no one to watch for.
     if (!shown && log == log_file::kNoFile) break;
 

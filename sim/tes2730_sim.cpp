@@ -121,12 +121,9 @@ int main(int argc, char** argv) {
   sim::OptionError error;
   const auto options = sim::parse_options(argc, argv, error);
   const std::string asked = sim::language_option(argc, argv);
-  const text::Language language =
-      asked.empty()
-          ? text::language_from_locale(getenv("LC_ALL"), getenv("LC_MESSAGES"),
-                                       getenv("LANG"))
-      : asked == "fr" ? text::Language::fr
-                      : text::Language::en;
+  const text::Language language = asked.empty()   ? text::user_language()
+                                  : asked == "fr" ? text::Language::fr
+                                                  : text::Language::en;
   if (!options) {
     fprintf(stderr, "tes2730-sim: %s\n",
             sim::error_text(error, language).c_str());

@@ -1,4 +1,5 @@
-// The companions speak French or English.
+// The companions speak French or English: the user's choice, one file per
+// platform, and the rule for a POSIX locale setting.
 #ifndef TEXT_LANGUAGE_H_
 #define TEXT_LANGUAGE_H_
 
@@ -12,6 +13,10 @@ enum class Language { en, fr };
 /// Any argument may be nullptr.
 Language language_from_locale(const char* lc_all, const char* lc_messages,
                               const char* lang);
+
+/// French or English, as the user's settings say: the locale variables on
+/// POSIX, the display language (not the locale of formats) on Windows.
+Language user_language();
 
 }  // namespace text
 

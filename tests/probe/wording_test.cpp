@@ -1,70 +1,16 @@
-// Language choice, message filling and the text conversions.
+// The probe's words for ports, replies and their causes.
 #include <gtest/gtest.h>
 
 #include "probe/port_words.h"
 #include "probe/reply_words.h"
-#include "text/encoding.h"
 #include "text/language.h"
 #include "text/message.h"
 
 namespace probe {
 
-using text::fill;
-using text::number_in_prose;
 using text::Language;
-using text::language_from_locale;
-using text::utf16_from_utf8;
-using text::utf8_from_1252;
-using text::utf8_from_utf16;
 
 namespace {
-
-TEST(Language, TheFirstSetVariableDecides) {
-  struct Case {
-    const char* lc_all;
-    const char* lc_messages;
-    const char* lang;
-    Language language;
-  };
-  const Case cases[] = {
-      {nullptr, nullptr, nullptr, Language::en},
-      {nullptr, nullptr, "fr_FR.UTF-8", Language::fr},
-      {"", "", "fr_CA", Language::fr},
-      {"C", nullptr, "fr_FR.UTF-8", Language::en},
-      {nullptr, "fr_BE@euro", "en_US.UTF-8", Language::fr},
-      {"fr", nullptr, nullptr, Language::fr},
-      {"fur_IT", nullptr, nullptr, Language::en},
-      {"POSIX", "fr_FR", "fr_FR", Language::en},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(language_from_locale(c.lc_all, c.lc_messages, c.lang), c.language)
-        << (c.lc_all ? c.lc_all : "-") << (c.lang ? c.lang : "-");
-  }
-}
-
-TEST(Messages, FillTakesValuesAsTheyAre) {
-  EXPECT_EQ(fill("{1} and {2}", {"a", "b"}), "a and b");
-  EXPECT_EQ(fill("{2}{1}{2}", {"x", "y"}), "yxy");
-  // A value is never read as a pattern; a missing one stays visible.
-  EXPECT_EQ(fill("[{1}] {3}", {"{2}%s%n", "z"}), "[{2}%s%n] {3}");
-  EXPECT_EQ(fill("{", {}), "{");
-}
-
-TEST(Messages, NumbersInFrenchProseTakeTheComma) {
-  struct Case {
-    const char* number;
-    Language language;
-    const char* prose;
-  };
-  const Case cases[] = {
-      {"-20.5", Language::fr, "-20,5"}, {"-20.5", Language::en, "-20.5"},
-      {"0.001", Language::fr, "0,001"}, {"1999", Language::fr, "1999"},
-      {"", Language::fr, ""},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(number_in_prose(c.number, c.language), c.prose) << c.number;
-  }
-}
 
 TEST(Messages, OpenFailuresInWords) {
   using ucommw32::OpenFailureKind;
@@ -140,20 +86,6 @@ TEST(Messages, PermissionNamesOnlyAGroupWorthJoining) {
       }
     }
   }
-}
-
-TEST(TextEncoding, DriverTextsToUtf8AndUtf16) {
-  EXPECT_EQ(utf8_from_1252("\xB5"
-                           "A =\xB0"),
-            "\u00B5A =\u00B0");
-  EXPECT_EQ(utf8_from_1252("\x80\x81"), "\u20AC\xEF\xBF\xBD");
-  EXPECT_EQ(utf16_from_utf8("\u00E9\u20AC"), u"\u00E9\u20AC");
-  EXPECT_EQ(utf16_from_utf8("\xF0\x9F\x98\x80"), u"\U0001F600");
-  EXPECT_EQ(utf16_from_utf8("a\xC3"), u"a\uFFFD");
-  EXPECT_EQ(utf16_from_utf8("\xC0\xAF"), u"\uFFFD");  // overlong
-  EXPECT_EQ(utf8_from_utf16(u"\u00E9\U0001F600"), "\u00E9\xF0\x9F\x98\x80");
-  EXPECT_EQ(utf8_from_utf16(std::u16string(1, char16_t(0xD800))),
-            "\xEF\xBF\xBD");
 }
 
 }  // namespace

@@ -1,0 +1,39 @@
+// Text out on POSIX: the bytes as they are.
+#include <errno.h>
+#include <unistd.h>
+
+#include "process/process_layer.h"
+#include "text/console.h"
+
+namespace text {
+namespace {
+
+bool output_failed = false;
+
+bool write_all(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t written = write(fd, text.data(), text.size());  // -1: errno
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    text.remove_prefix(static_cast<size_t>(written));
+  }
+  return true;
+}
+
+}  // namespace
+
+bool write_out(std::string_view text) {
+  // The process's own write, which knows a standard output closed at start
+  // (the null device stands in its place since).
+  const bool written = process::write_stdout(text.data(), text.size()).ok;
+  if (!written) output_failed = true;
+  return written;
+}
+
+bool output_lost() { return output_failed; }
+
+void write_err(std::string_view text) { write_all(STDERR_FILENO, text); }
+
+}  // namespace text
