@@ -1,39 +1,39 @@
-# The guide for the lab, in the zip: LISEZMOI.txt (French, its own source,
-# with the probe's French channel guide) and README.txt (English: the
-# README's Windows and channel sections), UTF-8 with CR LF, so that Notepad
-# shows them as written. The package checks compare both channel guides
-# with what the packaged probe prints.
+# The guides for the lab, in the zip: LISEZMOI.txt (French) and README.txt
+# (English), plain text from their own sources, each with the probe's
+# channel guide in its language; UTF-8 with CR LF, so that Notepad shows
+# them as written. The package checks compare both channel guides with what
+# the packaged probe prints.
 set(guide_dir ${PROJECT_BINARY_DIR}/packaging)
-set(channel_guide ${PROJECT_SOURCE_DIR}/packaging/channel_guide_fr.txt)
+set(channel_guide_fr ${PROJECT_SOURCE_DIR}/packaging/channel_guide_fr.txt)
 set(readme ${PROJECT_SOURCE_DIR}/README.md)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-             ${PROJECT_SOURCE_DIR}/packaging/LISEZMOI.txt ${channel_guide} ${readme})
+             ${PROJECT_SOURCE_DIR}/packaging/LISEZMOI.txt
+             ${PROJECT_SOURCE_DIR}/packaging/README.txt ${channel_guide_fr} ${readme})
 
-file(READ ${channel_guide} TES2730_CHANNEL_GUIDE_FR)
-file(READ ${PROJECT_SOURCE_DIR}/packaging/LISEZMOI.txt guide_fr)
-string(CONFIGURE "${guide_fr}" guide_fr @ONLY)
-string(REPLACE "\n" "\r\n" guide_fr "${guide_fr}")
-file(WRITE ${guide_dir}/LISEZMOI.txt "${guide_fr}")
+file(READ ${channel_guide_fr} TES2730_CHANNEL_GUIDE_FR)
 
-# Appends to out the README's section under "## heading", up to the next
-# heading of that level, heading included.
-function(append_readme_section heading out)
-  file(READ ${readme} text)
-  string(FIND "${text}" "\n## ${heading}\n" start)
-  if(start EQUAL -1)
-    message(FATAL_ERROR "README.md has no section \"## ${heading}\"")
-  endif()
-  math(EXPR start "${start} + 1")
-  string(SUBSTRING "${text}" ${start} -1 text)
-  string(FIND "${text}" "\n## " end)
-  string(SUBSTRING "${text}" 0 ${end} text)
-  set(${out} "${${out}}${text}\n" PARENT_SCOPE)
-endfunction()
+# The English channel guide is the README's, whose block an end-to-end test
+# compares with the probe's output.
+file(READ ${readme} readme_text)
+string(FIND "${readme_text}" "\n## What each channel answers\n" start)
+if(start EQUAL -1)
+  message(FATAL_ERROR "README.md has no section \"## What each channel answers\"")
+endif()
+string(SUBSTRING "${readme_text}" ${start} -1 readme_text)
+string(FIND "${readme_text}" "```text\n" start)
+string(FIND "${readme_text}" "\n```\n" end)
+if(start EQUAL -1 OR end EQUAL -1)
+  message(FATAL_ERROR "README.md's channel section has no text block")
+endif()
+math(EXPR start "${start} + 8")
+math(EXPR length "${end} + 1 - ${start}")
+string(SUBSTRING "${readme_text}" ${start} ${length} TES2730_CHANNEL_GUIDE_EN)
 
-set(guide_en "TES 2730 driver for host measurement programs, version ${PROJECT_VERSION}\n\n")
-append_readme_section("On Windows" guide_en)
-append_readme_section("What each channel answers" guide_en)
-string(REPLACE "\n" "\r\n" guide_en "${guide_en}")
-file(WRITE ${guide_dir}/README.txt "${guide_en}")
+foreach(guide LISEZMOI.txt README.txt)
+  file(READ ${PROJECT_SOURCE_DIR}/packaging/${guide} text)
+  string(CONFIGURE "${text}" text @ONLY)
+  string(REPLACE "\n" "\r\n" text "${text}")
+  file(WRITE ${guide_dir}/${guide} "${text}")
+endforeach()
 
 set(windows_guides ${guide_dir}/LISEZMOI.txt ${guide_dir}/README.txt)

@@ -61,17 +61,17 @@ constexpr RealFormula kRealFormulas[] = {
 // clang-format on
 
 constexpr Message kIntroduction = {
-    "What each channel answers, range code by range code. v is the value "
-    "the meter\n"
+    "What each channel answers, range code by range code. v is the value the "
+    "meter\n"
     "sends, in the unit given on its range's line; rounding goes to the "
     "nearest\n"
-    "integer, halves to even. A channel that is not listed answers 777 and "
-    "its name\n"
+    "integer, halves to even. A channel that is not listed answers 777 and its "
+    "name\n"
     "is empty; so does every channel on a code that is not listed. Where a "
-    "name says\n"
-    "another unit than the value has, a note in brackets gives the value's "
-    "own; the\n"
-    "name stays as hosts know it.\n",
+    "channel's\n"
+    "name says another unit than its value has, a note in brackets gives the "
+    "value's\n"
+    "real unit; the name stays as hosts know it.\n",
     "Ce que répond chaque canal, code de calibre par code de calibre. v est la "
     "valeur\n"
     "qu'envoie le multimètre, dans l'unité donnée sur la ligne de son calibre "
