@@ -21,7 +21,9 @@
 
 namespace probe {
 
+using text::CountedMessage;
 using text::fill;
+using text::fill_count;
 using text::Language;
 using text::Message;
 using text::number_in_prose;
@@ -43,9 +45,11 @@ constexpr Message kLateByte = {
     "  a byte came at {1} ms, past the deadline: the driver does not take it",
     "  un octet est arrivé à {1} ms, après le délai : le pilote ne le prend "
     "pas"};
-constexpr Message kWaitingAfter = {
-    "  {1} more bytes were waiting after the reply",
-    "  {1} octets de plus attendaient après la réponse"};
+constexpr CountedMessage kWaitingAfter = {
+    {"  {1} more byte was waiting after the reply",
+     "  {1} octet de plus attendait après la réponse"},
+    {"  {1} more bytes were waiting after the reply",
+     "  {1} octets de plus attendaient après la réponse"}};
 constexpr Message kMeaning = {"Meaning:", "Signification :"};
 constexpr Message kRangeCode = {"  range code {1} (0x{2}): {3}",
                                 "  code de calibre {1} (0x{2}) : {3}"};
@@ -137,8 +141,7 @@ int diagnose(const Options& options, Language language) {
            {bytes_of_five(reply.bytes.size(), language),
             std::to_string(reply.total_ms)}));
   if (reply.waiting_after > 0) {
-    say(fill(text(language, kWaitingAfter),
-             {std::to_string(reply.waiting_after)}));
+    say(fill_count(language, kWaitingAfter, reply.waiting_after));
   }
 
   const ReplyMeaning meaning = interpret_reply(reply.bytes);

@@ -62,7 +62,8 @@ constexpr Message kAdviseSerial = {
     "indiquez plutôt un port série ; tes2730-probe --scan les liste."};
 
 }  // namespace
-const Message kCannotOpen = {"cannot open: {1}", "ouverture impossible : {1}"};
+constexpr Message kCannotOpen = {"cannot open: {1}",
+                                 "ouverture impossible : {1}"};
 
 std::string port_kind_words(const ports::PortFacts& facts, Language language) {
   switch (facts.kind) {

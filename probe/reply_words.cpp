@@ -10,7 +10,9 @@
 
 namespace probe {
 
+using text::CountedMessage;
 using text::fill;
+using text::fill_count;
 using text::Language;
 using text::Message;
 using text::number_in_prose;
@@ -58,9 +60,9 @@ constexpr Message kSilent = {"silent (no reply within the deadline)",
                              "muet (pas de réponse dans le délai)"};
 constexpr Message kCutShort = {"reply cut short: {1} ({2})",
                                "réponse tronquée : {1} ({2})"};
-constexpr Message kBytesOfFive = {"{1} of 5 bytes", "{1} octets sur 5"};
-// French counts 0 and 1 in the singular.
-constexpr Message kByteOfFive = {"{1} of 5 bytes", "{1} octet sur 5"};
+constexpr CountedMessage kBytesOfFive = {
+    {"{1} of 5 bytes", "{1} octet sur 5"},
+    {"{1} of 5 bytes", "{1} octets sur 5"}};
 constexpr Message kOnHold = {
     "the meter is on HOLD (display frozen): the driver answers 777 on every "
     "channel; release HOLD on the meter",
@@ -73,8 +75,7 @@ constexpr Message kNotThisMeter = {
 }  // namespace
 
 std::string bytes_of_five(size_t count, Language language) {
-  return fill(text(language, count <= 1 ? kByteOfFive : kBytesOfFive),
-              {std::to_string(count)});
+  return fill_count(language, kBytesOfFive, count);
 }
 
 std::vector<std::string> implausibility_reasons(const ReplyMeaning& meaning,

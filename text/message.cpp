@@ -1,12 +1,14 @@
 #include "text/message.h"
 
+#include <cstdlib>
 #include <vector>
 
 namespace text {
 
-std::string fill(std::string_view pattern,
-                 std::initializer_list<std::string_view> values) {
-  const std::vector<std::string_view> list(values);
+namespace {
+
+std::string fill_list(std::string_view pattern,
+                      const std::vector<std::string_view>& list) {
   std::string out;
   for (size_t i = 0; i < pattern.size(); ++i) {
     if (pattern[i] == '{' && i + 2 < pattern.size() && pattern[i + 2] == '}' &&
@@ -21,6 +23,26 @@ std::string fill(std::string_view pattern,
     out += pattern[i];
   }
   return out;
+}
+
+}  // namespace
+
+std::string fill(std::string_view pattern,
+                 std::initializer_list<std::string_view> values) {
+  return fill_list(pattern, std::vector<std::string_view>(values));
+}
+
+void message_texts_disagree() { std::abort(); }
+
+std::string fill_count(Language language, const CountedMessage& message,
+                       unsigned long long count,
+                       std::initializer_list<std::string_view> more) {
+  const bool singular = language == Language::fr ? count <= 1 : count == 1;
+  const std::string number = std::to_string(count);
+  std::vector<std::string_view> values = {number};
+  values.insert(values.end(), more.begin(), more.end());
+  const Message& chosen = singular ? message.one : message.other;
+  return fill_list(text(language, chosen), values);
 }
 
 std::string number_in_prose(std::string_view number, Language language) {

@@ -2,6 +2,7 @@
 #ifndef TEXT_MESSAGE_H_
 #define TEXT_MESSAGE_H_
 
+#include <cstddef>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -10,9 +11,45 @@
 
 namespace text {
 
+/// The placeholders {1} to {9} a pattern holds, as bits 1 to 9.
+constexpr unsigned placeholders(std::string_view pattern) {
+  unsigned found = 0;
+  for (size_t i = 0; i + 2 < pattern.size(); ++i) {
+    if (pattern[i] == '{' && pattern[i + 2] == '}' && pattern[i + 1] >= '1' &&
+        pattern[i + 1] <= '9') {
+      found |= 1u << (pattern[i + 1] - '0');
+    }
+  }
+  return found;
+}
+
+/// Whether two texts can stand for one another: neither is empty and both
+/// take the same values.
+constexpr bool texts_agree(std::string_view en, std::string_view fr) {
+  return !en.empty() && !fr.empty() && placeholders(en) == placeholders(fr);
+}
+
+/// Reached only for a message whose texts do not agree: a constant message
+/// that calls it does not compile, any other ends the program at start.
+[[noreturn]] void message_texts_disagree();
+
+/// A text in both languages. Every message of the catalogue is a constant,
+/// so each one is checked as it is compiled.
 struct Message {
   const char* en;
   const char* fr;
+
+  constexpr Message(const char* en_text, const char* fr_text)
+      : en(en_text), fr(fr_text) {
+    if (!texts_agree(en_text, fr_text)) message_texts_disagree();
+  }
+};
+
+/// A text that gives a count as {1}: one for the counts the language says
+/// in the singular (1 in English; 0 and 1 in French), other for the rest.
+struct CountedMessage {
+  Message one;
+  Message other;
 };
 
 constexpr const char* text(Language language, const Message& message) {
@@ -23,6 +60,12 @@ constexpr const char* text(Language language, const Message& message) {
 /// copied as they are, never read as patterns themselves.
 std::string fill(std::string_view pattern,
                  std::initializer_list<std::string_view> values);
+
+/// The counted message for count, with the count as {1} and the values
+/// after it as {2} onwards.
+std::string fill_count(Language language, const CountedMessage& message,
+                       unsigned long long count,
+                       std::initializer_list<std::string_view> more = {});
 
 /// A number written with a point ("-20.5", "0.001") as a reader of the
 /// language writes it in prose: a decimal comma in French. The driver's own

@@ -13,6 +13,56 @@ TEST(Messages, FillTakesValuesAsTheyAre) {
   EXPECT_EQ(fill("{", {}), "{");
 }
 
+// The rule every message of the catalogue is held to as it is compiled.
+TEST(Messages, TextsAgreeWhenBothSayAndTakeTheSameValues) {
+  struct Case {
+    const char* en;
+    const char* fr;
+    bool agree;
+  };
+  const Case cases[] = {
+      {"port", "port", true},
+      {"{1} of {2}", "{2} sur {1}", true},
+      {"{1} ms  {2}", "{1} ms  {2}", true},
+      {"ttyS{N-1} {1}", "ttyS{N-1} {1}", true},
+      {"{1}{1}", "{1}", true},
+      {"", "vide", false},
+      {"empty", "", false},
+      {"reply cut short: {1} ({2})", "r\u00E9ponse tronqu\u00E9e : {1}", false},
+      {"{1}", "{2}", false},
+      {"{9}", "{9", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(texts_agree(c.en, c.fr), c.agree) << c.en << " / " << c.fr;
+  }
+  static_assert(placeholders("{1} and {3}") == (1u << 1 | 1u << 3));
+  static_assert(placeholders("{0}{10}{") == 0);
+}
+
+TEST(Messages, CountsTakeEachLanguagesSingular) {
+  constexpr CountedMessage kBytes = {
+      {"{1} byte of {2}", "{1} octet sur {2}"},
+      {"{1} bytes of {2}", "{1} octets sur {2}"}};
+  struct Case {
+    unsigned long long count;
+    Language language;
+    const char* words;
+  };
+  const Case cases[] = {
+      {0, Language::en, "0 bytes of 5"},
+      {1, Language::en, "1 byte of 5"},
+      {2, Language::en, "2 bytes of 5"},
+      {0, Language::fr, "0 octet sur 5"},
+      {1, Language::fr, "1 octet sur 5"},
+      {2, Language::fr, "2 octets sur 5"},
+      {1000000, Language::fr, "1000000 octets sur 5"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(fill_count(c.language, kBytes, c.count, {"5"}), c.words)
+        << c.count;
+  }
+}
+
 TEST(Messages, NumbersInFrenchProseTakeTheComma) {
   struct Case {
     const char* number;
