@@ -55,7 +55,7 @@ constexpr Message kRangeCode = {"  range code {1} (0x{2}): {3}",
                                 "  code de calibre {1} (0x{2}) : {3}"};
 constexpr Message kDisplay = {"  display: {1}", "  affichage : {1}"};
 constexpr Message kDecodedAs = {"  the driver decodes it as: {1}",
-                                "  le pilote la décode ainsi : {1}"};
+                                "  le pilote décode la réponse ainsi : {1}"};
 constexpr Message kPlausible = {
     "  a plausible reading: 5 bytes, a known range code, digits 0 to 9",
     "  une lecture plausible : 5 octets, un code de calibre connu, des "
@@ -75,8 +75,8 @@ std::string line_settings(Language language) {
                                  "{1} bauds, {2}, {3} bits de données, {4}"};
   constexpr Message kNoParity = {"no parity", "sans parité"};
   constexpr Message kParity = {"parity {1}", "parité {1}"};
-  constexpr Message kOneStop = {"1 stop bit", "1 bit de stop"};
-  constexpr Message kStops = {"{1} stop bits", "{1} bits de stop"};
+  constexpr Message kOneStop = {"1 stop bit", "1 bit d'arrêt"};
+  constexpr Message kStops = {"{1} stop bits", "{1} bits d'arrêt"};
   const auto mode = ucommw32::parse_mode_text(driver::kPortMode);
   if (!mode) return "";
   const bool parity = mode->parity && *mode->parity != ucommw32::Parity::none;
