@@ -16,4 +16,13 @@ std::string iso8601(const LocalTime& t) {
   return text;
 }
 
+std::string spreadsheet_time(const LocalTime& t, char decimal) {
+  char text[48];
+  // Every field is bounded, so the text fits; snprintf cuts it otherwise.
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d%c%03d",
+                t.year, t.month, t.day, t.hour, t.minute, t.second, decimal,
+                t.millisecond);
+  return text;
+}
+
 }  // namespace probe

@@ -1,5 +1,5 @@
 // Wall-clock time stamps for the reading log: read per platform, written
-// here as ISO 8601.
+// here as ISO 8601 or as a spreadsheet reads a date and time.
 #ifndef PROBE_LOCAL_TIME_H_
 #define PROBE_LOCAL_TIME_H_
 
@@ -17,6 +17,10 @@ LocalTime local_time_now();
 
 /// "2026-12-22T17:05:03.123+01:00"
 std::string iso8601(const LocalTime& time);
+
+/// "2026-12-22 17:05:03,123" with a decimal comma: the local time without
+/// its offset, which no spreadsheet reads.
+std::string spreadsheet_time(const LocalTime& time, char decimal);
 
 }  // namespace probe
 

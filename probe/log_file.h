@@ -1,5 +1,5 @@
 // The CSV reading log on disk, one file per platform: appended to, each
-// row on the disk before the next reading.
+// row whole on the disk before the next reading, or not there at all.
 #ifndef PROBE_LOG_FILE_H_
 #define PROBE_LOG_FILE_H_
 
@@ -22,17 +22,48 @@ enum class OpenProblem {
 
 struct Opened {
   Handle file = kNoFile;
-  bool empty = false;  // it holds nothing yet
   OpenProblem problem = OpenProblem::none;
   uint32_t system_code = 0;  // errno or GetLastError; 0 when none
 };
 
 /// Opens (or creates) the file at this UTF-8 path for appending; kNoFile
-/// and the reason when it cannot.
+/// and the reason when it cannot. What is not a plain file is refused
+/// without waiting on it (a pipe with no reader) and, where the system
+/// tells beforehand, without opening it (a serial port).
 Opened open_for_append(const std::string& path);
 
-/// Appends the bytes and has them reach the disk; false when they did not.
-bool append(Handle file, std::string_view bytes);
+enum class WriteProblem {
+  none,
+  disk_full,  // ENOSPC, ERROR_DISK_FULL
+  too_large,  // the file's size limit: EFBIG (ulimit -f), ERROR_FILE_TOO_LARGE
+  other,
+};
+
+struct Outcome {
+  WriteProblem problem = WriteProblem::none;
+  uint32_t system_code = 0;
+  bool ok() const { return problem == WriteProblem::none; }
+};
+
+/// Keeps every other watch from appending until unlock(), so that what
+/// the file holds, and where a row begins, is known. (On Windows the open
+/// itself keeps every other writer out.)
+Outcome lock(Handle file);
+void unlock(Handle file);
+
+/// What the file holds: its size, its first bytes and its last one.
+struct Contents {
+  Outcome outcome;
+  uint64_t size = 0;
+  std::string head;  // up to head_limit bytes
+  char last = 0;     // 0 for an empty file
+};
+Contents contents(Handle file, size_t head_limit);
+
+/// Appends the bytes, under the caller's lock, and has them reach the
+/// disk. On a short or failed write, or when they do not reach the disk,
+/// the file is cut back to where they began: whole or not at all.
+Outcome append(Handle file, std::string_view bytes);
 
 void close(Handle file);
 

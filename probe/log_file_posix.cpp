@@ -1,6 +1,7 @@
 // The CSV reading log on POSIX.
 #include <errno.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,54 +17,136 @@ OpenProblem problem_of(int error) {
     case EPERM: return OpenProblem::permission;
     case ENOENT:
     case ENOTDIR: return OpenProblem::no_folder;
-    case EISDIR: return OpenProblem::not_plain_file;
+    case EISDIR:
+    case ENXIO:  // a socket, or a device with nothing behind it
+      return OpenProblem::not_plain_file;
     default: return OpenProblem::other;
   }
+}
+
+Outcome failed(int error) {
+  Outcome outcome;
+  outcome.system_code = static_cast<uint32_t>(error);
+  switch (error) {
+    case ENOSPC:
+    case EDQUOT: outcome.problem = WriteProblem::disk_full; break;
+    case EFBIG: outcome.problem = WriteProblem::too_large; break;
+    default: outcome.problem = WriteProblem::other; break;
+  }
+  return outcome;
+}
+
+Opened refused(OpenProblem problem, int error) {
+  Opened opened;
+  opened.problem = problem;
+  opened.system_code = static_cast<uint32_t>(error);
+  return opened;
 }
 
 }  // namespace
 
 Opened open_for_append(const std::string& path) {
-  Opened opened;
-  // O_APPEND: every row goes to the end, whoever else appends. -1 on
-  // failure, the reason in errno.
-  const int fd =
-      ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    opened.problem = problem_of(errno);
-    opened.system_code = static_cast<uint32_t>(errno);
-    return opened;
+  // A device is never opened: opening one may act on it (a serial port
+  // raises DTR). -1 on failure, the reason in errno; a missing file is
+  // for open() to create.
+  struct stat before;
+  if (stat(path.c_str(), &before) == 0 && !S_ISREG(before.st_mode)) {
+    return refused(OpenProblem::not_plain_file,
+                   S_ISDIR(before.st_mode) ? EISDIR : 0);
   }
+  // O_APPEND: every row goes to the end, whoever else appends. O_RDWR, to
+  // read the header. O_NONBLOCK: a FIFO put there since does not block the
+  // open; O_NOCTTY: nor does a terminal become ours. -1 on failure, the
+  // reason in errno.
+  const int fd = ::open(
+      path.c_str(),
+      O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+  if (fd < 0) return refused(problem_of(errno), errno);
   struct stat status;
   if (fstat(fd, &status) != 0) {  // -1 on failure, the reason in errno
-    opened.problem = OpenProblem::other;
-    opened.system_code = static_cast<uint32_t>(errno);
+    const int error = errno;
     ::close(fd);
-    return opened;
+    return refused(OpenProblem::other, error);
   }
   if (!S_ISREG(status.st_mode)) {
-    // A terminal or a pipe takes no header check and no fsync; only a
-    // plain file is a log.
-    opened.problem = OpenProblem::not_plain_file;
     ::close(fd);
-    return opened;
+    return refused(OpenProblem::not_plain_file, 0);
   }
+  // A plain file never blocks; the flag goes, all the same. -1 on failure.
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  Opened opened;
   opened.file = fd;
-  opened.empty = status.st_size == 0;
   return opened;
 }
 
-bool append(Handle file, std::string_view bytes) {
+Outcome lock(Handle file) {
+  // -1 on failure, the reason in errno; a signal may cut the wait short.
+  while (flock(static_cast<int>(file), LOCK_EX) != 0) {
+    if (errno != EINTR) return failed(errno);
+  }
+  return {};
+}
+
+void unlock(Handle file) { flock(static_cast<int>(file), LOCK_UN); }
+
+Contents contents(Handle file, size_t head_limit) {
   const int fd = static_cast<int>(file);
+  Contents found;
+  struct stat status;
+  if (fstat(fd, &status) != 0) {  // -1 on failure
+    found.outcome = failed(errno);
+    return found;
+  }
+  found.size = static_cast<uint64_t>(status.st_size);
+  found.head.resize(head_limit);
+  size_t have = 0;
+  while (have < head_limit && have < found.size) {
+    // pread ignores O_APPEND's offset; -1 on failure, 0 at the end.
+    const ssize_t got = pread(fd, found.head.data() + have, head_limit - have,
+                              static_cast<off_t>(have));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      found.outcome = failed(errno);
+      return found;
+    }
+    if (got == 0) break;
+    have += static_cast<size_t>(got);
+  }
+  found.head.resize(have);
+  if (found.size > 0) {
+    ssize_t got;
+    do {
+      got = pread(fd, &found.last, 1, static_cast<off_t>(found.size - 1));
+    } while (got < 0 && errno == EINTR);
+    if (got < 0) found.outcome = failed(errno);
+  }
+  return found;
+}
+
+Outcome append(Handle file, std::string_view bytes) {
+  const int fd = static_cast<int>(file);
+  struct stat status;
+  if (fstat(fd, &status) != 0) return failed(errno);  // -1 on failure
+  // Under the lock nobody else appends: the row begins at today's end.
+  const off_t start = status.st_size;
+  Outcome outcome;
   while (!bytes.empty()) {
-    const ssize_t written = write(fd, bytes.data(), bytes.size());  // -1
+    // -1 on failure; fewer bytes than asked when the disk or the file's
+    // size limit (SIGXFSZ is ignored at start-up) leaves no more room.
+    const ssize_t written = write(fd, bytes.data(), bytes.size());
     if (written < 0) {
       if (errno == EINTR) continue;
-      return false;
+      outcome = failed(errno);
+      break;
     }
     bytes.remove_prefix(static_cast<size_t>(written));
   }
-  return fsync(fd) == 0;  // -1 on failure
+  if (outcome.ok() && fsync(fd) != 0) outcome = failed(errno);  // -1
+  // The part of the row that was written goes: -1 on failure, when what
+  // remains cannot be helped.
+  if (!outcome.ok()) (void)!ftruncate(fd, start);
+  return outcome;
 }
 
 void close(Handle file) {

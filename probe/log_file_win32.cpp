@@ -31,17 +31,49 @@ OpenProblem problem_of(DWORD error, const std::u16string& wide) {
   }
 }
 
+Outcome failed(DWORD error) {
+  Outcome outcome;
+  outcome.system_code = error;
+  switch (error) {
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      outcome.problem = WriteProblem::disk_full;
+      break;
+    case ERROR_FILE_TOO_LARGE: outcome.problem = WriteProblem::too_large; break;
+    default: outcome.problem = WriteProblem::other; break;
+  }
+  return outcome;
+}
+
+// The file's size; FALSE on failure, the reason in GetLastError.
+bool size_of(HANDLE handle, uint64_t& size) {
+  LARGE_INTEGER found = {};
+  if (!GetFileSizeEx(handle, &found)) return false;
+  size = static_cast<uint64_t>(found.QuadPart);
+  return true;
+}
+
+// FALSE on failure, the reason in GetLastError.
+bool move_to(HANDLE handle, uint64_t offset) {
+  LARGE_INTEGER to = {};
+  to.QuadPart = static_cast<LONGLONG>(offset);
+  return SetFilePointerEx(handle, to, nullptr, FILE_BEGIN) != 0;
+}
+
 }  // namespace
 
 Opened open_for_append(const std::string& path) {
   Opened opened;
   const std::u16string wide = utf16_from_utf8(path);
-  // FILE_APPEND_DATA alone: every write goes to the end. Others may read
-  // the log meanwhile. INVALID_HANDLE_VALUE on failure, the reason in
-  // GetLastError.
-  const HANDLE file = CreateFileW(
-      reinterpret_cast<const wchar_t*>(wide.c_str()), FILE_APPEND_DATA,
-      FILE_SHARE_READ, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  // Read and write, for the header and for cutting a failed row back
+  // (SetEndOfFile needs write access, which moves no write to the end by
+  // itself: append() does). Others may read the log meanwhile, never
+  // write it. Nothing here waits on a pipe: a busy one fails at once.
+  // INVALID_HANDLE_VALUE on failure, the reason in GetLastError.
+  const HANDLE file =
+      CreateFileW(reinterpret_cast<const wchar_t*>(wide.c_str()),
+                  GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                  OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
     opened.problem = problem_of(error, wide);
@@ -49,37 +81,80 @@ Opened open_for_append(const std::string& path) {
     return opened;
   }
   // Only a disk file is a log. GetFileType answers FILE_TYPE_UNKNOWN on
-  // failure; GetFileSizeEx FALSE, the reason in GetLastError.
+  // failure.
   if (GetFileType(file) != FILE_TYPE_DISK) {
     opened.problem = OpenProblem::not_plain_file;
     CloseHandle(file);
     return opened;
   }
-  LARGE_INTEGER size = {};
-  if (!GetFileSizeEx(file, &size)) {
-    opened.problem = OpenProblem::other;
-    opened.system_code = GetLastError();
-    CloseHandle(file);
-    return opened;
-  }
   opened.file = reinterpret_cast<Handle>(file);
-  opened.empty = size.QuadPart == 0;
   return opened;
 }
 
-bool append(Handle file, std::string_view bytes) {
+Outcome lock(Handle) { return {}; }
+
+void unlock(Handle) {}
+
+Contents contents(Handle file, size_t head_limit) {
   const HANDLE handle = reinterpret_cast<HANDLE>(file);
+  Contents found;
+  if (!size_of(handle, found.size) || !move_to(handle, 0)) {
+    found.outcome = failed(GetLastError());
+    return found;
+  }
+  found.head.resize(head_limit);
+  size_t have = 0;
+  while (have < head_limit) {
+    DWORD got = 0;
+    // FALSE on failure; TRUE with 0 bytes at the end.
+    if (!ReadFile(handle, found.head.data() + have,
+                  static_cast<DWORD>(head_limit - have), &got, nullptr)) {
+      found.outcome = failed(GetLastError());
+      return found;
+    }
+    if (got == 0) break;
+    have += got;
+  }
+  found.head.resize(have);
+  if (found.size > 0) {
+    DWORD got = 0;
+    if (!move_to(handle, found.size - 1) ||
+        !ReadFile(handle, &found.last, 1, &got, nullptr)) {
+      found.outcome = failed(GetLastError());
+    }
+  }
+  return found;
+}
+
+Outcome append(Handle file, std::string_view bytes) {
+  const HANDLE handle = reinterpret_cast<HANDLE>(file);
+  uint64_t start = 0;
+  if (!size_of(handle, start) || !move_to(handle, start)) {
+    return failed(GetLastError());
+  }
+  Outcome outcome;
   while (!bytes.empty()) {
     DWORD written = 0;
     // FALSE on failure.
     if (!WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()),
-                   &written, nullptr) ||
-        written == 0) {
-      return false;
+                   &written, nullptr)) {
+      outcome = failed(GetLastError());
+      break;
+    }
+    if (written == 0) {
+      outcome = failed(ERROR_DISK_FULL);
+      break;
     }
     bytes.remove_prefix(written);
   }
-  return FlushFileBuffers(handle) != 0;  // FALSE on failure
+  // FALSE on failure.
+  if (outcome.ok() && !FlushFileBuffers(handle)) {
+    outcome = failed(GetLastError());
+  }
+  // The part of the row that was written goes; FALSE on failure, when
+  // what remains cannot be helped.
+  if (!outcome.ok() && move_to(handle, start)) SetEndOfFile(handle);
+  return outcome;
 }
 
 void close(Handle file) {

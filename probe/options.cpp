@@ -23,8 +23,8 @@ constexpr ModeOption kModes[] = {
 };
 
 // Options that take a value, and the modes they belong to.
-constexpr const char* kValued[] = {"--port", "--interval", "--count", "--csv",
-                                   "--lang"};
+constexpr const char* kValued[] = {"--port", "--interval",   "--count",
+                                   "--csv",  "--csv-format", "--lang"};
 
 bool takes_value(std::string_view name) {
   for (const char* option : kValued) {
@@ -158,6 +158,11 @@ std::variant<Options, OptionError> parse_options(
     } else if (name == "--csv") {
       if (value->empty()) return bad();
       options.csv_path = *value;
+      if (watch_only.empty()) watch_only = name;
+    } else if (name == "--csv-format") {
+      const auto form = csv_form_named(*value);
+      if (!form) return bad();
+      options.csv_form = *form;
       if (watch_only.empty()) watch_only = name;
     } else if (name == "--lang") {
       options.language = language_named(*value);

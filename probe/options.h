@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "driver/port_settings.h"
+#include "probe/csv.h"
 #include "text/language.h"
 
 namespace probe {
@@ -21,6 +22,7 @@ struct Options {
   uint32_t interval_ms = 1000;
   std::optional<uint32_t> count;  // readings to take; until Ctrl-C if none
   std::string csv_path;           // empty: no CSV file
+  CsvForm csv_form = CsvForm::standard;
   std::optional<text::Language> language;
 };
 

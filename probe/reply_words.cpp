@@ -128,18 +128,4 @@ std::string reading_words(const ReplyMeaning& meaning, std::string_view reply,
   return fill(text(language, kNotThisMeter), {hex_bytes(reply)});
 }
 
-std::vector<std::string> reading_row(const std::string& time,
-                                     const std::string& port,
-                                     std::string_view reply,
-                                     const ReplyMeaning& meaning,
-                                     Language language) {
-  return {time,
-          port,
-          hex_bytes(reply),
-          meaning.decoded ? std::to_string(meaning.code) : "",
-          meaning.decoded ? meter::range_in_words(meaning.code, language) : "",
-          meaning.plausible ? meaning.display : "",
-          meaning.plausible ? meter::display_unit(meaning.code) : ""};
-}
-
 }  // namespace probe

@@ -1,5 +1,5 @@
 // The reply in words: what it is, why it is no plausible reading, what to
-// do, and its row in the reading log. Pure functions of the facts.
+// do. Pure functions of the facts.
 #ifndef PROBE_REPLY_WORDS_H_
 #define PROBE_REPLY_WORDS_H_
 
@@ -25,14 +25,6 @@ std::vector<std::string> implausibility_reasons(const ReplyMeaning& meaning,
 /// "cut short: 3 of 5 bytes (00 01 13)", ...
 std::string reading_words(const ReplyMeaning& meaning, std::string_view reply,
                           text::Language language);
-
-/// The fields of the reading log's row: time, port, reply, range_code,
-/// range, value, unit; value and unit empty unless a plausible reading.
-std::vector<std::string> reading_row(const std::string& time,
-                                     const std::string& port,
-                                     std::string_view reply,
-                                     const ReplyMeaning& meaning,
-                                     text::Language language);
 
 /// What the user can do about a reply that is no plausible reading, when
 /// the reply itself tells (the meter on HOLD); "" otherwise.

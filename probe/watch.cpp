@@ -4,15 +4,19 @@
 
 #include "driver/port_settings.h"
 #include "meter/meter.h"
+#include "probe/cause.h"
 #include "probe/console.h"
 #include "probe/csv.h"
 #include "probe/local_time.h"
 #include "probe/log_file.h"
+#include "probe/log_words.h"
 #include "probe/modes.h"
 #include "probe/port_words.h"
 #include "probe/ports.h"
 #include "probe/reading_report.h"
 #include "probe/reply_words.h"
+#include "probe/watch_pace.h"
+#include "probe/watch_tally.h"
 #include "text/console.h"
 #include "text/message.h"
 #include "ucommw32/ucommw32.h"
@@ -30,8 +34,97 @@ constexpr Message kCsvCannotOpen = {
     "tes2730-probe: cannot open {1} for appending: {2}",
     "tes2730-probe : impossible d'ouvrir {1} en ajout : {2}"};
 constexpr Message kCsvCannotWrite = {
-    "tes2730-probe: cannot write to {1}; stopped",
-    "tes2730-probe : impossible d'écrire dans {1} ; arrêt"};
+    "tes2730-probe: cannot write to {1}: {2}; stopped",
+    "tes2730-probe : impossible d'écrire dans {1} : {2} ; arrêt"};
+constexpr Message kCsvLineCompleted = {
+    "tes2730-probe: {1} did not end with a line end (its last line is "
+    "incomplete); the readings start on a new line",
+    "tes2730-probe : {1} ne finissait pas par une fin de ligne (sa dernière "
+    "ligne est incomplète) ; les lectures commencent sur une nouvelle ligne"};
+
+constexpr int kLogLost = 5;
+
+// What the watch knows of a reading's cause: whether the port opened, and
+// the reply.
+Cause reading_cause(bool opened, const ReplyMeaning& meaning) {
+  if (!opened) return Cause::open_failed;
+  if (meaning.plausible) return Cause::ok;
+  if (meaning.length == 0) return Cause::no_reply;
+  if (!meaning.complete) return Cause::short_reply;
+  return meaning.hold ? Cause::hold : Cause::not_plausible;
+}
+
+void say_cannot_write(const Options& options, const log_file::Outcome& outcome,
+                      Language language) {
+  text::write_err(
+      fill(text(language, kCsvCannotWrite),
+           {options.csv_path,
+            log_write_problem_words(outcome.problem,
+                                    ports::error_name(outcome.system_code),
+                                    language)}) +
+      "\n");
+}
+
+// Appends under the file's lock, whole or not at all.
+log_file::Outcome append_whole(log_file::Handle log, std::string_view bytes) {
+  log_file::Outcome outcome = log_file::lock(log);
+  if (!outcome.ok()) return outcome;
+  outcome = log_file::append(log, bytes);
+  log_file::unlock(log);
+  return outcome;
+}
+
+// Opens the log and makes it ready for rows: the header on a file that
+// holds nothing, a line end after a last line without one; refuses a file
+// of another form or of another kind. Under the lock, so that of two
+// watches starting on one new file only one writes the header.
+log_file::Handle open_log(const Options& options, Language language) {
+  const log_file::Opened opened = log_file::open_for_append(options.csv_path);
+  if (opened.file == log_file::kNoFile) {
+    text::write_err(
+        fill(text(language, kCsvCannotOpen),
+             {options.csv_path,
+              log_open_problem_words(
+                  opened, ports::error_name(opened.system_code), language)}) +
+        "\n");
+    return log_file::kNoFile;
+  }
+  const log_file::Handle log = opened.file;
+  log_file::Outcome outcome = log_file::lock(log);
+  if (outcome.ok()) {
+    const log_file::Contents found = log_file::contents(log, kLogHeadBytes);
+    outcome = found.outcome;
+    const LogStart start =
+        outcome.ok()
+            ? log_start(options.csv_form, found.size, found.head, found.last)
+            : LogStart::append;
+    const std::string refusal =
+        log_refusal_words(start, options.csv_form, options.csv_path, language);
+    if (!refusal.empty()) {
+      log_file::unlock(log);
+      log_file::close(log);
+      text::write_err(refusal + "\n");
+      return log_file::kNoFile;
+    }
+    if (outcome.ok() && start == LogStart::header) {
+      outcome = log_file::append(log, csv_header(options.csv_form));
+    }
+    if (outcome.ok() && start == LogStart::fresh_line) {
+      outcome = log_file::append(log, completing_line_end(found.last));
+      if (outcome.ok()) {
+        text::write_err(
+            fill(text(language, kCsvLineCompleted), {options.csv_path}) + "\n");
+      }
+    }
+    log_file::unlock(log);
+  }
+  if (!outcome.ok()) {
+    say_cannot_write(options, outcome, language);
+    log_file::close(log);
+    return log_file::kNoFile;
+  }
+  return log;
+}
 
 }  // namespace
 
@@ -40,74 +133,68 @@ int watch(const Options& options, Language language) {
   const std::string& device = facts.device;
   log_file::Handle log = log_file::kNoFile;
   if (!options.csv_path.empty()) {
-    const log_file::Opened opened = log_file::open_for_append(options.csv_path);
-    if (opened.file == log_file::kNoFile) {
-      text::write_err(
-          fill(text(language, kCsvCannotOpen),
-               {options.csv_path,
-                log_open_problem_words(
-                    opened, ports::error_name(opened.system_code), language)}) +
-          "\n");
-      return 5;
-    }
-    log = opened.file;
-    if (opened.empty && !log_file::append(log, kCsvHeader)) {
-      text::write_err(
-          fill(text(language, kCsvCannotWrite), {options.csv_path}) + "\n");
-      log_file::close(log);
-      return 5;
-    }
+    log = open_log(options, language);
+    if (log == log_file::kNoFile) return kLogLost;
   }
   ucommw32::set_port_mode(driver::kPortMode);
   ucommw32::set_port_name(options.port);
 
   using Clock = std::chrono::steady_clock;
   const Clock::time_point start = Clock::now();
-  int status = 0;
-  for (uint64_t taken = 0; !options.count || taken < *options.count;) {
+  Tally tally;
+  bool log_lost = false;
+  for (uint64_t slot = 0; !options.count || tally.readings < *options.count;) {
     if (console::interrupted()) break;
-    const std::string time = iso8601(local_time_now());
+    const LocalTime time = local_time_now();
     // The driver's own exchange; it reopens the port every time.
     meter::meter_read();
     const ucommw32::OpenFailure failure = ucommw32::port_open_failure();
     ucommw32::port_close();
     const std::string reply(meter::last_reply());
     const ReplyMeaning meaning = interpret_reply(reply);
-    ++taken;
+    const bool opened = failure.kind == ucommw32::OpenFailureKind::none;
+    count_reading(tally, meaning);
 
-    if (log != log_file::kNoFile &&
-        !log_file::append(log, csv_row(reading_row(time, device, reply, meaning,
-                                                   language)))) {
-      text::write_err(
-          fill(text(language, kCsvCannotWrite), {options.csv_path}) + "\n");
-      status = 5;
-      break;
+    if (log != log_file::kNoFile) {
+      const log_file::Outcome outcome =
+          append_whole(log, log_row(time, device, reply, meaning,
+                                    reading_cause(opened, meaning),
+                                    options.csv_form, language));
+      if (!outcome.ok()) {
+        say_cannot_write(options, outcome, language);
+        log_lost = true;
+        break;
+      }
     }
     // meter_read opened the port itself; a port that did not open is told
     // apart from a silent meter.
     const std::string words =
-        failure.kind == ucommw32::OpenFailureKind::none
-            ? reading_words(meaning, reply, language)
-            : fill(text(language, kCannotOpen),
-                   {open_failure_words(failure,
-                                       ports::error_name(failure.system_code),
-                                       facts, {}, language)});
-    const bool shown = text::write_out(time + "  " + words + "\n");
+        opened ? reading_words(meaning, reply, language)
+               : fill(text(language, kCannotOpen),
+                      {open_failure_words(
+                          failure, ports::error_name(failure.system_code),
+                          facts, {}, language)});
+    const bool shown = text::write_out(iso8601(time) + "  " + words + "\n");
     // With nobody reading and no log, there is no one to watch for.
     if (!shown && log == log_file::kNoFile) break;
 
-    if (options.count && taken >= *options.count) break;
-    const auto next =
-        start + std::chrono::milliseconds(taken * options.interval_ms);
+    if (options.count && tally.readings >= *options.count) break;
+    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+                             Clock::now() - start)
+                             .count();
+    slot = next_slot(slot, static_cast<uint64_t>(elapsed), options.interval_ms);
+    const auto due =
+        start + std::chrono::milliseconds(slot * options.interval_ms);
     const auto now = Clock::now();
-    if (next > now) {
+    if (due > now) {
       console::pause_ms(static_cast<uint32_t>(
-          std::chrono::duration_cast<std::chrono::milliseconds>(next - now)
+          std::chrono::duration_cast<std::chrono::milliseconds>(due - now)
               .count()));
     }
   }
   log_file::close(log);
-  return status;
+  if (tally.readings > 0) text::write_err(tally_words(tally, language));
+  return log_lost ? kLogLost : tally_status(tally);
 }
 
 }  // namespace probe

@@ -393,7 +393,7 @@ class Scan(ProbeTest):
 
 
 ISO_TIME = re.compile(r"^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}[+-]\d\d:\d\d$")
-HEADER = ["time", "port", "reply", "range_code", "range", "value", "unit"]
+HEADER = ["time", "port", "reply", "range_code", "range", "value", "unit", "status"]
 
 
 class Watch(ProbeTest):
@@ -427,26 +427,29 @@ class Watch(ProbeTest):
         self.assertEqual(len(rows), 6, rows)
         for row in rows[1:4]:
             self.assertRegex(row[0], ISO_TIME)
-            self.assertEqual(row[2:], ["00 01 13 CB 00", "1", "DC voltage, 2 V range", "1.234", "V"])
+            self.assertEqual(row[2:], ["00 01 13 CB 00", "1", "DC voltage, 2 V range", "1.234", "V",
+                                       "ok"])
         for row in rows[4:]:
-            self.assertEqual(row[3:], ["66", "température, calibre 200 °C", "-20.5", "°C"])
+            self.assertEqual(row[3:], ["66", "température, calibre 200 °C", "-20.5", "°C", "ok"])
         self.assertTrue(rows[1][0] < rows[2][0] < rows[3][0] < rows[4][0])
 
     def test_a_failed_reading_still_has_its_row(self):
         path, name = self.log()
-        for options, reply, code in ((GOOD + ("--silent",), "", ""),
-                                     (GOOD + ("--cut", "3"), "00 01 13", "1"),
-                                     (("--range", "7", "--display", "1"), "00 07 ", "7"),
-                                     (("--range", "0xFF", "--display", "1"), "00 FF ", "255")):
+        for options, reply, code, status in (
+                (GOOD + ("--silent",), "", "", "no_reply"),
+                (GOOD + ("--cut", "3"), "00 01 13", "1", "short"),
+                (("--range", "7", "--display", "1"), "00 07 ", "7", "not_plausible"),
+                (("--range", "0xFF", "--display", "1"), "00 FF ", "255", "hold")):
             with self.subTest(options=options):
                 meter = self.meter(1, *options)
                 done = self.probe.run("--watch", "--port", self.probe.names[1], "--interval", "0",
                                       "--count", "1", "--csv", name)
-                self.assertEqual(done.returncode, 0, done)
+                # Every reading failed: status 3.
+                self.assertEqual(done.returncode, 3, done)
                 row = self.rows(path)[-1]
-                self.assertEqual(len(row), 7)
+                self.assertEqual(len(row), 8)
                 self.assertTrue(row[2].startswith(reply), row)
-                self.assertEqual((row[3], row[5], row[6]), (code, "", ""), row)
+                self.assertEqual((row[3], row[5], row[6], row[7]), (code, "", "", status), row)
                 meter.stop()
         # No port at all: said so on the terminal, and still a row. (Wine
         # opens something for a mapped COM1 whose link is missing, so the
@@ -455,9 +458,9 @@ class Watch(ProbeTest):
         missing = "COM9" if TARGET == "windows" else self.probe.names[1]
         done = self.probe.run("--watch", "--port", missing, "--interval", "0",
                               "--count", "1", "--csv", name)
-        self.assertEqual(done.returncode, 0, done)
+        self.assertEqual(done.returncode, 3, done)
         self.assertIn("cannot open: no such device", done.text)
-        self.assertEqual(self.rows(path)[-1][2:], ["", "", "", "", ""])
+        self.assertEqual(self.rows(path)[-1][2:], ["", "", "", "", "", "open_failed"])
         self.assertEqual(len(self.rows(path)), 6)
 
     def test_an_interrupted_watch_leaves_a_complete_log(self):
@@ -484,7 +487,8 @@ class Watch(ProbeTest):
         self.assertEqual(rows[0], HEADER)
         self.assertGreaterEqual(len(rows), 4)
         for row in rows[1:]:
-            self.assertEqual(row[2:], ["00 01 13 CB 00", "1", "DC voltage, 2 V range", "1.234", "V"])
+            self.assertEqual(row[2:], ["00 01 13 CB 00", "1", "DC voltage, 2 V range", "1.234", "V",
+                                       "ok"])
 
     def test_a_broken_pipe_ends_a_watch_without_a_log(self):
         self.meter(1, *GOOD)

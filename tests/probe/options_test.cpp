@@ -33,7 +33,17 @@ TEST(ProbeOptions, ValuesAfterTheOptionOrAfterAnEqualsSign) {
   EXPECT_EQ(options.interval_ms, 250u);
   EXPECT_EQ(options.count, 3u);
   EXPECT_EQ(options.csv_path, "log, with comma.csv");
+  EXPECT_EQ(options.csv_form, CsvForm::standard);
   EXPECT_EQ(options.language, Language::fr);
+}
+
+TEST(ProbeOptions, TheSpreadsheetFormHasANameInEachLanguage) {
+  for (const char* name : {"spreadsheet", "tableur"}) {
+    EXPECT_EQ(parse_ok({"--watch", "--csv-format", name}).csv_form,
+              CsvForm::spreadsheet);
+  }
+  EXPECT_EQ(parse_ok({"--watch", "--csv-format=rfc4180"}).csv_form,
+            CsvForm::standard);
 }
 
 TEST(ProbeOptions, MistakesSayWhichOptionAndWhy) {
@@ -57,6 +67,14 @@ TEST(ProbeOptions, MistakesSayWhichOptionAndWhy) {
        "--interval",
        "86400.001"},
       {{"--watch", "--count", "0"}, OptionProblem::bad_value, "--count", "0"},
+      {{"--watch", "--csv-format", "excel"},
+       OptionProblem::bad_value,
+       "--csv-format",
+       "excel"},
+      {{"--csv-format", "tableur"},
+       OptionProblem::needs_watch,
+       "--csv-format",
+       ""},
       {{"--watch", "--count", "1e3"},
        OptionProblem::bad_value,
        "--count",

@@ -1,0 +1,31 @@
+// The reading log's troubles in words: why a row could not be written, why
+// a file is not appended to.
+#ifndef PROBE_LOG_WORDS_H_
+#define PROBE_LOG_WORDS_H_
+
+#include <string>
+
+#include "probe/csv.h"
+#include "probe/log_file.h"
+#include "text/language.h"
+
+namespace probe {
+
+/// "the disk is full (ENOSPC)", "the file has reached its size limit
+/// (EFBIG)", "the system refused it (EIO)".
+std::string log_write_problem_words(log_file::WriteProblem problem,
+                                    const std::string& code_name,
+                                    text::Language language);
+
+/// Why the watch does not append to this file, with what to do; "" when
+/// it does.
+std::string log_refusal_words(LogStart start, CsvForm form,
+                              const std::string& path, text::Language language);
+
+/// The line end that completes a last line ending in this byte: "\n" after
+/// a lone CR, CR LF otherwise.
+const char* completing_line_end(char last);
+
+}  // namespace probe
+
+#endif  // PROBE_LOG_WORDS_H_

@@ -1,0 +1,48 @@
+// The end-of-watch summary: how many readings, how many good, and for the
+// good ones the spread of the values over the longest run on one range
+// (the failed readings between them do not end a run).
+#ifndef PROBE_WATCH_TALLY_H_
+#define PROBE_WATCH_TALLY_H_
+
+#include <cstdint>
+#include <string>
+
+#include "meter/range_codes.h"
+#include "probe/reading_report.h"
+#include "text/language.h"
+
+namespace probe {
+
+struct Run {
+  meter::RangeCode code = 0;
+  uint64_t count = 0;
+  int decimals = 0;  // the display's, the most seen
+  double min = 0, max = 0;
+  double mean = 0, squares = 0;  // Welford's running mean and sum of squares
+};
+
+struct Tally {
+  uint64_t readings = 0;
+  uint64_t good = 0;
+  Run current;
+  Run longest;
+};
+
+/// Counts one reading; the values of plausible ones, in the display's unit.
+void count_reading(Tally& tally, const ReplyMeaning& meaning);
+
+/// The sample standard deviation of the run; 0 for fewer than two values.
+double standard_deviation(const Run& run);
+
+/// "5 readings: 4 good, 1 failed. DC voltage, 2 V range, 4 readings: min
+/// 1.230 V, mean 1.2345 V, max 1.240 V, standard deviation 0.0042 V", in
+/// the language's decimal mark, with a line end.
+std::string tally_words(const Tally& tally, text::Language language);
+
+/// The watch's exit status for what it read: 3 when it took readings and
+/// none was good, 0 otherwise.
+int tally_status(const Tally& tally);
+
+}  // namespace probe
+
+#endif  // PROBE_WATCH_TALLY_H_

@@ -1,0 +1,129 @@
+// The watch's pace and its end-of-watch summary.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "probe/reading_report.h"
+#include "probe/watch_pace.h"
+#include "probe/watch_tally.h"
+
+namespace probe {
+
+using text::Language;
+namespace {
+
+TEST(WatchPace, MissedSlotsAreSkippedNotMadeUp) {
+  struct Case {
+    uint64_t slot, elapsed_ms;
+    uint32_t interval_ms;
+    uint64_t next;
+  };
+  const Case cases[] = {
+      {0, 5, 500, 1},  // on time: the next slot
+      {0, 499, 500, 1},
+      {0, 500, 500, 1},   // just due
+      {3, 1600, 500, 4},  // a reading that ended early in its slot
+      // After an outage: the slot that has just passed, not the 8 before.
+      {2, 5100, 500, 10},
+      {2, 5100, 10, 510},
+      {0, 1000, 0, 1},  // no interval: one after the other
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(next_slot(c.slot, c.elapsed_ms, c.interval_ms), c.next)
+        << c.slot << " " << c.elapsed_ms << " " << c.interval_ms;
+  }
+}
+
+// A reply showing this display on range 1 (DC voltage, 2 V): 1.xyz V.
+std::string volts(unsigned thousandths, bool positive = true) {
+  // The display word: bit 0 the sign, bit 1 the thousands digit, then the
+  // hundreds, tens and units digits most significant bit first, bits 14
+  // and 15 the decimal point: 0x4000 | 0x8000 is the divisor 1000.
+  auto reversed = [](unsigned digit) {
+    return ((digit & 1) << 3) | ((digit & 2) << 1) | ((digit & 4) >> 1) |
+           ((digit & 8) >> 3);
+  };
+  const unsigned hundreds = thousandths / 100 % 10;
+  const unsigned tens = thousandths / 10 % 10;
+  const unsigned units = thousandths % 10;
+  const unsigned word = (positive ? 1u : 0u) | (thousandths >= 1000 ? 2u : 0u) |
+                        reversed(hundreds) << 2 | reversed(tens) << 6 |
+                        reversed(units) << 10 | 0xC000u;
+  return std::string{'\x00', '\x01', static_cast<char>(word & 0xFF),
+                     static_cast<char>(word >> 8), '\x00'};
+}
+
+TEST(WatchTally, TheWordsSayHowTheReadingsWent) {
+  // The encoder above and the decoder agree.
+  ASSERT_EQ(interpret_reply(volts(1234)).display, "1.234");
+  ASSERT_EQ(interpret_reply(volts(1200, false)).display, "-1.200");
+  const std::string silent;
+  const std::string hold("\x00\xFF\x01\x20\x00", 5);
+  const std::string kilohertz("\x00\x05\x12\x4B\x00", 5);  // 12.34 kHz
+  struct Case {
+    std::vector<std::string> replies;
+    std::string en;
+    std::string fr;
+    int status;
+  };
+  const Case cases[] = {
+      {{volts(1230), silent, volts(1240), volts(1234), hold},
+       "5 readings: 3 good, 2 failed. DC voltage, 2 V range, 3 readings: "
+       "min 1.230 V, mean 1.2347 V, max 1.240 V, standard deviation "
+       "0.0050 V.\n",
+       "5 lectures : 3 bonnes, 2 \u00E9chou\u00E9es. tension continue, "
+       "calibre 2 V, 3 lectures : min 1,230 V, moyenne 1,2347 V, max "
+       "1,240 V, \u00E9cart type 0,0050 V.\n",
+       0},
+      // The longest run on one range: the two kHz readings count, not the
+      // lone volt reading, and a failed reading does not break the run.
+      {{volts(1000), kilohertz, silent, kilohertz},
+       "4 readings: 3 good, 1 failed. Frequency, kHz range, 2 readings: "
+       "min 12.34 kHz, mean 12.340 kHz, max 12.34 kHz, standard deviation "
+       "0.000 kHz.\n",
+       "4 lectures : 3 bonnes, 1 \u00E9chou\u00E9e. fr\u00E9quence, "
+       "calibre kHz, 2 lectures : min 12,34 kHz, moyenne 12,340 kHz, max "
+       "12,34 kHz, \u00E9cart type 0,000 kHz.\n",
+       0},
+      {{volts(1200, false)},
+       "1 reading: 1 good, 0 failed. DC voltage, 2 V range, 1 reading: min "
+       "-1.200 V, mean -1.2000 V, max -1.200 V, standard deviation 0.0000 "
+       "V.\n",
+       "1 lecture : 1 bonne, 0 \u00E9chou\u00E9e. tension continue, calibre "
+       "2 V, 1 lecture : min -1,200 V, moyenne -1,2000 V, max -1,200 V, "
+       "\u00E9cart type 0,0000 V.\n",
+       0},
+      // Every reading failed: no values, and the watch's status says so.
+      {{silent, hold},
+       "2 readings: 0 good, 2 failed.\n",
+       "2 lectures : 0 bonne, 2 \u00E9chou\u00E9es.\n",
+       3},
+  };
+  for (const Case& c : cases) {
+    Tally tally;
+    for (const std::string& reply : c.replies) {
+      count_reading(tally, interpret_reply(reply));
+    }
+    EXPECT_EQ(tally_words(tally, Language::en), c.en);
+    EXPECT_EQ(tally_words(tally, Language::fr), c.fr);
+    EXPECT_EQ(tally_status(tally), c.status);
+  }
+  EXPECT_EQ(tally_status(Tally{}), 0);  // interrupted before any reading
+}
+
+TEST(WatchTally, TheSpreadIsTheSampleStandardDeviation) {
+  Tally tally;
+  for (unsigned v : {1000u, 1002u, 1004u, 1006u, 1008u}) {
+    count_reading(tally, interpret_reply(volts(v)));
+  }
+  // Values 1.000 to 1.008 by 0.002: mean 1.004, sample variance 1e-5.
+  EXPECT_NEAR(tally.longest.mean, 1.004, 1e-12);
+  EXPECT_NEAR(standard_deviation(tally.longest), std::sqrt(1e-5), 1e-12);
+  EXPECT_DOUBLE_EQ(tally.longest.min, 1.0);
+  EXPECT_DOUBLE_EQ(tally.longest.max, 1.008);
+}
+
+}  // namespace
+}  // namespace probe
