@@ -117,7 +117,6 @@ class WhatTheFileHolds(LogTest):
                     file.write(HEADER + cut)
                 done = self.watch(path, "--lang", "fr")
                 self.assertEqual(done.returncode, 0, done)
-                self.assertIn("ne finissait pas par une fin de ligne", done.stderr.decode("utf-8"))
                 with open(path, "rb") as file:
                     lines = file.read().split(b"\r\n")
                 # The cut line stays as it was, on its own; the reading follows.
@@ -125,6 +124,7 @@ class WhatTheFileHolds(LogTest):
                 self.assertTrue(lines[2].endswith(b",1.234,V,ok"), lines)
                 self.assertEqual(len(next(csv.reader([lines[2].decode("utf-8")]))), 8)
                 self.assertEqual(lines[3:], [b""])
+                self.assertIn("ne finissait pas par une fin de ligne", done.stderr.decode("utf-8"))
 
     def test_a_file_of_the_other_form_or_another_kind_is_refused_before_any_reading(self):
         meter = self.meter(1, *GOOD)
