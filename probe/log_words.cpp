@@ -8,6 +8,7 @@ using text::fill;
 using text::Language;
 using text::Message;
 using text::text;
+
 namespace {
 
 constexpr Message kDiskFull = {"the disk is full ({1})",

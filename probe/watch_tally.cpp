@@ -13,6 +13,7 @@ using text::fill;
 using text::Language;
 using text::Message;
 using text::text;
+
 namespace {
 
 // A count and its noun, singular and plural: French takes the singular

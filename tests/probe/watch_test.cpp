@@ -12,6 +12,7 @@
 namespace probe {
 
 using text::Language;
+
 namespace {
 
 TEST(WatchPace, MissedSlotsAreSkippedNotMadeUp) {
