@@ -4,7 +4,6 @@
 
 #include "driver/port_settings.h"
 #include "meter/meter.h"
-#include "meter/range_table.h"
 #include "meter/range_words.h"
 #include "probe/console.h"
 #include "probe/modes.h"
@@ -26,7 +25,6 @@ using text::fill;
 using text::fill_count;
 using text::Language;
 using text::Message;
-using text::number_in_prose;
 using text::text;
 
 namespace {
@@ -151,11 +149,8 @@ int diagnose(const Options& options, Language language) {
              {std::to_string(meaning.code),
               hex_bytes(std::string(1, static_cast<char>(meaning.code))),
               meter::range_in_words(meaning.code, language)}));
-    std::string shown = number_in_prose(meaning.display, language);
-    const std::string unit = meter::display_unit(meaning.code);
-    if (!unit.empty()) shown += " " + unit;
     say(fill(text(language, meaning.complete ? kDisplay : kDecodedAs),
-             {shown}));
+             {display_words(meaning, language)}));
   }
   if (meaning.plausible) {
     say(text(language, kPlausible));

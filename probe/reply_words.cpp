@@ -63,11 +63,8 @@ constexpr Message kCutShort = {"reply cut short: {1} ({2})",
 constexpr CountedMessage kBytesOfFive = {
     {"{1} of 5 bytes", "{1} octet sur 5"},
     {"{1} of 5 bytes", "{1} octets sur 5"}};
-constexpr Message kOnHold = {
-    "the meter is on HOLD (display frozen): the driver answers 777 on every "
-    "channel; release HOLD on the meter",
-    "le multimètre est en mode HOLD (affichage figé) : le pilote répond 777 "
-    "sur chaque canal ; désactivez HOLD sur le multimètre"};
+// A reason and what to do about it, on one line.
+constexpr Message kReasonAndAdvice = {"{1}; {2}", "{1} ; {2}"};
 constexpr Message kNotThisMeter = {
     "answers, but not like this meter: {1}",
     "répond, mais pas comme ce multimètre : {1}"};
@@ -110,21 +107,29 @@ std::string reply_advice(const ReplyMeaning& meaning, Language language) {
   return meaning.hold ? text(language, kAdviseHold) : "";
 }
 
+std::string display_words(const ReplyMeaning& meaning, Language language) {
+  std::string shown = number_in_prose(meaning.display, language);
+  const std::string unit = meter::display_unit(meaning.code);
+  if (!unit.empty()) shown += " " + unit;
+  return shown;
+}
+
 std::string reading_words(const ReplyMeaning& meaning, std::string_view reply,
                           Language language) {
   if (meaning.plausible) {
-    std::string shown = number_in_prose(meaning.display, language);
-    const std::string unit = meter::display_unit(meaning.code);
-    if (!unit.empty()) shown += " " + unit;
     return fill(text(language, kReadingOk),
-                {shown, meter::range_in_words(meaning.code, language)});
+                {display_words(meaning, language),
+                 meter::range_in_words(meaning.code, language)});
   }
   if (meaning.length == 0) return text(language, kSilent);
   if (!meaning.complete) {
     return fill(text(language, kCutShort),
                 {bytes_of_five(meaning.length, language), hex_bytes(reply)});
   }
-  if (meaning.hold) return text(language, kOnHold);
+  if (meaning.hold) {
+    return fill(text(language, kReasonAndAdvice),
+                {text(language, kHold), text(language, kAdviseHold)});
+  }
   return fill(text(language, kNotThisMeter), {hex_bytes(reply)});
 }
 

@@ -21,6 +21,9 @@ std::vector<std::string> implausibility_reasons(const ReplyMeaning& meaning,
                                                 const ShortReply& timing,
                                                 text::Language language);
 
+/// The display as the meter shows it, with its unit: "1,234 V" in French.
+std::string display_words(const ReplyMeaning& meaning, text::Language language);
+
 /// A reading in a few words: "1.234 V, DC voltage, 2 V range", "no reply",
 /// "cut short: 3 of 5 bytes (00 01 13)", ...
 std::string reading_words(const ReplyMeaning& meaning, std::string_view reply,

@@ -157,7 +157,7 @@ TEST(ReplyMeaning, HoldSaysSoAndWhatToDo) {
             "release HOLD on the meter, then try again.");
   EXPECT_EQ(reading_words(meaning, hold, Language::en),
             "the meter is on HOLD (display frozen): the driver answers 777 on "
-            "every channel; release HOLD on the meter");
+            "every channel; release HOLD on the meter, then try again.");
   // A HOLD code in a cut reply is a cut reply; other replies need no advice.
   const ReplyMeaning cut = interpret_reply(hold.substr(0, 4));
   EXPECT_FALSE(cut.hold);
