@@ -38,7 +38,7 @@ constexpr Message kFoundEnvironment = {
     "launcher).",
     "Le multimètre répond sur {1}. Dirigez-y le pilote en le lançant avec "
     "COM1={2} dans son environnement (notamment celui du lanceur du "
-    "programme hôte)."};
+    "programme de mesure)."};
 constexpr Message kFoundDeviceManager = {
     "The meter answers on {1}. The driver always uses COM1: in Device "
     "Manager, under Ports (COM & LPT), open this adapter's Properties, then "
