@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "channels/analog_inputs.h"
 #include "probe/channel_guide.h"
 #include "probe/reply_words.h"
 
@@ -186,20 +187,18 @@ TEST(DriverAnswers, TheDriversLinesAndNames) {
   }
 }
 
+// Every cell of the channel tables, whatever formulas they come to hold.
 TEST(ChannelGuide, EveryFormulaHasItsText) {
-  using channels::IntegerScale;
-  using channels::RealScale;
-  for (auto scale :
-       {IntegerScale::no, IntegerScale::x1, IntegerScale::x10,
-        IntegerScale::x100, IntegerScale::x1000, IntegerScale::x1_o,
-        IntegerScale::x10_o, IntegerScale::x1000_o, IntegerScale::kelvin}) {
-    EXPECT_STRNE(formula(scale), "?");
-  }
-  for (auto scale :
-       {RealScale::no, RealScale::v, RealScale::v_x10, RealScale::v_x1000,
-        RealScale::v_div10, RealScale::v_div1000, RealScale::kelvin,
-        RealScale::kelvin_x10_o}) {
-    EXPECT_STRNE(formula(scale), "?");
+  for (int code = 0; code < 256; ++code) {
+    const auto c = static_cast<meter::RangeCode>(code);
+    for (int32_t channel = 0; channel < channels::kIntegerChannels; ++channel) {
+      EXPECT_STRNE(formula(channels::integer_channel_scale(c, channel)), "?")
+          << "ea " << channel << ", code " << code;
+    }
+    for (int32_t channel = 0; channel < channels::kRealChannels; ++channel) {
+      EXPECT_STRNE(formula(channels::real_channel_scale(c, channel)), "?")
+          << "ead " << channel << ", code " << code;
+    }
   }
   // Code 48, ead 2: a name but no value.
   const std::string guide = channel_guide(Language::en);
