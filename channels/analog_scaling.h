@@ -1,9 +1,10 @@
 // The arithmetic of the analog input channels.
 //
 // Each cell of a channel table names one formula of the decoded value v.
-// Products, quotients and sums are formed with the 64-bit significand of
-// long double and rounded to nearest, halves to even; the Kelvin offset is
-// the extended number nearest to 273.15, not the double nearest to it.
+// Products, quotients and sums are formed at extended precision (64-bit
+// significand, extended.h) and rounded to nearest, halves to even; the
+// Kelvin offset is the extended number nearest to 273.15, not the double
+// nearest to it.
 #ifndef CHANNELS_ANALOG_SCALING_H_
 #define CHANNELS_ANALOG_SCALING_H_
 

@@ -2,17 +2,17 @@
 //
 // Every rounding to an integer here goes to the nearest integer with halves
 // to the even neighbour, independently of the FPU's rounding mode, and yields
-// a signed 64-bit integer whose low 32 bits are what the operations see.
+// a signed 64-bit integer whose low 32 bits are what the operations see;
+// round_half_even itself belongs to the extended type (extended.h).
 #ifndef CHANNELS_ROUNDING_H_
 #define CHANNELS_ROUNDING_H_
 
 #include <cstdint>
 #include <optional>
 
-namespace channels {
+#include "channels/extended.h"
 
-/// Nearest integer, halves to even; |x| must be below 2^63.
-int64_t round_half_even(long double x);
+namespace channels {
 
 /// The low 32 bits of n as a signed 32-bit integer (two's complement wrap).
 int32_t low_32_bits(int64_t n);

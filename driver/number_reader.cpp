@@ -1,7 +1,8 @@
 #include "driver/number_reader.h"
 
-#include <cmath>
 #include <cstdint>
+
+#include "channels/extended.h"
 
 namespace driver {
 namespace {
@@ -10,21 +11,34 @@ namespace {
 constexpr int kMaxSignificantDigits = 19;
 constexpr int kExponentDigitLimit = 500;
 
-// Correctly rounded powers 10^(2^i); the compiler converts the literals.
-constexpr long double kBinaryPowersOfTen[] = {
-    1e1L,   1e2L,   1e4L,   1e8L,    1e16L,   1e32L,   1e64L,
-    1e128L, 1e256L, 1e512L, 1e1024L, 1e2048L, 1e4096L,
+using channels::Extended;
+
+// The powers 10^(2^i), each rounded once to the 64-bit significand.
+constexpr Extended kBinaryPowersOfTen[] = {
+    {0xA000000000000000u, 0x4002},  // 10^1
+    {0xC800000000000000u, 0x4005},  // 10^2
+    {0x9C40000000000000u, 0x400C},  // 10^4
+    {0xBEBC200000000000u, 0x4019},  // 10^8
+    {0x8E1BC9BF04000000u, 0x4034},  // 10^16
+    {0x9DC5ADA82B70B59Eu, 0x4069},  // 10^32
+    {0xC2781F49FFCFA6D5u, 0x40D3},  // 10^64
+    {0x93BA47C980E98CE0u, 0x41A8},  // 10^128
+    {0xAA7EEBFB9DF9DE8Eu, 0x4351},  // 10^256
+    {0xE319A0AEA60E91C7u, 0x46A3},  // 10^512
+    {0xC976758681750C17u, 0x4D48},  // 10^1024
+    {0x9E8B3B5DC53D5DE5u, 0x5A92},  // 10^2048
+    {0xC46052028A20979Bu, 0x7525},  // 10^4096
 };
 
-long double power_of_ten(int64_t k) {
-  long double result = 1.0L;
-  for (long double power : kBinaryPowersOfTen) {
+Extended power_of_ten(int64_t k) {
+  Extended result = channels::extended(uint64_t{1});
+  for (const Extended& power : kBinaryPowersOfTen) {
     if (k == 0) break;
-    if (k & 1) result *= power;
+    if (k & 1) result = result * power;
     k >>= 1;
   }
   // Beyond 10^8191 the extended range is long gone.
-  return k == 0 ? result : HUGE_VALL;
+  return k == 0 ? result : channels::kExtendedInfinity;
 }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -98,20 +112,21 @@ NumberResult read_number(std::string_view word, char decimal_separator) {
   while (i < n && word[i] == ' ') ++i;
   if (i != n) return not_a_number;
 
-  long double magnitude = 0.0L;
+  Extended magnitude = channels::extended(uint64_t{0});
   if (significand != 0) {
-    const auto digits = static_cast<long double>(significand);
+    const Extended digits = channels::extended(significand);
     magnitude = decimal_exponent >= 0
                     ? digits * power_of_ten(decimal_exponent)
                     : digits / power_of_ten(-decimal_exponent);
   }
-  if (std::isinf(magnitude)) return not_a_number;
+  if (magnitude == channels::kExtendedInfinity) return not_a_number;
   // Halfway between the largest double and 2^1024: from there on the
   // nearest double would be infinity. Checked before the conversion, which
   // is not defined for a value out of range.
-  constexpr long double kDoubleOverflow = 0x1.fffffffffffff8p1023L;
+  constexpr Extended kDoubleOverflow{0xFFFFFFFFFFFFFC00u,
+                                     0x43FE};  // (2 - 2^-53) x 2^1023
   if (magnitude >= kDoubleOverflow) return {NumberStatus::overflow, 0.0};
-  const auto rounded = static_cast<double>(magnitude);
+  const double rounded = channels::to_double(magnitude);
   return {NumberStatus::ok, negative ? -rounded : rounded};
 }
 

@@ -48,11 +48,11 @@ using RoundHalfEven = ExtendedPrecisionTest;
 TEST_F(RoundHalfEven, WorksOnTheExtendedValue) {
   // 10 times the double nearest 1.05 lies just above 10.5 in extended;
   // volatile, so that the product is formed at run time, not folded.
-  volatile long double near_1_05 = 1.05;
-  EXPECT_EQ(round_half_even(near_1_05 * 10), 11);
-  EXPECT_EQ(round_half_even(12.5L), 12);
-  EXPECT_EQ(round_half_even(13.5L), 14);
-  EXPECT_EQ(round_half_even(-12.5L), -12);
+  volatile double near_1_05 = 1.05;
+  EXPECT_EQ(round_half_even(extended(near_1_05) * kExtendedTen), 11);
+  EXPECT_EQ(round_half_even(extended(12.5)), 12);
+  EXPECT_EQ(round_half_even(extended(13.5)), 14);
+  EXPECT_EQ(round_half_even(extended(-12.5)), -12);
 }
 
 using RoundToSingle = ExtendedPrecisionTest;
