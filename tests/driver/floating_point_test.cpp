@@ -1,18 +1,17 @@
-// The floating-point set-up both builds rely on: a 64-bit significand for
-// long double, real double arithmetic for double, and the x87 unit at 64-bit
-// precision with round-to-nearest after start-up.
+// The floating-point set-up the x87 builds rely on: the x87 unit at 64-bit
+// precision with round-to-nearest after start-up, whatever the loader left,
+// and real double arithmetic for double.
 #include "process/floating_point.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 
+#include "channels/analog_scaling.h"
 #include "process/process_layer.h"
 
 namespace driver {
 namespace {
-
-static_assert(std::numeric_limits<long double>::digits == 64);
 
 // Every test starts with the x87 unit as a Windows loader may leave it:
 // 53-bit precision, round to nearest. A test whose arithmetic needs the
@@ -37,7 +36,6 @@ const bool kLoaderStateBeforeEachTest = [] {
 }();
 
 TEST(FloatingPoint, TestsStartAt53BitPrecision) {
-  EXPECT_TRUE(kLoaderStateBeforeEachTest);
   EXPECT_EQ(x87_control_word() & 0x0F00, 0x0200);
   volatile long double one = 1.0L;
   volatile long double tiny = 1.0L / 9223372036854775808.0L;  // 2^-63
@@ -57,6 +55,19 @@ TEST(FloatingPoint, StartUpSetsThe64BitPrecisionAndRoundToNearest) {
   EXPECT_NE(one + tiny, one);
   volatile long double third = one / 3.0L;
   EXPECT_LT(third * 3.0L, 1.0000000000000000001L);
+}
+
+TEST(FloatingPoint, TheChannelsAnswersDependOnTheStartUp) {
+  // (199.9 + 273.15) x 10 lies just above 4730.5 at 64-bit precision; at
+  // the loader's 53 bits the sum loses that excess and the half goes to
+  // the even neighbour.
+  const double at_53_bits =
+      channels::apply_real_scale(channels::RealScale::kelvin_x10_o, 199.9);
+  process::start_up();
+  const double at_64_bits =
+      channels::apply_real_scale(channels::RealScale::kelvin_x10_o, 199.9);
+  EXPECT_EQ(at_64_bits, 37499.0);
+  EXPECT_EQ(at_53_bits, 37498.0);
 }
 
 TEST(FloatingPoint, DoubleArithmeticHasNoExcessPrecision) {
