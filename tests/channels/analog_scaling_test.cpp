@@ -8,7 +8,7 @@
 
 #include "channels/analog_inputs.h"
 #include "meter/range_codes.h"
-#include "tests/driver/extended_precision.h"
+#include "tests/common/extended_precision.h"
 
 namespace channels {
 namespace {

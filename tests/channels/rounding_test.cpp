@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "tests/driver/extended_precision.h"
+#include "tests/common/extended_precision.h"
 
 namespace channels {
 namespace {

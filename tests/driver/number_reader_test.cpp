@@ -9,7 +9,7 @@
 #include <string>
 
 #include "driver/format_real.h"
-#include "tests/driver/extended_precision.h"
+#include "tests/common/extended_precision.h"
 
 namespace driver {
 namespace {

@@ -5,14 +5,10 @@
 #include <cmath>
 #include <string>
 
+#include "tests/common/bytes.h"
+
 namespace meter {
 namespace {
-
-std::string bytes(std::initializer_list<int> values) {
-  std::string text;
-  for (int value : values) text += static_cast<char>(value);
-  return text;
-}
 
 struct DecodeCase {
   std::string reply;

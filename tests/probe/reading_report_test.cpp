@@ -5,18 +5,13 @@
 #include "channels/analog_inputs.h"
 #include "probe/channel_guide.h"
 #include "probe/reply_words.h"
+#include "tests/common/bytes.h"
 
 namespace probe {
 
 using text::Language;
 
 namespace {
-
-std::string bytes(std::initializer_list<int> values) {
-  std::string text;
-  for (int v : values) text += static_cast<char>(v);
-  return text;
-}
 
 TEST(ReplyMeaning, DisplayAndPlausibility) {
   struct Case {

@@ -1,8 +1,8 @@
 // A fixture for tests of long double arithmetic: it puts the x87 unit in
 // the state the driver's start-up gives it, whatever state the test began
 // in, so that the tests do not depend on what the loader left.
-#ifndef TESTS_DRIVER_EXTENDED_PRECISION_H_
-#define TESTS_DRIVER_EXTENDED_PRECISION_H_
+#ifndef TESTS_COMMON_EXTENDED_PRECISION_H_
+#define TESTS_COMMON_EXTENDED_PRECISION_H_
 
 #include <gtest/gtest.h>
 
@@ -18,4 +18,4 @@ class ExtendedPrecisionTestWithParam
     : public ExtendedPrecisionTest,
       public testing::WithParamInterface<Param> {};
 
-#endif  // TESTS_DRIVER_EXTENDED_PRECISION_H_
+#endif  // TESTS_COMMON_EXTENDED_PRECISION_H_
