@@ -23,6 +23,14 @@ SIM = os.path.join(LINUX_BUILD, "tes2730-sim")
 
 CRLF = b"\r\n"
 
+# What the driver is held to on every build.
+DEADLINE = 1.0  # seconds the driver waits for a reply
+TITLE = b"TES2730 en Com1:"
+DETAIL = (b"pilote ex\xe9cutable pour multim\xe8tre TES2730 en com1:, par Orvandel,"
+          b" le 3 juillet 2003")
+TEXT_WORDS = {"titre", "detail", "stdtitre", "stddetail"}
+READING_WORDS = {"ea", "ead", "stdea", "stdead", "stdeas"}
+
 
 class Result:
     def __init__(self, stdout, status, seconds):
@@ -95,7 +103,38 @@ class Meter:
         self.stop()
 
 
-class LinuxDriver:
+class Driver:
+    """What the two builds share: a run of the driver with the environment
+    its build needs. A build gives command(), env() and its constants."""
+
+    name = None
+    module_name = None
+    timeout = 20  # seconds a run may take before the test gives up
+
+    def command(self, *words):
+        raise NotImplementedError
+
+    def env(self, extra=None, locale="C.UTF-8"):
+        raise NotImplementedError
+
+    def run(self, *words, locale="C.UTF-8", stdout=subprocess.PIPE, env=None, timeout=None,
+            **popen):
+        start = time.monotonic()
+        done = subprocess.run(self.command(*words), stdout=stdout, stderr=subprocess.PIPE,
+                              env=self.env(env, locale), timeout=timeout or self.timeout,
+                              **popen)
+        return Result(done.stdout, done.returncode, time.monotonic() - start)
+
+    def start(self, *words):
+        """Starts a run without waiting for it."""
+        return subprocess.Popen(self.command(*words), stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE, env=self.env())
+
+    def close(self):
+        pass
+
+
+class LinuxDriver(Driver):
     name = "linux"
     module_name = b"tes2730"
 
@@ -112,18 +151,6 @@ class LinuxDriver:
 
     def command(self, *words):
         return [self.exe, *words]
-
-    def run(self, *words, locale="C.UTF-8", stdout=subprocess.PIPE, env=None, timeout=20,
-            **popen):
-        start = time.monotonic()
-        done = subprocess.run(self.command(*words), stdout=stdout, stderr=subprocess.PIPE,
-                              env=self.env(env, locale), timeout=timeout, **popen)
-        return Result(done.stdout, done.returncode, time.monotonic() - start)
-
-    def start(self, *words):
-        """Starts a run without waiting for it."""
-        return subprocess.Popen(self.command(*words), stdout=subprocess.PIPE,
-                                stderr=subprocess.PIPE, env=self.env())
 
     def close(self):
         shutil.rmtree(self.workdir, ignore_errors=True)
@@ -149,9 +176,10 @@ class UnprivilegedLinuxDriver(LinuxDriver):
         return [*AS_USER, self.exe, *words]
 
 
-class WineDriver:
+class WineDriver(Driver):
     name = "windows"
     module_name = b"tes2730.exe"
+    timeout = 30  # Wine starts more slowly
     _prefix_ready = False
 
     def __init__(self):
@@ -177,18 +205,6 @@ class WineDriver:
     def command(self, *words):
         return ["wine", self.exe, *words]
 
-    def run(self, *words, locale="C.UTF-8", stdout=subprocess.PIPE, env=None, timeout=30,
-            **popen):
-        start = time.monotonic()
-        done = subprocess.run(self.command(*words), stdout=stdout, stderr=subprocess.PIPE,
-                              env=self.env(env, locale), timeout=timeout, **popen)
-        return Result(done.stdout, done.returncode, time.monotonic() - start)
-
-    def start(self, *words):
-        """Starts a run without waiting for it."""
-        return subprocess.Popen(self.command(*words), stdout=subprocess.PIPE,
-                                stderr=subprocess.PIPE, env=self.env())
-
     def run_raw(self, raw_words, locale="C.UTF-8", timeout=30):
         """Runs with the raw command line '"tes2730.exe" ' + raw_words."""
         line = '"Z:%s" %s' % (self.exe.replace("/", "\\"), raw_words)
@@ -197,9 +213,6 @@ class WineDriver:
                               stderr=subprocess.PIPE, timeout=timeout,
                               env=self.env({"TES2730_RAW_LINE": line}, locale))
         return Result(done.stdout, done.returncode, time.monotonic() - start)
-
-    def close(self):
-        pass
 
 
 def make_driver(unprivileged=False):

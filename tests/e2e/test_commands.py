@@ -2,11 +2,7 @@
 
 import unittest
 
-from harness import CRLF, DriverTest
-
-TITLE = b"TES2730 en Com1:"
-DETAIL = (b"pilote ex\xe9cutable pour multim\xe8tre TES2730 en com1:, par Orvandel,"
-          b" le 3 juillet 2003")
+from harness import CRLF, DETAIL, READING_WORDS, TITLE, DriverTest
 
 # (word, line for "word 2 1.5", line for "word 7 1.5"); only the value
 # operations on a served channel may cause a request.
@@ -49,7 +45,6 @@ COMMANDS = [
     ("stdtitre", TITLE, TITLE),
     ("stddetail", DETAIL, DETAIL),
 ]
-READING_WORDS = {"ea", "ead", "stdea", "stdead", "stdeas"}
 
 
 class Commands(DriverTest):

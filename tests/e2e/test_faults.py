@@ -8,15 +8,12 @@ import tempfile
 import time
 import unittest
 
-from harness import CRLF, TARGET, DriverTest
+from harness import CRLF, DEADLINE, READING_WORDS, TARGET, TEXT_WORDS, DriverTest
 from test_commands import COMMANDS
 
-DEADLINE = 1.0
 SLACK = 0.3 if TARGET == "linux" else 0.8
 BOUND = DEADLINE + SLACK
 
-TEXT_WORDS = {"titre", "detail", "stdtitre", "stddetail"}
-READING_WORDS = {"ea", "ead", "stdea", "stdead", "stdeas"}
 
 
 # The meter's faults (silent, 1 to 7 bytes, slow, flooding, late, hanging

@@ -2,11 +2,11 @@
 
 import unittest
 
+import harness
 from harness import CRLF, TARGET, DriverTest
 
-TITLE = b"TES2730 en Com1:" + CRLF
-DETAIL = (b"pilote ex\xe9cutable pour multim\xe8tre TES2730 en com1:, par Orvandel,"
-          b" le 3 juillet 2003" + CRLF)
+TITLE = harness.TITLE + CRLF
+DETAIL = harness.DETAIL + CRLF
 NOT_A_NUMBER = b"' n'est pas une valeur en virgule flottante correcte."
 
 

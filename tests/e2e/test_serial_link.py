@@ -3,11 +3,10 @@
 import os
 import unittest
 
-from harness import CRLF, TARGET, DriverTest, hold_port
+from harness import CRLF, DEADLINE, TARGET, DriverTest, hold_port
 
 # A reading of 1.234 on the 2 V DC range: ea 0 gives 1234.
 REPLY = ("--range", "1", "--display", "1.234")
-DEADLINE = 1.0
 # Start-up costs more under Wine; the deadline itself is the same.
 SLACK = 0.25 if TARGET == "linux" else 0.6
 
