@@ -9,7 +9,7 @@
 #include <limits>
 
 #include "channels/soft_extended.h"
-#include "tests/driver/extended_precision.h"
+#include "tests/common/extended_precision.h"
 
 namespace channels {
 namespace {
