@@ -16,26 +16,20 @@ using text::text;
 
 namespace {
 
-// A count and its noun, singular and plural: French takes the singular
-// for 0 and 1, English for 1 only.
-struct Counted {
-  Message one;
-  Message many;
-};
-constexpr Counted kReadings = {{"{1} reading", "{1} lecture"},
-                               {"{1} readings", "{1} lectures"}};
-constexpr Counted kGood = {{"{1} good", "{1} bonne"},
-                           {"{1} good", "{1} bonnes"}};
-constexpr Counted kFailed = {{"{1} failed", "{1} échouée"},
-                             {"{1} failed", "{1} échouées"}};
+constexpr text::CountedMessage kReadings = {{"{1} reading", "{1} lecture"},
+                                            {"{1} readings", "{1} lectures"}};
+constexpr text::CountedMessage kGood = {{"{1} good", "{1} bonne"},
+                                        {"{1} good", "{1} bonnes"}};
+constexpr text::CountedMessage kFailed = {{"{1} failed", "{1} échouée"},
+                                          {"{1} failed", "{1} échouées"}};
 constexpr Message kTotals = {"{1}: {2}, {3}.", "{1} : {2}, {3}."};
 constexpr Message kRun = {
     " {1}, {2}: min {3}, mean {4}, max {5}, standard deviation {6}.",
     " {1}, {2} : min {3}, moyenne {4}, max {5}, écart type {6}."};
 
-std::string counted(const Counted& noun, uint64_t n, Language language) {
-  const bool one = language == Language::fr ? n < 2 : n == 1;
-  return fill(text(language, one ? noun.one : noun.many), {std::to_string(n)});
+std::string counted(const text::CountedMessage& noun, uint64_t n,
+                    Language language) {
+  return text::fill_count(language, noun, n);
 }
 
 int decimals_of(const std::string& display) {
