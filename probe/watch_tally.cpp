@@ -12,6 +12,7 @@ namespace probe {
 using text::fill;
 using text::Language;
 using text::Message;
+using text::number_in_prose;
 using text::text;
 
 namespace {
@@ -25,7 +26,8 @@ constexpr text::CountedMessage kFailed = {{"{1} failed", "{1} échouée"},
 constexpr Message kTotals = {"{1}: {2}, {3}.", "{1} : {2}, {3}."};
 constexpr Message kRun = {
     " {1}, {2}: min {3}, mean {4}, max {5}, standard deviation {6}.",
-    " {1}, {2} : min {3}, moyenne {4}, max {5}, écart type {6}."};
+    " Série la plus longue, {1}, {2} : min {3}, moyenne {4}, max {5}, "
+    "écart type {6}."};
 
 std::string counted(const text::CountedMessage& noun, uint64_t n,
                     Language language) {
@@ -58,13 +60,15 @@ std::string number(double value, int decimals, const std::string& unit,
   // Bounded by the meter's display (4 digits) and a few decimals.
   std::snprintf(text, sizeof text, "%.*f", decimals, value);
   std::string shown = text;
+  // A point whatever LC_NUMERIC says; the prose then takes the language's.
   for (char& c : shown) {
-    if (c == '.' || c == ',') c = language == Language::fr ? ',' : '.';
+    if (c == ',') c = '.';
   }
   // No sign on a zero: "-0.000" is what rounding leaves of -0.0004.
-  if (shown[0] == '-' && shown.find_first_not_of("-0.,") == std::string::npos) {
+  if (shown[0] == '-' && shown.find_first_not_of("-0.") == std::string::npos) {
     shown.erase(0, 1);
   }
+  shown = number_in_prose(shown, language);
   return unit.empty() ? shown : shown + " " + unit;
 }
 

@@ -214,7 +214,7 @@ class Summary(LogTest):
         for options, status, en, fr in (
                 (GOOD, 0, "3 readings: 3 good, 0 failed. DC voltage, 2 V range, 3 readings: "
                           "min 1.234 V, mean 1.2340 V, max 1.234 V, standard deviation 0.0000 V.",
-                 "3 lectures : 3 bonnes, 0 échouée. tension continue, calibre 2 V, 3 lectures : "
+                 "3 lectures : 3 bonnes, 0 échouée. Série la plus longue, tension continue, calibre 2 V, 3 lectures : "
                  "min 1,234 V, moyenne 1,2340 V, max 1,234 V, écart type 0,0000 V."),
                 (GOOD + ("--cut", "3"), 3, "3 readings: 0 good, 3 failed.",
                  "3 lectures : 0 bonne, 3 échouées.")):

@@ -74,7 +74,8 @@ TEST(WatchTally, TheWordsSayHowTheReadingsWent) {
        "5 readings: 3 good, 2 failed. DC voltage, 2 V range, 3 readings: "
        "min 1.230 V, mean 1.2347 V, max 1.240 V, standard deviation "
        "0.0050 V.\n",
-       "5 lectures : 3 bonnes, 2 \u00E9chou\u00E9es. tension continue, "
+       "5 lectures : 3 bonnes, 2 \u00E9chou\u00E9es. S\u00E9rie la plus "
+       "longue, tension continue, "
        "calibre 2 V, 3 lectures : min 1,230 V, moyenne 1,2347 V, max "
        "1,240 V, \u00E9cart type 0,0050 V.\n",
        0},
@@ -84,7 +85,8 @@ TEST(WatchTally, TheWordsSayHowTheReadingsWent) {
        "4 readings: 3 good, 1 failed. Frequency, kHz range, 2 readings: "
        "min 12.34 kHz, mean 12.340 kHz, max 12.34 kHz, standard deviation "
        "0.000 kHz.\n",
-       "4 lectures : 3 bonnes, 1 \u00E9chou\u00E9e. fr\u00E9quence, "
+       "4 lectures : 3 bonnes, 1 \u00E9chou\u00E9e. S\u00E9rie la plus longue, "
+       "fr\u00E9quence, "
        "calibre kHz, 2 lectures : min 12,34 kHz, moyenne 12,340 kHz, max "
        "12,34 kHz, \u00E9cart type 0,000 kHz.\n",
        0},
@@ -92,7 +94,8 @@ TEST(WatchTally, TheWordsSayHowTheReadingsWent) {
        "1 reading: 1 good, 0 failed. DC voltage, 2 V range, 1 reading: min "
        "-1.200 V, mean -1.2000 V, max -1.200 V, standard deviation 0.0000 "
        "V.\n",
-       "1 lecture : 1 bonne, 0 \u00E9chou\u00E9e. tension continue, calibre "
+       "1 lecture : 1 bonne, 0 \u00E9chou\u00E9e. S\u00E9rie la plus longue, "
+       "tension continue, calibre "
        "2 V, 1 lecture : min -1,200 V, moyenne -1,2000 V, max -1,200 V, "
        "\u00E9cart type 0,0000 V.\n",
        0},
