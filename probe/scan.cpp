@@ -37,7 +37,7 @@ constexpr Message kFoundEnvironment = {
     "COM1={2} in its environment (for example in the host program's "
     "launcher).",
     "Le multimètre répond sur {1}. Dirigez-y le pilote en le lançant avec "
-    "COM1={2} dans son environnement (notamment celui du lanceur du "
+    "COM1={2} dans son environnement (par exemple dans le lanceur du "
     "programme de mesure)."};
 constexpr Message kFoundDeviceManager = {
     "The meter answers on {1}. The driver always uses COM1: in Device "
@@ -58,7 +58,8 @@ constexpr Message kNotFound = {
     "No port answered like the meter: check that it is switched on, that "
     "its serial output is on and that the cable is plugged in.",
     "Aucun port n'a répondu comme le multimètre : vérifiez qu'il est "
-    "allumé, que sa sortie série est active et que le câble est branché."};
+    "allumé, que sa sortie série est en marche et que le câble est "
+    "branché."};
 
 // Some ports did not open: a held or refused one may be the meter's, which
 // the advice on power and cables would not mend.
@@ -74,8 +75,8 @@ constexpr Message kNoneOfTheOpenFound = {
     "No port that opened answered like the meter: check that it is switched "
     "on, that its serial output is on and that the cable is plugged in.",
     "Aucun des ports ouverts n'a répondu comme le multimètre : vérifiez "
-    "qu'il est allumé, que sa sortie série est active et que le câble est "
-    "branché."};
+    "qu'il est allumé, que sa sortie série est en marche et que le câble "
+    "est branché."};
 
 bool is_com1(const std::string& name) {
   return ucommw32::com_port_number(name) == 1;
