@@ -93,15 +93,14 @@ constexpr Message kUsage = {
     "Code de sortie d'un diagnostic : 0 une lecture plausible, 1 le port ne "
     "s'est pas\n"
     "ouvert, 2 erreur d'utilisation, 3 pas de réponse ou moins de 5 octets, 4 "
-    "une "
-    "réponse\n"
-    "qui n'est pas une lecture plausible (multimètre en mode HOLD compris). "
-    "--scan :\n"
-    "0 si le multimètre a répondu sur un port, 3 sinon. --watch : 0, 3 si "
-    "toutes\n"
-    "les lectures ont échoué. Chaque forme : 5 si sa sortie ne peut être "
-    "écrite\n"
-    "(la sortie standard, ou le fichier CSV de --watch).\n"};
+    "une\n"
+    "réponse qui n'est pas une lecture plausible (multimètre en mode HOLD "
+    "compris).\n"
+    "--scan : 0 si le multimètre a répondu sur un port, 3 sinon. --watch : 0, "
+    "3 si\n"
+    "toutes les lectures ont échoué. Chaque forme : 5 si sa sortie ne peut "
+    "être\n"
+    "écrite (la sortie standard, ou le fichier CSV de --watch).\n"};
 
 constexpr Message kUnknownOption = {
     "tes2730-probe: unknown option {1}; see tes2730-probe --help",
