@@ -65,7 +65,7 @@ constexpr Message kUsage = {
     "Un multimètre TES 2730 virtuel sur un pseudo-terminal. Il écrit le\n"
     "chemin du terminal sur la première ligne de sa sortie, puis répond à\n"
     "chaque octet de requête 0x20 par une réponse de 5 octets, jusqu'à ce\n"
-    "qu'on l'arrête. Chaque octet reçu est signalé sur une ligne à lui :\n"
+    "qu'on l'arrête. Chaque octet reçu est signalé sur une ligne à part :\n"
     "« request 20 », ou « byte XX » pour tout autre octet ; « sent N » suit\n"
     "chaque réponse partie en entier.\n"
     "\n"
