@@ -17,6 +17,7 @@ enum class OpenProblem {
   permission,      // the system refused access
   no_folder,       // a folder of the path does not exist
   not_plain_file,  // a folder, a device, a pipe...
+  in_use,          // another program has it open and keeps writers out
   other,
 };
 

@@ -27,6 +27,9 @@ OpenProblem problem_of(DWORD error, const std::u16string& wide) {
                              : OpenProblem::permission;
     case ERROR_PATH_NOT_FOUND:
     case ERROR_FILE_NOT_FOUND: return OpenProblem::no_folder;
+    // A spreadsheet that has the log open, or another watch.
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION: return OpenProblem::in_use;
     default: return OpenProblem::other;
   }
 }

@@ -38,6 +38,9 @@ constexpr Message kNotPlainFile = {"it is not a plain file",
                                    "ce n'est pas un fichier ordinaire"};
 constexpr Message kNotPlainFileCode = {
     "it is not a plain file ({1})", "ce n'est pas un fichier ordinaire ({1})"};
+constexpr Message kInUse = {
+    "another program has it open ({1}); close it there first",
+    "un autre programme l'a ouvert ({1}) ; fermez-le d'abord"};
 
 constexpr Message kAdviseScan = {
     "check the port name and the cable; tes2730-probe --scan lists the "
@@ -142,6 +145,7 @@ std::string log_open_problem_words(const log_file::Opened& opened,
       return opened.system_code == 0
                  ? text(language, kNotPlainFile)
                  : fill(text(language, kNotPlainFileCode), {code});
+    case OpenProblem::in_use: return fill(text(language, kInUse), {code});
     case OpenProblem::other: return fill(text(language, kOther), {code});
   }
   return "";

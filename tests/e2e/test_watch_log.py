@@ -178,6 +178,7 @@ class WhatTheFileHolds(LogTest):
                 stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, env=self.probe.env())
                 for port in (1, 2)]
             statuses = [watch.wait(timeout=60) for watch in watches]
+            refusals = [watch.stderr.read().decode("utf-8") for watch in watches]
             for watch in watches:
                 watch.stderr.close()
             with open(path, "rb") as file:
@@ -188,6 +189,9 @@ class WhatTheFileHolds(LogTest):
                 # is refused, and says so.
                 self.assertEqual(self.assert_every_row_whole(path), 2 * statuses.count(0))
                 self.assertIn(statuses, ([0, 0], [0, 5], [5, 0]))
+                for status, message in zip(statuses, refusals):
+                    if status == 5:
+                        self.assertIn("another program has it open", message)
                 if TARGET == "linux":
                     self.assertEqual(statuses, [0, 0])
 

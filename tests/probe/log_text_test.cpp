@@ -55,6 +55,9 @@ TEST(LogOpenProblem, TheRealReasonInBothLanguages) {
       // Opened, but a terminal or a pipe: no code to show.
       {OpenProblem::not_plain_file, 0, "errno 0", "it is not a plain file",
        "ce n'est pas un fichier ordinaire"},
+      {OpenProblem::in_use, 32, "GetLastError 32",
+       "another program has it open (GetLastError 32); close it there first",
+       "un autre programme l'a ouvert (GetLastError 32) ; fermez-le d'abord"},
       {OpenProblem::other, 30, "EROFS", "the system refused it (EROFS)",
        "le syst\u00E8me l'a refus\u00E9 (EROFS)"},
   };
