@@ -26,6 +26,11 @@ PortFacts describe(const std::string& name);
 /// The names of every serial port of the system, in the form --port takes.
 std::vector<std::string> list_ports();
 
+/// The names the system registers with no port behind them: on Linux the
+/// serial-core ttys without a UART (the 8250 driver names four whatever the
+/// hardware). They are no ports, and a scan says so.
+std::vector<std::string> names_without_uart();
+
 /// The system's own name for an error code: "EACCES", "ERROR_ACCESS_DENIED"
 /// or, when it has none, the number.
 std::string error_name(uint32_t code);

@@ -12,6 +12,7 @@
 #include <fstream>
 
 #include "probe/ports.h"
+#include "probe/uart_type.h"
 #include "ucommw32/device_names.h"
 
 extern char** environ;
@@ -100,6 +101,11 @@ PortFacts describe(const std::string& name) {
     facts.kind = PortKind::usb_acm;
   } else if (is_real_serial_port(tty)) {
     facts.kind = PortKind::serial;
+    const std::string sys = "/sys/class/tty/" + tty + "/";
+    const std::string uart =
+        uart_detail(first_line(sys + "type"), first_line(sys + "port"),
+                    first_line(sys + "irq"));
+    if (!uart.empty()) facts.details.push_back(uart);
   }
   for (const std::string& id : directory("/dev/serial/by-id")) {
     const std::string path = "/dev/serial/by-id/" + id;
@@ -139,6 +145,17 @@ std::vector<std::string> list_ports() {
     }
     names.push_back(path);
     devices.push_back(canonical(path));
+  }
+  return names;
+}
+
+std::vector<std::string> names_without_uart() {
+  std::vector<std::string> names;
+  for (const std::string& tty : directory("/sys/class/tty")) {
+    if (exists("/sys/class/tty/" + tty + "/device") &&
+        first_line("/sys/class/tty/" + tty + "/type") == "0") {
+      names.push_back("/dev/" + tty);
+    }
   }
   return names;
 }

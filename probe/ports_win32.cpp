@@ -76,6 +76,9 @@ std::vector<std::string> list_ports() {
   return names;
 }
 
+// Windows lists only the COM ports that exist.
+std::vector<std::string> names_without_uart() { return {}; }
+
 std::string error_name(uint32_t code) {
   return "GetLastError " + std::to_string(code);
 }

@@ -61,6 +61,13 @@ constexpr Message kNotFound = {
     "allumé, que sa sortie série est en marche et que le câble est "
     "branché."};
 
+// A technician who wired the meter to ttyS1 must learn why it is missing.
+constexpr Message kNoUart = {
+    "No UART behind {1}: the kernel registers these names whether or not "
+    "the hardware is there, so they are not ports.",
+    "Aucun UART derrière {1} : le noyau enregistre ces noms que le matériel "
+    "soit là ou non, ce ne sont donc pas des ports."};
+
 // Some ports did not open: a held or refused one may be the meter's, which
 // the advice on power and cables would not mend.
 constexpr Message kDidNotOpen = {
@@ -112,6 +119,13 @@ int scan(Language language) {
     if (results[i].status == 1) {
       not_opened += (not_opened.empty() ? "\"" : ", \"") + names[i] + "\"";
     }
+  }
+  std::string no_uart;
+  for (const std::string& name : ports::names_without_uart()) {
+    no_uart += (no_uart.empty() ? "\"" : ", \"") + name + "\"";
+  }
+  if (!no_uart.empty()) {
+    text::write_out(fill(text(language, kNoUart), {no_uart}) + "\n");
   }
   if (found < 0) {
     // Something answered (a meter on HOLD, say): its line tells more than

@@ -1,0 +1,18 @@
+// What sysfs says about a UART behind a serial-core port, in words.
+#ifndef PROBE_UART_TYPE_H_
+#define PROBE_UART_TYPE_H_
+
+#include <string>
+#include <string_view>
+
+namespace probe {
+
+/// "UART 16550A (0x3F8, IRQ 4)" from a tty's sysfs files type, port and
+/// irq; "" for type 0, the kernel's mark of a name with no UART behind it,
+/// and for a type that is not a number.
+std::string uart_detail(std::string_view type, std::string_view io_port,
+                        std::string_view irq);
+
+}  // namespace probe
+
+#endif  // PROBE_UART_TYPE_H_
