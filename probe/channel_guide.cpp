@@ -5,15 +5,11 @@
 #include "meter/range_words.h"
 #include "probe/channel_guide_units.h"
 #include "probe/reading_report.h"
+#include "probe/texts.h"
 #include "text/encoding.h"
-#include "text/message.h"
 
 namespace probe {
 
-using text::fill;
-using text::Language;
-using text::Message;
-using text::text;
 using text::utf8_from_1252;
 
 namespace {

@@ -11,22 +11,14 @@
 #include "probe/ports.h"
 #include "probe/reading_report.h"
 #include "probe/reply_words.h"
+#include "probe/texts.h"
 #include "probe/timed_exchange.h"
 #include "process/process_layer.h"
 #include "text/console.h"
-#include "text/message.h"
 #include "ucommw32/mode_text.h"
 #include "ucommw32/ucommw32.h"
 
 namespace probe {
-
-using text::CountedMessage;
-using text::fill;
-using text::fill_count;
-using text::Language;
-using text::Message;
-using text::text;
-
 namespace {
 
 constexpr Message kPort = {"Port: {1}", "Port : {1}"};

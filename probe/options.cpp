@@ -2,10 +2,9 @@
 
 #include <string_view>
 
+#include "probe/texts.h"
+
 namespace probe {
-
-using text::Language;
-
 namespace {
 
 constexpr uint32_t kMaxIntervalMs = 86400000;

@@ -1,14 +1,8 @@
 #include "probe/port_words.h"
 
-#include "text/message.h"
+#include "probe/texts.h"
 
 namespace probe {
-
-using text::fill;
-using text::Language;
-using text::Message;
-using text::text;
-
 namespace {
 
 using ucommw32::OpenFailureKind;

@@ -5,6 +5,7 @@
 #include "meter/meter.h"
 #include "meter/range_table.h"
 #include "meter/reply_decoder.h"
+#include "probe/texts.h"
 #include "text/encoding.h"
 
 namespace probe {

@@ -5,19 +5,10 @@
 #include "meter/meter.h"
 #include "meter/range_table.h"
 #include "meter/range_words.h"
-#include "text/message.h"
+#include "probe/texts.h"
 #include "ucommw32/ucommw32.h"
 
 namespace probe {
-
-using text::CountedMessage;
-using text::fill;
-using text::fill_count;
-using text::Language;
-using text::Message;
-using text::number_in_prose;
-using text::text;
-
 namespace {
 
 constexpr Message kNoReply = {

@@ -6,17 +6,11 @@
 #include "probe/console.h"
 #include "probe/modes.h"
 #include "probe/ports.h"
+#include "probe/texts.h"
 #include "text/console.h"
-#include "text/message.h"
 #include "ucommw32/device_names.h"
 
 namespace probe {
-
-using text::fill;
-using text::Language;
-using text::Message;
-using text::text;
-
 namespace {
 
 // Each port needs one deadline; this bounds a child that hangs.

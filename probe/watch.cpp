@@ -15,19 +15,13 @@
 #include "probe/ports.h"
 #include "probe/reading_report.h"
 #include "probe/reply_words.h"
+#include "probe/texts.h"
 #include "probe/watch_pace.h"
 #include "probe/watch_tally.h"
 #include "text/console.h"
-#include "text/message.h"
 #include "ucommw32/ucommw32.h"
 
 namespace probe {
-
-using text::fill;
-using text::Language;
-using text::Message;
-using text::text;
-
 namespace {
 
 constexpr Message kCsvCannotOpen = {

@@ -5,16 +5,9 @@
 
 #include "meter/range_table.h"
 #include "meter/range_words.h"
-#include "text/message.h"
+#include "probe/texts.h"
 
 namespace probe {
-
-using text::fill;
-using text::Language;
-using text::Message;
-using text::number_in_prose;
-using text::text;
-
 namespace {
 
 constexpr text::CountedMessage kReadings = {{"{1} reading", "{1} lecture"},
