@@ -149,20 +149,19 @@ class WhatTheFileHolds(LogTest):
                     self.assertEqual(file.read(), content)
         self.assertEqual(meter.requests(), 0)
 
-    @unittest.skipUnless(TARGET == "linux", "FIFOs are POSIX's")
     def test_a_fifo_is_refused_without_blocking(self):
         meter = self.meter(1, *GOOD)
         fifo = os.path.join(self.scratch, "fifo")
         os.mkfifo(fifo)
         os.chmod(self.scratch, 0o755)
         os.chmod(fifo, 0o666)
-        for prefix in ((), AS_USER):
+        for prefix in ((), AS_USER) if TARGET == "linux" else ((),):
             with self.subTest(as_user=bool(prefix)):
                 done = self.probe.run("--watch", "--port", self.probe.names[1], "--count", "1",
-                                      "--csv", fifo, prefix=prefix, timeout=10)
+                                      "--csv", self.name_of(fifo), prefix=prefix, timeout=10)
                 self.assertEqual(done.returncode, 5, done)
-                self.assertIn("cannot open %s for appending: it is not a plain file" % fifo,
-                              done.stderr.decode("utf-8"))
+                self.assertIn("cannot open %s for appending: it is not a plain file"
+                              % self.name_of(fifo), done.stderr.decode("utf-8"))
                 self.assertLess(done.seconds, 5)
         self.assertEqual(meter.requests(), 0)
 
