@@ -32,12 +32,6 @@ bool takes_value(std::string_view name) {
   return false;
 }
 
-std::optional<Language> language_named(const std::string& value) {
-  if (value == "fr") return Language::fr;
-  if (value == "en") return Language::en;
-  return std::nullopt;
-}
-
 // An argument cut as the options are: "--opt=value" gives both.
 void split_argument(const std::string& arg, std::string& name,
                     std::optional<std::string>& value) {
@@ -99,7 +93,7 @@ std::optional<Language> language_option(const std::vector<std::string>& args) {
     // The next argument is this option's value, whatever it looks like.
     if (!value && i + 1 < args.size()) value = args[++i];
     if (name != "--lang" || !value) continue;
-    if (const auto named = language_named(*value)) language = named;
+    if (const auto named = text::language_named(*value)) language = named;
   }
   return language;
 }
@@ -164,7 +158,7 @@ std::variant<Options, OptionError> parse_options(
       options.csv_form = *form;
       if (watch_only.empty()) watch_only = name;
     } else if (name == "--lang") {
-      options.language = language_named(*value);
+      options.language = text::language_named(*value);
       if (!options.language) return bad();
     }
   }

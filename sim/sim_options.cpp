@@ -5,6 +5,7 @@
 
 #include "meter/reply_encoder.h"
 #include "sim/reply_text.h"
+#include "text/language.h"
 
 namespace sim {
 
@@ -110,7 +111,7 @@ std::optional<Options> parse_options(int argc, const char* const* argv,
     } else if (option == "--lang") {
       // Only checked here: language_option reads it, mistakes or not.
       const auto text = value();
-      if (!text || (*text != "fr" && *text != "en"))
+      if (!text || !text::language_named(*text))
         return fail(Problem::needs_language, "--lang");
     } else if (option == "--faulty") {
       if (!(n = number(0, 1000000)))
@@ -142,13 +143,12 @@ std::optional<Options> parse_options(int argc, const char* const* argv,
   return options;
 }
 
-std::string language_option(int argc, const char* const* argv) {
-  std::string language;
+std::optional<text::Language> language_option(int argc,
+                                              const char* const* argv) {
+  std::optional<text::Language> language;
   for (int i = 1; i + 1 < argc; ++i) {
-    const std::string_view option = argv[i], value = argv[i + 1];
-    if (option == "--lang" && (value == "fr" || value == "en")) {
-      language = value;
-    }
+    if (std::string_view(argv[i]) != "--lang") continue;
+    if (const auto named = text::language_named(argv[i + 1])) language = named;
   }
   return language;
 }

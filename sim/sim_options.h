@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "text/language.h"
+
 namespace sim {
 
 /// How a reply goes wrong; the default is a prompt, whole reply.
@@ -51,9 +53,11 @@ struct OptionError {
   std::string second;  // the other option or number, when there is one
 };
 
-/// The value of a valid --lang anywhere on the command line ("fr", "en"),
-/// or "": a mistake elsewhere must still be told in the language asked for.
-std::string language_option(int argc, const char* const* argv);
+/// The language of a valid --lang anywhere on the command line, the last
+/// one winning; nothing without one. A mistake elsewhere must still be told
+/// in the language asked for.
+std::optional<text::Language> language_option(int argc,
+                                              const char* const* argv);
 
 /// Reads the options; on a mistake, nothing and what is wrong in error.
 std::optional<Options> parse_options(int argc, const char* const* argv,

@@ -120,10 +120,8 @@ int main(int argc, char** argv) {
   process::fill_closed_standard_descriptors();
   sim::OptionError error;
   const auto options = sim::parse_options(argc, argv, error);
-  const std::string asked = sim::language_option(argc, argv);
-  const text::Language language = asked.empty()   ? text::user_language()
-                                  : asked == "fr" ? text::Language::fr
-                                                  : text::Language::en;
+  const text::Language language =
+      sim::language_option(argc, argv).value_or(text::user_language());
   if (!options) {
     fprintf(stderr, "tes2730-sim: %s\n",
             sim::error_text(error, language).c_str());

@@ -4,6 +4,12 @@
 
 namespace text {
 
+std::optional<Language> language_named(std::string_view value) {
+  if (value == "fr") return Language::fr;
+  if (value == "en") return Language::en;
+  return std::nullopt;
+}
+
 Language language_from_locale(const char* lc_all, const char* lc_messages,
                               const char* lang) {
   for (const char* setting : {lc_all, lc_messages, lang}) {

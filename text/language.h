@@ -3,6 +3,9 @@
 #ifndef TEXT_LANGUAGE_H_
 #define TEXT_LANGUAGE_H_
 
+#include <optional>
+#include <string_view>
+
 namespace text {
 
 enum class Language { en, fr };
@@ -13,6 +16,9 @@ enum class Language { en, fr };
 /// Any argument may be nullptr.
 Language language_from_locale(const char* lc_all, const char* lc_messages,
                               const char* lang);
+
+/// The language a --lang value names: "fr" or "en"; nothing for any other.
+std::optional<Language> language_named(std::string_view value);
 
 /// French or English, as the user's settings say: the locale variables on
 /// POSIX, the display language (not the locale of formats) on Windows.

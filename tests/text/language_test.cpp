@@ -28,5 +28,13 @@ TEST(Language, TheFirstSetVariableDecides) {
   }
 }
 
+TEST(Language, LangValuesNameOneOfTwo) {
+  EXPECT_EQ(language_named("fr"), Language::fr);
+  EXPECT_EQ(language_named("en"), Language::en);
+  for (const char* other : {"", "FR", "fr_FR", "de", "french", "e", "en "}) {
+    EXPECT_FALSE(language_named(other).has_value()) << other;
+  }
+}
+
 }  // namespace
 }  // namespace text
