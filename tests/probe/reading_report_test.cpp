@@ -151,9 +151,15 @@ TEST(ReplyMeaning, HoldSaysSoAndWhatToDo) {
                                      "r\u00E9pond 777 sur chaque canal"});
   EXPECT_EQ(reply_advice(meaning, Language::en),
             "release HOLD on the meter, then try again.");
-  EXPECT_EQ(reading_words(meaning, hold, Language::en),
-            "the meter is on HOLD (display frozen): the driver answers 777 on "
-            "every channel; release HOLD on the meter, then try again.");
+  // The one-line forms give the same reason and the same advice.
+  for (Language language : {Language::en, Language::fr}) {
+    const std::string line = reading_words(meaning, hold, language);
+    const std::string reason =
+        implausibility_reasons(meaning, ShortReply{}, language).at(0);
+    EXPECT_EQ(line.find(reason), 0u) << line;
+    EXPECT_EQ(line.substr(line.size() - reply_advice(meaning, language).size()),
+              reply_advice(meaning, language));
+  }
   // A HOLD code in a cut reply is a cut reply; other replies need no advice.
   const ReplyMeaning cut = interpret_reply(hold.substr(0, 4));
   EXPECT_FALSE(cut.hold);
