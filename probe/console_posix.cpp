@@ -22,12 +22,6 @@ void start_up() {
   sigaction(SIGINT, &action, nullptr);  // -1 on failure
 }
 
-std::vector<std::string> arguments(int argc, char** argv) {
-  std::vector<std::string> args;
-  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
-  return args;
-}
-
 bool interrupted() { return interrupt_seen != 0; }
 
 void pause_ms(uint32_t ms) {

@@ -1,13 +1,9 @@
 // The probe's session on Windows.
 #include <windows.h>
 
-#include "driver/command_line.h"
 #include "probe/console.h"
-#include "text/wide.h"
 
 namespace probe::console {
-
-using text::utf8_from_utf16;
 
 namespace {
 
@@ -28,16 +24,6 @@ void start_up() {
   // NULL on failure: pauses then simply run their full length.
   interrupt_event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   SetConsoleCtrlHandler(note_interrupt, TRUE);  // FALSE on failure
-}
-
-std::vector<std::string> arguments(int, char**) {
-  // The wide command line, so that a path with accents survives, cut by
-  // the driver's rules; GetCommandLineW never fails.
-  const auto* line = reinterpret_cast<const char16_t*>(GetCommandLineW());
-  std::vector<std::string> args =
-      driver::split_command_line(utf8_from_utf16(line ? line : u""));
-  if (!args.empty()) args.erase(args.begin());
-  return args;
 }
 
 bool interrupted() { return InterlockedCompareExchange(&interrupt_seen, 0, 0); }

@@ -3,6 +3,9 @@
 #include <variant>
 #include <vector>
 
+#include "cli/arguments.h"
+#include "cli/errors.h"
+#include "cli/usage.h"
 #include "probe/channel_guide.h"
 #include "probe/console.h"
 #include "probe/modes.h"
@@ -20,21 +23,8 @@ using text::Language;
 using text::Message;
 using text::text;
 
-constexpr Message kUsage = {
-    "Usage: tes2730-probe [--port NAME]       diagnose one port (default "
-    "com1:, as the driver)\n"
-    "       tes2730-probe --scan              find the meter on every serial "
-    "port\n"
-    "       tes2730-probe --watch [--port NAME] [--interval S] [--count N]\n"
-    "                     [--csv FILE [--csv-format rfc4180|spreadsheet]]\n"
-    "                                         a reading every S seconds "
-    "(default 1)\n"
-    "       tes2730-probe --channels          what each ea and ead channel "
-    "answers\n"
-    "       tes2730-probe --brief [--port NAME]  the diagnosis in one line\n"
-    "       tes2730-probe --help | --version\n"
-    "Every form takes --lang fr|en.\n"
-    "\n"
+// What the help says after the options.
+constexpr Message kHelpNotes = {
     "On Linux, comN: (any case, colon optional) is the device named by the "
     "variable\n"
     "COMN, else /dev/ttyS{N-1}; any other name is a device path. On "
@@ -44,11 +34,9 @@ constexpr Message kUsage = {
     "CSV to\n"
     "FILE (header time,port,reply,range_code,range,value,unit,status) for "
     "every\n"
-    "reading, failed ones included; Ctrl-C stops it. --csv-format spreadsheet "
-    "writes\n"
-    "the form a French spreadsheet opens on a double-click. At the end, a "
-    "summary\n"
-    "of the readings goes to standard error.\n"
+    "reading, failed ones included; Ctrl-C stops it. At the end, a summary of "
+    "the\n"
+    "readings goes to standard error.\n"
     "\n"
     "Exit status of a diagnosis: 0 a plausible reading, 1 the port did not "
     "open,\n"
@@ -60,20 +48,6 @@ constexpr Message kUsage = {
     "when\n"
     "its output cannot be written (standard output, or the CSV file of\n"
     "--watch).\n",
-    "Usage : tes2730-probe [--port NOM]        diagnostique un port (par "
-    "défaut com1:, comme le pilote)\n"
-    "        tes2730-probe --scan              cherche le multimètre sur "
-    "chaque port série\n"
-    "        tes2730-probe --watch [--port NOM] [--interval S] [--count N]\n"
-    "                      [--csv FICHIER [--csv-format rfc4180|tableur]]\n"
-    "                                          une lecture toutes les S "
-    "secondes (1 par défaut)\n"
-    "        tes2730-probe --channels          ce que répond chaque canal ea "
-    "et ead\n"
-    "        tes2730-probe --brief [--port NOM]  le diagnostic en une ligne\n"
-    "        tes2730-probe --help | --version\n"
-    "Chaque forme accepte --lang fr|en.\n"
-    "\n"
     "Sous Linux, comN: (majuscules ou minuscules, deux-points facultatif) "
     "est le\n"
     "périphérique que nomme la variable COMN, sinon /dev/ttyS{N-1} ; tout "
@@ -84,11 +58,9 @@ constexpr Message kUsage = {
     "une ligne\n"
     "CSV (en-tête time,port,reply,range_code,range,value,unit,status) pour "
     "chaque\n"
-    "lecture, même échouée ; Ctrl-C l'arrête. --csv-format tableur écrit la "
-    "forme\n"
-    "qu'un tableur français ouvre d'un double-clic. À la fin, un bilan des "
-    "lectures\n"
-    "va sur la sortie d'erreur.\n"
+    "lecture, même échouée ; Ctrl-C l'arrête. À la fin, un bilan des "
+    "lectures va\n"
+    "sur la sortie d'erreur.\n"
     "\n"
     "Code de sortie d'un diagnostic : 0 une lecture plausible, 1 le port ne "
     "s'est pas\n"
@@ -102,30 +74,15 @@ constexpr Message kUsage = {
     "être\n"
     "écrite (la sortie standard, ou le fichier CSV de --watch).\n"};
 
-constexpr Message kUnknownOption = {
-    "tes2730-probe: unknown option {1}; see tes2730-probe --help",
-    "tes2730-probe : option inconnue {1} ; voir tes2730-probe --help"};
-constexpr Message kMissingValue = {
-    "tes2730-probe: {1} needs a value; see tes2730-probe --help",
-    "tes2730-probe : {1} demande une valeur ; voir tes2730-probe --help"};
-constexpr Message kBadValue = {
-    "tes2730-probe: bad value \"{2}\" for {1}; see tes2730-probe --help",
-    "tes2730-probe : valeur \"{2}\" incorrecte pour {1} ; voir tes2730-probe "
-    "--help"};
-constexpr Message kConflict = {
-    "tes2730-probe: {1} and {2} do not go together; see tes2730-probe --help",
-    "tes2730-probe : {1} et {2} ne vont pas ensemble ; voir tes2730-probe "
-    "--help"};
-constexpr Message kNeedsWatch = {
-    "tes2730-probe: {1} goes with --watch only; see tes2730-probe --help",
-    "tes2730-probe : {1} ne va qu'avec --watch ; voir tes2730-probe --help"};
-
-// A write to standard output failed (or --watch's CSV file failed).
-constexpr int kOutputLost = 5;
+std::string help(Language language) {
+  return cli::synopsis(kProgram, language) + "\n" +
+         cli::option_list(kProgram, language) + "\n" +
+         text(language, kHelpNotes);
+}
 
 int run(const Options& options, Language language) {
   switch (options.mode) {
-    case Mode::help: text::write_out(text(language, kUsage)); return 0;
+    case Mode::help: text::write_out(help(language)); return 0;
     case Mode::version:
       text::write_out(std::string("tes2730-probe " TES2730_VERSION "\n"));
       return 0;
@@ -135,21 +92,7 @@ int run(const Options& options, Language language) {
     case Mode::scan: return scan(language);
     case Mode::watch: return watch(options, language);
   }
-  return 2;
-}
-
-int usage_error(const OptionError& error, Language language) {
-  const Message* message = &kUnknownOption;
-  switch (error.problem) {
-    case OptionProblem::unknown_option: message = &kUnknownOption; break;
-    case OptionProblem::missing_value: message = &kMissingValue; break;
-    case OptionProblem::bad_value: message = &kBadValue; break;
-    case OptionProblem::conflict: message = &kConflict; break;
-    case OptionProblem::needs_watch: message = &kNeedsWatch; break;
-  }
-  text::write_err(
-      fill(text(language, *message), {error.argument, error.value}) + "\n");
-  return 2;
+  return cli::kUsageStatus;
 }
 
 }  // namespace
@@ -160,15 +103,16 @@ int main(int argc, char** argv) {
   // descriptor for the port to take the place of.
   process::start_up();
   console::start_up();
-  const std::vector<std::string> args = console::arguments(argc, argv);
+  const std::vector<std::string> args = cli::arguments(argc, argv);
   // A valid --lang counts for a mistake elsewhere on the line too.
   const Language language =
-      language_option(args).value_or(text::user_language());
+      cli::language_option(kProgram, args).value_or(text::user_language());
   const auto parsed = parse_options(args);
-  if (const auto* error = std::get_if<OptionError>(&parsed)) {
-    return usage_error(*error, language);
+  if (const auto* error = std::get_if<cli::Error>(&parsed)) {
+    text::write_err(cli::usage_error(kProgram, *error, language));
+    return cli::kUsageStatus;
   }
   const int status = run(std::get<Options>(parsed), language);
   // Text that reached nobody is a failure, whatever the mode found.
-  return text::output_lost() ? kOutputLost : status;
+  return text::output_lost() ? cli::kOutputLostStatus : status;
 }

@@ -1,52 +1,128 @@
 #include "probe/options.h"
 
-#include <string_view>
-
 #include "probe/texts.h"
 
 namespace probe {
 namespace {
 
+using cli::kNoMode;
+using cli::mode_bit;
+
 constexpr uint32_t kMaxIntervalMs = 86400000;
 constexpr uint32_t kMaxCount = 1000000000;
 
-struct ModeOption {
-  const char* name;
-  Mode mode;
+enum Id {
+  kPort,
+  kScan,
+  kWatch,
+  kInterval,
+  kCount,
+  kCsv,
+  kCsvFormat,
+  kChannels,
+  kBrief,
+  kLang,
+  kHelp,
+  kVersion
 };
 
-constexpr ModeOption kModes[] = {
-    {"--scan", Mode::scan},         {"--watch", Mode::watch},
-    {"--channels", Mode::channels}, {"--help", Mode::help},
-    {"--version", Mode::version},   {"--brief", Mode::brief},
+constexpr int mode(Mode m) { return static_cast<int>(m); }
+constexpr unsigned bit(Mode m) { return mode_bit(mode(m)); }
+
+bool is_interval(std::string_view text) {
+  return parse_interval_ms(text).has_value();
+}
+bool is_csv_form(std::string_view text) {
+  return csv_form_named(text).has_value();
+}
+
+// What the help calls each value, and what a bad one should have been.
+constexpr Message kName = {"NAME", "NOM"};
+constexpr Message kSecondsName = {"S", "S"};
+constexpr Message kCountName = {"N", "N"};
+constexpr Message kFileName = {"FILE", "FICHIER"};
+constexpr Message kFormName = {"rfc4180|spreadsheet", "rfc4180|tableur"};
+constexpr Message kSecondsExpected = {
+    "seconds up to 86400, such as 2, 0.5 or 0,5",
+    "des secondes jusqu'à 86400, comme 2, 0.5 ou 0,5"};
+constexpr Message kFormExpected = {"rfc4180, spreadsheet or tableur",
+                                   "rfc4180, spreadsheet ou tableur"};
+
+constexpr cli::Value kSeconds = cli::checked(is_interval, &kSecondsExpected);
+constexpr cli::Value kCsvForm = cli::checked(is_csv_form, &kFormExpected);
+
+constexpr Message kOptionsHeading = {"Options:", "Options :"};
+
+constexpr unsigned kPortModes =
+    bit(Mode::diagnose) | bit(Mode::brief) | bit(Mode::watch);
+constexpr unsigned kWatchOnly = bit(Mode::watch);
+
+// Each row: the option, its value, the modes it goes with, the mode it
+// chooses, then its help in English and in French.
+// clang-format off
+constexpr cli::Option kOptions[] = {
+    {"--port", nullptr, kPort, cli::kText, &kName, kPortModes, kNoMode,
+     {"the port: comN: (any case, colon optional) or a device path;\n"
+      "default com1:, as the driver",
+      "le port : comN: (majuscules ou minuscules, deux-points\n"
+      "facultatif) ou un chemin de périphérique ; com1: par défaut,\n"
+      "comme le pilote"},
+     &kOptionsHeading},
+    {"--scan", nullptr, kScan, cli::kFlag, nullptr, bit(Mode::scan), mode(Mode::scan),
+     {"find the meter on every serial port",
+      "chercher le multimètre sur chaque port série"}},
+    {"--watch", nullptr, kWatch, cli::kFlag, nullptr, bit(Mode::watch), mode(Mode::watch),
+     {"a reading every S seconds, until Ctrl-C or the count",
+      "une lecture toutes les S secondes, jusqu'à Ctrl-C ou au compte"}},
+    {"--interval", nullptr, kInterval, kSeconds, &kSecondsName, kWatchOnly, kNoMode,
+     {"seconds between readings, with a point or a comma (default 1)",
+      "secondes entre deux lectures, avec un point ou une virgule\n"
+      "(1 par défaut)"}},
+    {"--count", nullptr, kCount, cli::integer(1, kMaxCount), &kCountName, kWatchOnly, kNoMode,
+     {"stop after N readings",
+      "s'arrêter après N lectures"}},
+    {"--csv", nullptr, kCsv, cli::kText, &kFileName, kWatchOnly, kNoMode,
+     {"append a row of CSV to FILE for every reading",
+      "ajouter à FICHIER une ligne CSV pour chaque lecture"}},
+    {"--csv-format", nullptr, kCsvFormat, kCsvForm, &kFormName, kWatchOnly, kNoMode,
+     {"rfc4180 for programs (the default), spreadsheet for the\n"
+      "form a French spreadsheet opens on a double-click",
+      "rfc4180 pour les programmes (par défaut), tableur pour la\n"
+      "forme qu'un tableur français ouvre d'un double-clic"},
+     nullptr, "--csv"},
+    {"--channels", nullptr, kChannels, cli::kFlag, nullptr, bit(Mode::channels), mode(Mode::channels),
+     {"what each ea and ead channel answers",
+      "ce que répond chaque canal ea et ead"}},
+    {"--brief", nullptr, kBrief, cli::kFlag, nullptr, bit(Mode::brief), mode(Mode::brief),
+     {"the diagnosis in one line",
+      "le diagnostic en une ligne"}},
+    {"--lang", nullptr, kLang, cli::kLanguage, &cli::kLanguageShown, cli::kAllModes, kNoMode,
+     {"the language of the texts (default: the user's)",
+      "la langue des textes (par défaut : celle de l'utilisateur)"}},
+    {"--help", "-h", kHelp, cli::kFlag, nullptr, bit(Mode::help), mode(Mode::help),
+     {"show this text",
+      "afficher ce texte"}},
+    {"--version", nullptr, kVersion, cli::kFlag, nullptr, bit(Mode::version), mode(Mode::version),
+     {"show the version",
+      "afficher la version"}},
 };
+// clang-format on
 
-// Options that take a value, and the modes they belong to.
-constexpr const char* kValued[] = {"--port", "--interval",   "--count",
-                                   "--csv",  "--csv-format", "--lang"};
-
-bool takes_value(std::string_view name) {
-  for (const char* option : kValued) {
-    if (name == option) return true;
-  }
-  return false;
-}
-
-// An argument cut as the options are: "--opt=value" gives both.
-void split_argument(const std::string& arg, std::string& name,
-                    std::optional<std::string>& value) {
-  name = arg;
-  value.reset();
-  const size_t equals = name.find('=');
-  if (name.rfind("--", 0) == 0 && equals != std::string::npos) {
-    value = name.substr(equals + 1);
-    name.resize(equals);
-  }
-}
+constexpr Message kDefaultMode = {"diagnose one port", "diagnostiquer un port"};
 
 }  // namespace
 
-std::optional<uint32_t> parse_interval_ms(const std::string& text) {
+const cli::Program kProgram = {
+    "tes2730-probe",
+    kOptions,
+    sizeof kOptions / sizeof kOptions[0],
+    mode(Mode::version) + 1,
+    bit(Mode::help) | bit(Mode::version),
+    &kDefaultMode,
+    true,
+};
+
+std::optional<uint32_t> parse_interval_ms(std::string_view text) {
   uint64_t ms = 0;
   size_t i = 0;
   size_t whole_digits = 0;
@@ -72,103 +148,25 @@ std::optional<uint32_t> parse_interval_ms(const std::string& text) {
   return static_cast<uint32_t>(ms);
 }
 
-std::optional<uint32_t> parse_count(const std::string& text) {
-  if (text.empty() || text.size() > 10) return std::nullopt;
-  uint64_t n = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    n = n * 10 + static_cast<uint64_t>(c - '0');
-  }
-  if (n < 1 || n > kMaxCount) return std::nullopt;
-  return static_cast<uint32_t>(n);
-}
-
-std::optional<Language> language_option(const std::vector<std::string>& args) {
-  std::optional<Language> language;
-  for (size_t i = 0; i < args.size(); ++i) {
-    std::string name;
-    std::optional<std::string> value;
-    split_argument(args[i], name, value);
-    if (!takes_value(name)) continue;
-    // The next argument is this option's value, whatever it looks like.
-    if (!value && i + 1 < args.size()) value = args[++i];
-    if (name != "--lang" || !value) continue;
-    if (const auto named = text::language_named(*value)) language = named;
-  }
-  return language;
-}
-
-std::variant<Options, OptionError> parse_options(
+std::variant<Options, cli::Error> parse_options(
     const std::vector<std::string>& args) {
+  const auto parsed = cli::parse(kProgram, args);
+  if (const auto* error = std::get_if<cli::Error>(&parsed)) return *error;
+  const cli::Parsed& line = std::get<cli::Parsed>(parsed);
   Options options;
-  std::string mode_option;  // the mode option given, if any
-  std::string watch_only;   // the first option that needs --watch
-  std::string port_option;  // --port, when given
-  for (size_t i = 0; i < args.size(); ++i) {
-    std::string name;
-    std::optional<std::string> value;
-    split_argument(args[i], name, value);
-
-    bool is_mode = false;
-    for (const ModeOption& mode : kModes) {
-      if (name != mode.name) continue;
-      is_mode = true;
-      if (value) return OptionError{OptionProblem::unknown_option, args[i], ""};
-      if (!mode_option.empty()) {
-        return OptionError{OptionProblem::conflict, mode_option, name};
-      }
-      mode_option = name;
-      options.mode = mode.mode;
+  options.mode = static_cast<Mode>(line.mode);
+  for (const cli::Given& given : line.given) {
+    switch (given.option->id) {
+      case kPort: options.port = given.value; break;
+      case kInterval:
+        options.interval_ms = *parse_interval_ms(given.value);
+        break;
+      case kCount: options.count = given.number; break;
+      case kCsv: options.csv_path = given.value; break;
+      case kCsvFormat: options.csv_form = *csv_form_named(given.value); break;
+      case kLang: options.language = text::language_named(given.value); break;
+      default: break;  // the modes, read above
     }
-    if (is_mode) continue;
-
-    if (!takes_value(name)) {
-      return OptionError{OptionProblem::unknown_option, args[i], ""};
-    }
-    if (!value) {
-      if (i + 1 == args.size()) {
-        return OptionError{OptionProblem::missing_value, name, ""};
-      }
-      value = args[++i];
-    }
-    const auto bad = [&] {
-      return OptionError{OptionProblem::bad_value, name, *value};
-    };
-    if (name == "--port") {
-      if (value->empty()) return bad();
-      options.port = *value;
-      port_option = name;
-    } else if (name == "--interval") {
-      const auto ms = parse_interval_ms(*value);
-      if (!ms) return bad();
-      options.interval_ms = *ms;
-      if (watch_only.empty()) watch_only = name;
-    } else if (name == "--count") {
-      const auto count = parse_count(*value);
-      if (!count) return bad();
-      options.count = *count;
-      if (watch_only.empty()) watch_only = name;
-    } else if (name == "--csv") {
-      if (value->empty()) return bad();
-      options.csv_path = *value;
-      if (watch_only.empty()) watch_only = name;
-    } else if (name == "--csv-format") {
-      const auto form = csv_form_named(*value);
-      if (!form) return bad();
-      options.csv_form = *form;
-      if (watch_only.empty()) watch_only = name;
-    } else if (name == "--lang") {
-      options.language = text::language_named(*value);
-      if (!options.language) return bad();
-    }
-  }
-  if (!watch_only.empty() && options.mode != Mode::watch &&
-      options.mode != Mode::help && options.mode != Mode::version) {
-    return OptionError{OptionProblem::needs_watch, watch_only, ""};
-  }
-  if (!port_option.empty() &&
-      (options.mode == Mode::scan || options.mode == Mode::channels)) {
-    return OptionError{OptionProblem::conflict, port_option, mode_option};
   }
   return options;
 }

@@ -1,20 +1,24 @@
-// The probe's command line.
+// The probe's command line: its option table and what it makes of a line.
 #ifndef PROBE_OPTIONS_H_
 #define PROBE_OPTIONS_H_
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
+#include "cli/option_table.h"
+#include "cli/parse.h"
 #include "driver/port_settings.h"
 #include "probe/csv.h"
 #include "text/language.h"
 
 namespace probe {
 
-enum class Mode { diagnose, brief, scan, watch, channels, help, version };
+/// In the order of the help's usage lines; the diagnosis needs no option.
+enum class Mode { diagnose, scan, watch, channels, brief, help, version };
 
 struct Options {
   Mode mode = Mode::diagnose;
@@ -26,37 +30,16 @@ struct Options {
   std::optional<text::Language> language;
 };
 
-enum class OptionProblem {
-  unknown_option,  // argument: the option
-  missing_value,   // argument: the option
-  bad_value,       // argument: the option, value: what was given
-  conflict,        // argument and value: the two options
-  needs_watch,     // argument: the option that only --watch takes
-};
+/// The probe's options, for the parser, the help and the manual's check.
+extern const cli::Program kProgram;
 
-struct OptionError {
-  OptionProblem problem;
-  std::string argument;
-  std::string value;
-};
-
-/// Reads the arguments after the program's name. "--opt value" and
-/// "--opt=value" are the same; one mode at most.
-std::variant<Options, OptionError> parse_options(
+/// Reads the arguments after the program's name.
+std::variant<Options, cli::Error> parse_options(
     const std::vector<std::string>& args);
 
-/// The language a valid --lang anywhere on the command line asks for (the
-/// last one), read as parse_options reads the arguments, even when they
-/// hold a mistake; nothing when none does.
-std::optional<text::Language> language_option(
-    const std::vector<std::string>& args);
-
-/// "1", "0.5", "2.25": seconds, up to a day, to whole milliseconds;
-/// nothing for anything else (no sign, no exponent, no comma).
-std::optional<uint32_t> parse_interval_ms(const std::string& text);
-
-/// A whole number from 1 to 10^9; nothing for anything else.
-std::optional<uint32_t> parse_count(const std::string& text);
+/// "1", "0.5", "0,5", "2.25": seconds, up to a day, to whole milliseconds;
+/// nothing for anything else (no sign, no exponent).
+std::optional<uint32_t> parse_interval_ms(std::string_view text);
 
 }  // namespace probe
 

@@ -21,7 +21,9 @@ std::optional<meter::Display> parse_display(std::string_view text) {
   int digits = 0;
   int after_point = -1;
   for (char c : text) {
-    if (c == '.' && after_point < 0) {
+    // A comma too, as French users write 12,5; one point at most, so that
+    // a list is no display.
+    if ((c == '.' || c == ',') && after_point < 0) {
       after_point = 0;
     } else if (c >= '0' && c <= '9') {
       display.count = display.count * 10 + static_cast<unsigned>(c - '0');

@@ -10,7 +10,8 @@
 
 namespace sim {
 
-/// Reads a display as a meter shows it: "-1.234", "56.7", "1999", "0.000".
+/// Reads a display as a meter shows it: "-1.234", "56.7", "56,7", "1999",
+/// "0.000", with a point or a comma.
 /// Nothing when it has more than 4 digits, more than 3 after the point, or
 /// a count above 1999.
 std::optional<meter::Display> parse_display(std::string_view text);

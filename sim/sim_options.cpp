@@ -1,6 +1,6 @@
 #include "sim/sim_options.h"
 
-#include <cstdlib>
+#include <optional>
 #include <string_view>
 
 #include "meter/reply_encoder.h"
@@ -8,149 +8,211 @@
 #include "text/language.h"
 
 namespace sim {
-
-using meter::Display;
-using meter::encode_reply;
-
 namespace {
 
-std::optional<int> parse_int(std::string_view text, int low, int high) {
-  if (text.empty()) return std::nullopt;
-  char* end = nullptr;
-  const std::string copy(text);
-  const long value = std::strtol(copy.c_str(), &end, 0);
-  if (end == nullptr || *end != '\0' || value < low || value > high) {
-    return std::nullopt;
-  }
-  return static_cast<int>(value);
-}
+using cli::kNoMode;
+using text::Message;
 
-// "1.234,0.567": one display per comma-separated value.
-std::optional<std::vector<Display>> parse_displays(std::string_view text) {
-  std::vector<Display> displays;
-  while (true) {
-    const size_t comma = text.find(',');
-    const auto display = parse_display(text.substr(0, comma));
-    if (!display) return std::nullopt;
-    displays.push_back(*display);
-    if (comma == std::string_view::npos) return displays;
-    text.remove_prefix(comma + 1);
-  }
+enum Id {
+  kRange,
+  kDisplay,
+  kReply,
+  kExtra,
+  kCut,
+  kDelay,
+  kGap,
+  kSilent,
+  kFlood,
+  kHangupAfter,
+  kFaulty,
+  kLink,
+  kLang,
+  kHelp,
+  kVersion
+};
+
+constexpr int mode(Mode m) { return static_cast<int>(m); }
+constexpr unsigned bit(Mode m) { return cli::mode_bit(mode(m)); }
+constexpr unsigned kServe = bit(Mode::serve);
+
+bool is_display(std::string_view text) {
+  return parse_display(text).has_value();
 }
+bool is_hex(std::string_view text) { return parse_hex_bytes(text).has_value(); }
+
+// What the help calls each value, and what a bad one should have been.
+constexpr Message kCodeName = {"CODE", "CODE"};
+constexpr Message kValueName = {"VALUE", "VALEUR"};
+constexpr Message kHexName = {"HEX", "HEX"};
+constexpr Message kCountName = {"N", "N"};
+constexpr Message kMsName = {"MS", "MS"};
+constexpr Message kPathName = {"PATH", "CHEMIN"};
+constexpr Message kDisplayExpected = {
+    "a sign, a count from 0 to 1999 and a point or a comma, such as -1.234 "
+    "or 12,5",
+    "un signe, un compte de 0 à 1999 et un point ou une virgule, comme "
+    "-1.234 ou 12,5"};
+constexpr Message kHexExpected = {
+    "bytes in hexadecimal, such as \"00 01 13 CB 00\"",
+    "des octets en hexadécimal, comme \"00 01 13 CB 00\""};
+
+constexpr cli::Value kDisplayValue =
+    cli::checked(is_display, &kDisplayExpected);
+constexpr cli::Value kHexValue = cli::checked(is_hex, &kHexExpected);
+constexpr cli::Value kMilliseconds = cli::integer(0, 600000);
+constexpr cli::Value kByteCount = cli::integer(0, 1000);
+
+constexpr Message kReplyHeading = {"The reply:", "La réponse :"};
+constexpr Message kFaultsHeading = {"Timing and faults:", "Délais et pannes :"};
+constexpr Message kOtherHeading = {"Other:", "Autres :"};
+
+// Each row: the option, its value, the modes it goes with, the mode it
+// chooses, then its help in English and in French.
+// clang-format off
+constexpr cli::Option kOptions[] = {
+    {"--range", nullptr, kRange, cli::integer(0, 255), &kCodeName, kServe, kNoMode,
+     {"range code, decimal or 0x.. (default 1: 2 V DC);\n"
+      "the codes are listed below",
+      "code de calibre, décimal ou 0x.. (défaut 1 : 2 V\n"
+      "continu) ; les codes sont listés plus bas"},
+     &kReplyHeading},
+    {"--display", nullptr, kDisplay, kDisplayValue, &kValueName, kServe, kNoMode,
+     {"display as the meter shows it: sign, count 0 to 1999\n"
+      "and a point or a comma, e.g. -1.234 (default 0);\n"
+      "repeated, the displays answer the requests in turn",
+      "affichage tel que le montre le multimètre : signe,\n"
+      "compte de 0 à 1999 et point ou virgule, par ex.\n"
+      "-1.234 (défaut 0) ; répétée, les affichages\n"
+      "répondent aux requêtes tour à tour"}},
+    {"--reply", nullptr, kReply, kHexValue, &kHexName, kServe, kNoMode,
+     {"the reply's bytes instead, e.g. \"00 01 13 CB 00\"",
+      "les octets de la réponse, par ex. \"00 01 13 CB 00\""}},
+    {"--extra", nullptr, kExtra, kHexValue, &kHexName, kServe, kNoMode,
+     {"bytes sent after each reply",
+      "octets envoyés après chaque réponse"}},
+    {"--cut", nullptr, kCut, kByteCount, &kCountName, kServe, kNoMode,
+     {"send only the first N bytes of the reply",
+      "n'envoyer que les N premiers octets de la réponse"}},
+    {"--delay", nullptr, kDelay, kMilliseconds, &kMsName, kServe, kNoMode,
+     {"wait MS milliseconds before replying",
+      "attendre MS millisecondes avant de répondre"},
+     &kFaultsHeading},
+    {"--gap", nullptr, kGap, kMilliseconds, &kMsName, kServe, kNoMode,
+     {"wait MS milliseconds between reply bytes",
+      "attendre MS millisecondes entre les octets"}},
+    {"--silent", nullptr, kSilent, cli::kFlag, nullptr, kServe, kNoMode,
+     {"receive requests but never answer",
+      "recevoir les requêtes sans jamais répondre"}},
+    {"--flood", nullptr, kFlood, cli::kFlag, nullptr, kServe, kNoMode,
+     {"from the first request on, send the reply over and\n"
+      "over without stop",
+      "dès la première requête, envoyer la réponse encore\n"
+      "et encore, sans fin"}},
+    {"--hangup-after", nullptr, kHangupAfter, kByteCount, &kCountName, kServe, kNoMode,
+     {"close the line after sending N reply bytes, then exit;\n"
+      "the hang-up may take unread bytes with it",
+      "couper la ligne après N octets envoyés, puis quitter ;\n"
+      "la coupure peut emporter les octets non lus"}},
+    {"--faulty", nullptr, kFaulty, cli::integer(0, 1000000), &kCountName, kServe, kNoMode,
+     {"the faults above hit only the first N requests; the\n"
+      "later ones get the whole reply at once",
+      "les pannes ci-dessus ne touchent que les N premières\n"
+      "requêtes ; les suivantes ont la réponse entière"}},
+    {"--link", nullptr, kLink, cli::kText, &kPathName, kServe, kNoMode,
+     {"also make a symlink to the terminal at PATH; an\n"
+      "earlier symlink there is replaced, anything else\n"
+      "is refused; removed at exit if it is still ours",
+      "créer aussi un lien symbolique vers le terminal en\n"
+      "CHEMIN ; un lien déjà là est remplacé, tout autre\n"
+      "fichier est refusé ; supprimé à la sortie s'il est\n"
+      "toujours le nôtre"},
+     &kOtherHeading},
+    {"--lang", nullptr, kLang, cli::kLanguage, &cli::kLanguageShown, cli::kAllModes, kNoMode,
+     {"the language of these texts (default: the locale's)",
+      "la langue de ces textes (défaut : celle de la locale)"}},
+    {"--help", "-h", kHelp, cli::kFlag, nullptr, bit(Mode::help), mode(Mode::help),
+     {"show this text",
+      "afficher ce texte"}},
+    {"--version", nullptr, kVersion, cli::kFlag, nullptr, bit(Mode::version), mode(Mode::version),
+     {"show the version",
+      "afficher la version"}},
+};
+// clang-format on
+
+constexpr Message kCutLimit = {"at most {1}, the length of the reply",
+                               "au plus {1}, la longueur de la réponse"};
 
 }  // namespace
 
-std::optional<Options> parse_options(int argc, const char* const* argv,
-                                     OptionError& error) {
+const cli::Program kProgram = {
+    "tes2730-sim",
+    kOptions,
+    sizeof kOptions / sizeof kOptions[0],
+    mode(Mode::version) + 1,
+    bit(Mode::help) | bit(Mode::version),
+    nullptr,
+    false,
+};
+
+std::variant<Options, cli::Error> parse_options(
+    const std::vector<std::string>& args) {
+  const auto parsed = cli::parse(kProgram, args);
+  if (const auto* error = std::get_if<cli::Error>(&parsed)) return *error;
+  const cli::Parsed& line = std::get<cli::Parsed>(parsed);
   Options options;
+  options.mode = static_cast<Mode>(line.mode);
   int range = 1;
-  std::vector<Display> displays(1);
+  std::vector<meter::Display> displays;
   const char* reply_shape = nullptr;  // --range or --display, once given
   std::optional<std::string> reply;
-  auto fail = [&](Problem problem, std::string_view first = {},
-                  std::string_view second = {}) {
-    error = {problem, std::string(first), std::string(second)};
-    return std::nullopt;
-  };
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view option = argv[i];
-    auto value = [&]() -> std::optional<std::string_view> {
-      if (i + 1 >= argc) return std::nullopt;
-      return std::string_view(argv[++i]);
-    };
-    auto number = [&](int low, int high) -> std::optional<int> {
-      const auto text = value();
-      return text ? parse_int(*text, low, high) : std::nullopt;
-    };
-    std::optional<int> n;
-    if (option == "--help" || option == "-h") {
-      options.help = true;
-    } else if (option == "--version") {
-      options.version = true;
-    } else if (option == "--silent") {
-      options.faults.silent = true;
-    } else if (option == "--flood") {
-      options.faults.flood = true;
-    } else if (option == "--link") {
-      const auto text = value();
-      if (!text || text->empty()) return fail(Problem::needs_path, "--link");
-      options.link = *text;
-    } else if (option == "--reply" || option == "--extra") {
-      const auto text = value();
-      const auto bytes = text ? parse_hex_bytes(*text) : std::nullopt;
-      if (!bytes) return fail(Problem::needs_hex_bytes, option);
-      if (option == "--reply") {
-        reply = *bytes;
-      } else {
-        options.faults.extra = *bytes;
-      }
-    } else if (option == "--range") {
-      if (!(n = number(0, 255)))
-        return fail(Problem::needs_range_code, "--range");
-      range = *n;
-      reply_shape = "--range";
-    } else if (option == "--display") {
-      const auto text = value();
-      const auto parsed = text ? parse_displays(*text) : std::nullopt;
-      if (!parsed) return fail(Problem::needs_display, "--display");
-      displays = *parsed;
-      reply_shape = "--display";
-    } else if (option == "--delay" || option == "--gap") {
-      if (!(n = number(0, 600000)))
-        return fail(Problem::needs_milliseconds, option);
-      (option == "--delay" ? options.faults.delay_ms : options.faults.gap_ms) =
-          *n;
-    } else if (option == "--cut") {
-      if (!(n = number(0, 1000)))
-        return fail(Problem::needs_byte_count, "--cut");
-      options.faults.cut = *n;
-    } else if (option == "--hangup-after") {
-      if (!(n = number(0, 1000)))
-        return fail(Problem::needs_byte_count, "--hangup-after");
-      options.faults.hangup_after = *n;
-    } else if (option == "--lang") {
-      // Only checked here: language_option reads it, mistakes or not.
-      const auto text = value();
-      if (!text || !text::language_named(*text))
-        return fail(Problem::needs_language, "--lang");
-    } else if (option == "--faulty") {
-      if (!(n = number(0, 1000000)))
-        return fail(Problem::needs_request_count, "--faulty");
-      options.faulty = *n;
-    } else {
-      return fail(Problem::unknown_option, option);
+  for (const cli::Given& given : line.given) {
+    const int number = static_cast<int>(given.number);
+    switch (given.option->id) {
+      case kRange: range = number; break;
+      case kDisplay: displays.push_back(*parse_display(given.value)); break;
+      case kReply: reply = *parse_hex_bytes(given.value); break;
+      case kExtra: options.faults.extra = *parse_hex_bytes(given.value); break;
+      case kCut: options.faults.cut = number; break;
+      case kDelay: options.faults.delay_ms = number; break;
+      case kGap: options.faults.gap_ms = number; break;
+      case kSilent: options.faults.silent = true; break;
+      case kFlood: options.faults.flood = true; break;
+      case kHangupAfter: options.faults.hangup_after = number; break;
+      case kFaulty: options.faulty = number; break;
+      case kLink: options.link = given.value; break;
+      default: break;  // the language and the modes, read elsewhere
+    }
+    if (given.option->id == kRange || given.option->id == kDisplay) {
+      reply_shape = given.option->name;
     }
   }
-  if (reply && reply_shape)
-    return fail(Problem::contradiction, "--reply", reply_shape);
-  if (options.faults.silent && options.faults.flood)
-    return fail(Problem::contradiction, "--silent", "--flood");
-  if (options.faults.silent && !options.faults.extra.empty())
-    return fail(Problem::contradiction, "--silent", "--extra");
+  if (reply && reply_shape) {
+    return cli::error(cli::Problem::conflict, "--reply", reply_shape);
+  }
+  if (options.faults.silent && options.faults.flood) {
+    return cli::error(cli::Problem::conflict, "--silent", "--flood");
+  }
+  if (options.faults.silent && !options.faults.extra.empty()) {
+    return cli::error(cli::Problem::conflict, "--silent", "--extra");
+  }
+  if (displays.empty()) displays.emplace_back();
   if (reply) {
     options.replies.push_back(*reply);
   } else {
-    for (const Display& display : displays)
+    for (const meter::Display& display : displays)
       options.replies.push_back(
-          encode_reply(static_cast<uint8_t>(range), display));
+          meter::encode_reply(static_cast<uint8_t>(range), display));
   }
   const size_t reply_bytes = options.replies.front().size();
   if (options.faults.cut >= 0 &&
       static_cast<size_t>(options.faults.cut) > reply_bytes) {
-    return fail(Problem::cut_too_long, std::to_string(options.faults.cut),
-                std::to_string(reply_bytes));
+    cli::Error error = cli::error(cli::Problem::bad_value, "--cut",
+                                  std::to_string(options.faults.cut));
+    error.expected = &kCutLimit;
+    error.expected_fill = std::to_string(reply_bytes);
+    return error;
   }
   return options;
-}
-
-std::optional<text::Language> language_option(int argc,
-                                              const char* const* argv) {
-  std::optional<text::Language> language;
-  for (int i = 1; i + 1 < argc; ++i) {
-    if (std::string_view(argv[i]) != "--lang") continue;
-    if (const auto named = text::language_named(argv[i + 1])) language = named;
-  }
-  return language;
 }
 
 Answer answer_for(const Options& options, long request) {

@@ -1,13 +1,14 @@
-// The virtual meter's command-line options and what they make of each
-// request.
+// The virtual meter's command line: its option table and what it makes of
+// each request.
 #ifndef SIM_SIM_OPTIONS_H_
 #define SIM_SIM_OPTIONS_H_
 
-#include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
-#include "text/language.h"
+#include "cli/option_table.h"
+#include "cli/parse.h"
 
 namespace sim {
 
@@ -23,45 +24,23 @@ struct Faults {
                           // that is no longer faulty
 };
 
+enum class Mode { serve, help, version };
+
 struct Options {
+  Mode mode = Mode::serve;
   std::string link;                  // symlink to make at this path, or none
   std::vector<std::string> replies;  // answered in turn, one per request
   Faults faults;
   int faulty = -1;  // the faults hit only the first N requests; -1: all
-  bool help = false;
-  bool version = false;
 };
 
-/// What is wrong with a command line; the texts are in sim_texts.
-enum class Problem {
-  needs_path,
-  needs_hex_bytes,
-  needs_range_code,
-  needs_display,
-  needs_milliseconds,
-  needs_byte_count,
-  needs_request_count,
-  needs_language,
-  unknown_option,
-  contradiction,  // first contradicts second
-  cut_too_long,   // first: the cut, second: the reply's length
-};
+/// The virtual meter's options, for the parser, the help and the manual's
+/// check.
+extern const cli::Program kProgram;
 
-struct OptionError {
-  Problem problem = Problem::unknown_option;
-  std::string first;   // the option, or a number the message names
-  std::string second;  // the other option or number, when there is one
-};
-
-/// The language of a valid --lang anywhere on the command line, the last
-/// one winning; nothing without one. A mistake elsewhere must still be told
-/// in the language asked for.
-std::optional<text::Language> language_option(int argc,
-                                              const char* const* argv);
-
-/// Reads the options; on a mistake, nothing and what is wrong in error.
-std::optional<Options> parse_options(int argc, const char* const* argv,
-                                     OptionError& error);
+/// Reads the arguments after the program's name.
+std::variant<Options, cli::Error> parse_options(
+    const std::vector<std::string>& args);
 
 /// What the meter does for its request number `request` (0 first): the
 /// reply in turn and the faults, or no faults once the faulty ones are past.

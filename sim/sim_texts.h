@@ -6,7 +6,6 @@
 
 #include <string>
 
-#include "sim/sim_options.h"
 #include "text/language.h"
 
 namespace sim {
@@ -14,12 +13,8 @@ namespace sim {
 /// The help text, ending with the table of range codes and their meaning.
 std::string usage(text::Language language);
 
-/// One line, without its line end, that says what is wrong and points to
-/// --help.
-std::string error_text(const OptionError& error, text::Language language);
-
-/// The refusal of a --link path that is there and is not a symlink.
-std::string link_refused_text(const std::string& path, text::Language language);
+/// Why a --link path that is there and is not a symlink is refused.
+std::string link_refused_text(text::Language language);
 
 }  // namespace sim
 

@@ -5,16 +5,23 @@
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
 
+#include "cli/arguments.h"
+#include "cli/errors.h"
 #include "process/process_layer.h"
 #include "sim/sim_options.h"
 #include "sim/sim_texts.h"
 #include "text/language.h"
+#include "text/visible.h"
 
 namespace {
 
@@ -40,8 +47,6 @@ void catch_ending_signals() {
   for (int number = SIGRTMIN; number <= SIGRTMAX; ++number) {
     sigaction(number, &action, nullptr);
   }
-  // A reader of the log that went away is no reason to stop answering.
-  signal(SIGPIPE, SIG_IGN);
 }
 
 void sleep_ms(int ms) {
@@ -112,43 +117,59 @@ bool link_is_ours(const std::string& link, const std::string& target) {
          points_at.compare(0, target.size(), target) == 0;
 }
 
+// Help and version: 0, or the status of output that could not be written
+// (a full device, a closed pipe).
+int say(const std::string& text) {
+  fputs(text.c_str(), stdout);
+  // fflush returns EOF on failure; ferror keeps an earlier one.
+  const bool failed = fflush(stdout) != 0 || ferror(stdout) != 0;
+  return failed ? cli::kOutputLostStatus : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   // Else the pseudo-terminal could open as a closed standard output, and
   // the meter would answer with its own log.
   process::fill_closed_standard_descriptors();
-  sim::OptionError error;
-  const auto options = sim::parse_options(argc, argv, error);
+  // A closed pipe is a write that fails, told by the status, not the end.
+  signal(SIGPIPE, SIG_IGN);
+  const std::vector<std::string> args = cli::arguments(argc, argv);
   const text::Language language =
-      sim::language_option(argc, argv).value_or(text::user_language());
-  if (!options) {
-    fprintf(stderr, "tes2730-sim: %s\n",
-            sim::error_text(error, language).c_str());
-    return 2;
+      cli::language_option(sim::kProgram, args).value_or(text::user_language());
+  const auto parsed = sim::parse_options(args);
+  if (const auto* error = std::get_if<cli::Error>(&parsed)) {
+    fputs(cli::usage_error(sim::kProgram, *error, language).c_str(), stderr);
+    return cli::kUsageStatus;
   }
-  if (options->help) {
-    fputs(sim::usage(language).c_str(), stdout);
-    return 0;
+  const sim::Options& options = std::get<sim::Options>(parsed);
+  if (options.mode == sim::Mode::help) return say(sim::usage(language));
+  if (options.mode == sim::Mode::version) {
+    return say(std::string("tes2730-sim " TES2730_VERSION "\n"));
   }
-  if (options->version) {
-    printf("tes2730-sim %s\n", TES2730_VERSION);
-    return 0;
-  }
+  const auto fail = [&](std::string_view what, int number) {
+    const std::string name = strerrorname_np(number) != nullptr
+                                 ? strerrorname_np(number)
+                                 : std::to_string(number);
+    fputs(cli::error_line(
+              sim::kProgram.name, language,
+              {what, std::string(strerror(number)) + " (" + name + ")"})
+              .c_str(),
+          stderr);
+    return 1;
+  };
 
   // Each call below returns -1 (or nullptr) on failure.
   const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
-    perror("tes2730-sim: pseudo-terminal");
-    return 1;
+    return fail("pseudo-terminal", errno);
   }
   // Non-blocking, so that a flood that fills the terminal still sees the
   // next request; fcntl returns -1 on failure.
   fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
   const char* slave_name = ptsname(master);
   if (slave_name == nullptr) {
-    perror("tes2730-sim: ptsname");
-    return 1;
+    return fail("ptsname", errno);
   }
   const std::string slave_path = slave_name;
   // Holding the slave open keeps the master from seeing a hang-up each time
@@ -156,8 +177,7 @@ int main(int argc, char** argv) {
   // the driver sets the line up.
   const int slave = open(slave_path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (slave < 0) {
-    perror("tes2730-sim: open slave");
-    return 1;
+    return fail(text::visible(slave_path), errno);
   }
   // Before the link exists, so that no ending signal can leave it behind.
   catch_ending_signals();
@@ -166,21 +186,23 @@ int main(int argc, char** argv) {
     cfmakeraw(&line);
     tcsetattr(slave, TCSANOW, &line);
   }
-  if (!options->link.empty()) {
+  if (!options.link.empty()) {
+    const std::string shown = "--link " + text::visible(options.link);
     // Only a symlink is ever replaced: the path may be a user's file or,
     // for root, a device node.
     struct stat status;
-    if (lstat(options->link.c_str(), &status) == 0) {  // -1: errno
+    if (lstat(options.link.c_str(), &status) == 0) {  // -1: errno
       if (!S_ISLNK(status.st_mode)) {
-        fprintf(stderr, "tes2730-sim: %s\n",
-                sim::link_refused_text(options->link, language).c_str());
-        return 2;
+        fputs(cli::error_line(sim::kProgram.name, language,
+                              {shown, sim::link_refused_text(language)})
+                  .c_str(),
+              stderr);
+        return cli::kUsageStatus;
       }
-      unlink(options->link.c_str());
+      unlink(options.link.c_str());
     }
-    if (symlink(slave_path.c_str(), options->link.c_str()) != 0) {
-      perror("tes2730-sim: symlink");
-      return 1;
+    if (symlink(slave_path.c_str(), options.link.c_str()) != 0) {
+      return fail(shown, errno);
     }
   }
 
@@ -209,7 +231,7 @@ int main(int argc, char** argv) {
     }
     fflush(stdout);
     if (byte != 0x20) continue;
-    const sim::Answer reply = sim::answer_for(*options, requests++);
+    const sim::Answer reply = sim::answer_for(options, requests++);
     // A flood goes on through the faulty requests and ends with the first
     // request that is not.
     flooding = reply.faults.flood && !reply.faults.silent;
@@ -223,8 +245,8 @@ int main(int argc, char** argv) {
 
   close(master);
   close(slave);
-  if (!options->link.empty() && link_is_ours(options->link, slave_path)) {
-    unlink(options->link.c_str());
+  if (!options.link.empty() && link_is_ours(options.link, slave_path)) {
+    unlink(options.link.c_str());
   }
   return 0;
 }

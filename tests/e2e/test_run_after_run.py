@@ -9,7 +9,7 @@ import unittest
 from harness import CRLF, TARGET, DriverTest
 
 # The meter answers these in turn, so a stale reply shows as the other one.
-DISPLAYS = "1.234,0.567"
+DISPLAYS = ("--display", "1.234", "--display", "0.567")
 LINES = (b"1234", b"567")
 # Start-up costs more under Wine; the deadline itself is the same.
 QUICK = 0.3 if TARGET == "linux" else 0.8
@@ -45,7 +45,7 @@ class RunAfterRun(DriverTest):
     def test_run_2_reads_its_own_reply(self):
         for what, options, words, ending in CASES:
             with self.subTest(run_1=what):
-                meter = self.meter("--range", "1", "--display", DISPLAYS, *options)
+                meter = self.meter("--range", "1", *DISPLAYS, *options)
                 self.run_1(meter, words, ending)
                 before = meter.requests()
                 result = self.driver.run("ea", "0")

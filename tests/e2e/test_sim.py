@@ -117,16 +117,18 @@ class VirtualMeter(unittest.TestCase):
 
     def test_mistakes_are_told_in_the_language_asked_for(self):
         for options, line in [
-            (("--lang", "fr", "--bogus"), "option inconnue --bogus (voir tes2730-sim --help)"),
-            (("--bogus", "--lang", "en"), "unknown option --bogus (see tes2730-sim --help)"),
+            (("--lang", "fr", "--bogus"),
+             "tes2730-sim : option inconnue --bogus ; voir tes2730-sim --help"),
+            (("--bogus", "--lang", "en"),
+             "tes2730-sim: unknown option --bogus; see tes2730-sim --help"),
             (("--silent", "--flood", "--lang", "fr"),
-             "--silent contredit --flood (voir tes2730-sim --help)"),
+             "tes2730-sim : --silent et --flood ne vont pas ensemble ; voir tes2730-sim --help"),
         ]:
             with self.subTest(options=options):
                 done = subprocess.run([SIM, *options], stderr=subprocess.PIPE, timeout=10,
                                       env={"LANG": "fr_FR.UTF-8" if "en" in options else "C"})
                 self.assertEqual(done.returncode, 2)
-                self.assertEqual(done.stderr.decode(), "tes2730-sim: " + line + "\n")
+                self.assertEqual(done.stderr.decode(), line + "\n")
 
     def test_contradicting_options_get_one_line(self):
         for options, names in [
@@ -134,7 +136,7 @@ class VirtualMeter(unittest.TestCase):
             (("--display", "1.234", "--reply", "00"), (b"--reply", b"--display")),
             (("--silent", "--flood"), (b"--silent", b"--flood")),
             (("--silent", "--extra", "FF"), (b"--silent", b"--extra")),
-            (("--cut", "9"), (b"--cut 9",)),
+            (("--cut", "9"), (b"--cut", b"\"9\"", b"at most 5")),
         ]:
             with self.subTest(options=options):
                 done = self.sim(*options)

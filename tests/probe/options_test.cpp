@@ -39,60 +39,84 @@ TEST(ProbeOptions, ValuesAfterTheOptionOrAfterAnEqualsSign) {
 
 TEST(ProbeOptions, TheSpreadsheetFormHasANameInEachLanguage) {
   for (const char* name : {"spreadsheet", "tableur"}) {
-    EXPECT_EQ(parse_ok({"--watch", "--csv-format", name}).csv_form,
-              CsvForm::spreadsheet);
+    EXPECT_EQ(
+        parse_ok({"--watch", "--csv", "f", "--csv-format", name}).csv_form,
+        CsvForm::spreadsheet);
   }
-  EXPECT_EQ(parse_ok({"--watch", "--csv-format=rfc4180"}).csv_form,
-            CsvForm::standard);
+  EXPECT_EQ(
+      parse_ok({"--watch", "--csv-format=rfc4180", "--csv", "f"}).csv_form,
+      CsvForm::standard);
 }
 
 TEST(ProbeOptions, MistakesSayWhichOptionAndWhy) {
+  using cli::Problem;
   struct Case {
     std::vector<std::string> args;
-    OptionProblem problem;
-    std::string argument;
-    std::string value;
+    Problem problem;
+    std::string option;
+    std::string other;
   };
   const Case cases[] = {
-      {{"--bogus"}, OptionProblem::unknown_option, "--bogus", ""},
-      {{"com1:"}, OptionProblem::unknown_option, "com1:", ""},
-      {{"--scan=1"}, OptionProblem::unknown_option, "--scan=1", ""},
-      {{"--port"}, OptionProblem::missing_value, "--port", ""},
-      {{"--watch", "--interval", "-1"},
-       OptionProblem::bad_value,
-       "--interval",
-       "-1"},
+      {{"--bogus"}, Problem::unknown_option, "--bogus", ""},
+      {{"com1:"}, Problem::unknown_option, "com1:", ""},
+      {{"--scan=1"}, Problem::unexpected_value, "--scan", ""},
+      {{"--port"}, Problem::missing_value, "--port", ""},
+      {{"--watch", "--interval", "-1"}, Problem::bad_value, "--interval", "-1"},
       {{"--watch", "--interval", "86400.001"},
-       OptionProblem::bad_value,
+       Problem::bad_value,
        "--interval",
        "86400.001"},
-      {{"--watch", "--count", "0"}, OptionProblem::bad_value, "--count", "0"},
+      {{"--watch", "--count", "0"}, Problem::bad_value, "--count", "0"},
       {{"--watch", "--csv-format", "excel"},
-       OptionProblem::bad_value,
+       Problem::bad_value,
        "--csv-format",
        "excel"},
-      {{"--csv-format", "tableur"},
-       OptionProblem::needs_watch,
+      {{"--watch", "--csv-format", "tableur"},
+       Problem::needs_mode,
        "--csv-format",
-       ""},
-      {{"--watch", "--count", "1e3"},
-       OptionProblem::bad_value,
+       "--csv"},
+      {{"--csv-format", "tableur"},
+       Problem::needs_mode,
+       "--csv-format",
+       "--watch"},
+      {{"--watch", "--count", "1e3"}, Problem::bad_value, "--count", "1e3"},
+      {{"--watch", "--count", "1000000001"},
+       Problem::bad_value,
        "--count",
-       "1e3"},
-      {{"--lang", "de"}, OptionProblem::bad_value, "--lang", "de"},
-      {{"--port="}, OptionProblem::bad_value, "--port", ""},
-      {{"--scan", "--watch"}, OptionProblem::conflict, "--scan", "--watch"},
-      {{"--port", "x", "--scan"}, OptionProblem::conflict, "--port", "--scan"},
-      {{"--count", "2"}, OptionProblem::needs_watch, "--count", ""},
-      {{"--scan", "--csv", "f"}, OptionProblem::needs_watch, "--csv", ""},
+       "1000000001"},
+      {{"--lang", "de"}, Problem::bad_value, "--lang", "de"},
+      {{"--port="}, Problem::bad_value, "--port", ""},
+      {{"--scan", "--watch"}, Problem::conflict, "--scan", "--watch"},
+      {{"-h", "--version"}, Problem::conflict, "--help", "--version"},
+      {{"--port", "x", "--scan"}, Problem::conflict, "--port", "--scan"},
+      {{"--scan", "--csv", "f"}, Problem::conflict, "--csv", "--scan"},
+      {{"--channels", "--count", "2"},
+       Problem::conflict,
+       "--count",
+       "--channels"},
+      {{"--count", "2"}, Problem::needs_mode, "--count", "--watch"},
+      {{"--interval", "1", "--port", "x"},
+       Problem::needs_mode,
+       "--interval",
+       "--watch"},
   };
   for (const Case& c : cases) {
     const auto parsed = parse_options(c.args);
-    ASSERT_TRUE(std::holds_alternative<OptionError>(parsed)) << c.args[0];
-    const OptionError& error = std::get<OptionError>(parsed);
+    ASSERT_TRUE(std::holds_alternative<cli::Error>(parsed)) << c.args[0];
+    const cli::Error& error = std::get<cli::Error>(parsed);
     EXPECT_EQ(error.problem, c.problem) << c.args[0];
-    EXPECT_EQ(error.argument, c.argument) << c.args[0];
-    EXPECT_EQ(error.value, c.value) << c.args[0];
+    EXPECT_EQ(error.option, c.option) << c.args[0];
+    EXPECT_EQ(error.other, c.other) << c.args[0];
+  }
+}
+
+TEST(ProbeOptions, HelpAndVersionTakeEveryOption) {
+  for (const char* mode : {"-h", "--help", "--version"}) {
+    const Options options =
+        parse_ok({"--port", "x", mode, "--count", "3", "--lang", "fr"});
+    EXPECT_EQ(options.mode,
+              std::string(mode) == "--version" ? Mode::version : Mode::help)
+        << mode;
   }
 }
 
@@ -118,7 +142,7 @@ TEST(ProbeOptions, ALanguageAnywhereCountsEvenWithAMistake) {
   for (const Case& c : cases) {
     std::string context;
     for (const std::string& arg : c.args) context += arg + " ";
-    EXPECT_EQ(language_option(c.args), c.language) << context;
+    EXPECT_EQ(cli::language_option(kProgram, c.args), c.language) << context;
     // Where the line parses, the parser reads the same language.
     const auto parsed = parse_options(c.args);
     if (const auto* options = std::get_if<Options>(&parsed)) {
@@ -127,7 +151,7 @@ TEST(ProbeOptions, ALanguageAnywhereCountsEvenWithAMistake) {
   }
 }
 
-TEST(ProbeOptions, IntervalsAndCounts) {
+TEST(ProbeOptions, Intervals) {
   EXPECT_EQ(parse_interval_ms("0"), 0u);
   EXPECT_EQ(parse_interval_ms("2"), 2000u);
   EXPECT_EQ(parse_interval_ms("0.5"), 500u);
@@ -137,11 +161,6 @@ TEST(ProbeOptions, IntervalsAndCounts) {
   for (const char* bad : {"", ".5", "1.", "1,", "1.2345", "1,2,3", "+1", "1e2",
                           "1 ", "x", "9999999"}) {
     EXPECT_FALSE(parse_interval_ms(bad)) << bad;
-  }
-  EXPECT_EQ(parse_count("1"), 1u);
-  EXPECT_EQ(parse_count("1000000000"), 1000000000u);
-  for (const char* bad : {"", "0", "-1", "1000000001", "99999999999", "1.0"}) {
-    EXPECT_FALSE(parse_count(bad)) << bad;
   }
 }
 

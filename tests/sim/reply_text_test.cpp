@@ -13,8 +13,9 @@ TEST(ParseDisplay, ReadsWhatTheMeterShows) {
   EXPECT_EQ(display->divisor, 1000u);
   EXPECT_EQ(parse_display("1999")->divisor, 1u);
   EXPECT_EQ(parse_display("0.000")->count, 0u);
-  for (const char* wrong :
-       {"", "-", "2000", "1.2345", "1..2", "12a", "19999"}) {
+  EXPECT_EQ(parse_display("-1,234")->divisor, 1000u);
+  for (const char* wrong : {"", "-", "2000", "1.2345", "1..2", "12a", "19999",
+                            "1.234,0.567", "1,2,3", "1,2.3"}) {
     EXPECT_FALSE(parse_display(wrong).has_value()) << wrong;
   }
 }

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
+#include "cli/errors.h"
 #include "meter/reply_encoder.h"
 #include "sim/reply_text.h"
 #include "sim/sim_texts.h"
@@ -11,46 +13,101 @@
 namespace sim {
 namespace {
 
-// Parses; error gets the English line a user would see.
-std::optional<Options> parse(std::vector<const char*> words,
+// Parses; error gets the English line a user would see, without its end.
+std::optional<Options> parse(const std::vector<std::string>& words,
                              std::string& error) {
-  words.insert(words.begin(), "tes2730-sim");
-  OptionError problem;
-  auto options =
-      parse_options(static_cast<int>(words.size()), words.data(), problem);
-  error = options ? "" : error_text(problem, text::Language::en);
-  return options;
+  const auto parsed = parse_options(words);
+  if (const auto* problem = std::get_if<cli::Error>(&parsed)) {
+    error = cli::usage_error(kProgram, *problem, text::Language::en);
+    error.pop_back();
+    return std::nullopt;
+  }
+  error.clear();
+  return std::get<Options>(parsed);
 }
 
-TEST(SimOptions, RefusesOptionsThatContradictEachOther) {
+TEST(SimOptions, RefusesMistakesInOneLineThatNamesTheOption) {
   const struct {
-    std::vector<const char*> words;
+    std::vector<std::string> words;
     const char* error;
   } cases[] = {
       {{"--range", "1", "--reply", "00 01 13 CB 00"},
-       "--reply contradicts --range"},
+       "--reply and --range do not go together"},
       {{"--reply", "00", "--display", "1.234"},
-       "--reply contradicts --display"},
-      {{"--silent", "--flood"}, "--silent contradicts --flood"},
-      {{"--extra", "FF", "--silent"}, "--silent contradicts --extra"},
-      {{"--cut", "6"}, "--cut 6 is longer than the 5-byte reply"},
+       "--reply and --display do not go together"},
+      {{"--silent", "--flood"}, "--silent and --flood do not go together"},
+      {{"--extra", "FF", "--silent"},
+       "--silent and --extra do not go together"},
+      {{"--cut", "6"},
+       "bad value \"6\" for --cut (expected: at most 5, the length of the "
+       "reply)"},
       {{"--reply", "00 01", "--cut", "3"},
-       "--cut 3 is longer than the 2-byte reply"},
-      {{"--faulty", "-1"}, "--faulty needs a request count"},
-      {{"--lang", "de"}, "--lang needs fr or en"},
+       "bad value \"3\" for --cut (expected: at most 2, the length of the "
+       "reply)"},
+      {{"--faulty", "-1"},
+       "bad value \"-1\" for --faulty (expected: a whole number from 0 to "
+       "1000000, decimal or 0x..)"},
+      {{"--range", "256"},
+       "bad value \"256\" for --range (expected: a whole number from 0 to "
+       "255, decimal or 0x..)"},
+      {{"--display", "1.234,0.567"},
+       "bad value \"1.234,0.567\" for --display (expected: a sign, a count "
+       "from 0 to 1999 and a point or a comma, such as -1.234 or 12,5)"},
+      {{"--lang", "de"},
+       "bad value \"de\" for --lang (expected: fr or en)"},
+      {{"--link", ""},
+       "bad value \"\" for --link (expected: a value that is not empty)"},
+      {{"--delay"}, "--delay needs a value"},
+      {{"--silent=1"}, "--silent takes no value"},
+      {{"--help", "--version"}, "--help and --version do not go together"},
       {{"--bogus"}, "unknown option --bogus"},
+      {{"--display", "\x1b[2J"},
+       "bad value \"\\x1B[2J\" for --display (expected: a sign, a count from "
+       "0 to 1999 and a point or a comma, such as -1.234 or 12,5)"},
   };
   for (const auto& c : cases) {
     std::string error;
     EXPECT_FALSE(parse(c.words, error).has_value()) << c.error;
-    EXPECT_EQ(error, std::string(c.error) + " (see tes2730-sim --help)");
+    EXPECT_EQ(error, "tes2730-sim: " + std::string(c.error) +
+                         "; see tes2730-sim --help");
+  }
+}
+
+TEST(SimOptions, NumbersAreDecimalOrHexadecimalNeverOctal) {
+  const struct {
+    const char* option;
+    const char* value;
+    int expected;
+  } cases[] = {
+      {"--range", "010", 10},  {"--range", "0x42", 0x42},
+      {"--range", "0X0c", 12}, {"--delay", "010", 10},
+      {"--gap", "0x10", 16},   {"--cut", "03", 3},
+      {"--faulty", "007", 7},  {"--hangup-after", "08", 8},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    const auto options = parse({c.option, c.value}, error);
+    ASSERT_TRUE(options.has_value()) << error;
+    const Answer answer = answer_for(*options, 0);
+    const std::string option = c.option;
+    const int got = option == "--range"
+                        ? static_cast<unsigned char>(options->replies[0][1])
+                    : option == "--delay"  ? answer.faults.delay_ms
+                    : option == "--gap"    ? answer.faults.gap_ms
+                    : option == "--cut"    ? answer.faults.cut
+                    : option == "--faulty" ? options->faulty
+                                           : answer.faults.hangup_after;
+    EXPECT_EQ(got, c.expected) << c.option << " " << c.value;
   }
 }
 
 TEST(SimTexts, ErrorsAndHelpExistInFrench) {
-  const OptionError error{Problem::contradiction, "--silent", "--flood"};
-  EXPECT_EQ(error_text(error, text::Language::fr),
-            "--silent contredit --flood (voir tes2730-sim --help)");
+  EXPECT_EQ(
+      cli::usage_error(
+          kProgram, cli::error(cli::Problem::conflict, "--silent", "--flood"),
+          text::Language::fr),
+      "tes2730-sim : --silent et --flood ne vont pas ensemble ; voir "
+      "tes2730-sim --help\n");
   // The help ends with every range code the meter sends, in words.
   EXPECT_NE(usage(text::Language::fr)
                 .find("  0x42   66  temp\xC3\xA9rature, calibre 200 \xC2\xB0"
@@ -61,11 +118,12 @@ TEST(SimTexts, ErrorsAndHelpExistInFrench) {
       std::string::npos);
 }
 
-TEST(SimOptions, AnswersInTurnAndFaultsOnlyTheFaultyRequests) {
+TEST(SimOptions, EachDisplayAnswersInTurnWithAPointOrAComma) {
   std::string error;
-  const auto options = parse({"--range", "1", "--display", "1.234,0.567",
-                              "--cut", "3", "--delay", "1100", "--faulty", "1"},
-                             error);
+  const auto options =
+      parse({"--range", "1", "--display", "1.234", "--display", "0,567",
+             "--cut", "3", "--delay", "1100", "--faulty", "1"},
+            error);
   ASSERT_TRUE(options.has_value()) << error;
   const Answer first = answer_for(*options, 0);
   EXPECT_EQ(first.reply, std::string("\x00\x01\x13", 3));
@@ -75,6 +133,11 @@ TEST(SimOptions, AnswersInTurnAndFaultsOnlyTheFaultyRequests) {
   EXPECT_EQ(second.faults.delay_ms, 0);
   EXPECT_EQ(second.faults.cut, -1);
   EXPECT_EQ(answer_for(*options, 2).reply.substr(2, 2), "\x13\xCB");
+  // 12,5 is one display, as a French user means it.
+  const auto french = parse({"--display", "12,5"}, error);
+  ASSERT_TRUE(french.has_value()) << error;
+  EXPECT_EQ(french->replies, std::vector<std::string>{meter::encode_reply(
+                                 1, *parse_display("12.5"))});
 }
 
 TEST(SimOptions, FaultyLimitsTheFlood) {
