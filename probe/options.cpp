@@ -44,7 +44,7 @@ constexpr Message kFileName = {"FILE", "FICHIER"};
 constexpr Message kFormName = {"rfc4180|spreadsheet", "rfc4180|tableur"};
 constexpr Message kSecondsExpected = {
     "seconds up to 86400, such as 2, 0.5 or 0,5",
-    "des secondes jusqu'à 86400, comme 2, 0.5 ou 0,5"};
+    "des secondes jusqu'à 86400, comme 0,5 ou 0.5"};
 constexpr Message kFormExpected = {"rfc4180, spreadsheet or tableur",
                                    "rfc4180, spreadsheet ou tableur"};
 

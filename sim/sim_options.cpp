@@ -50,8 +50,8 @@ constexpr Message kPathName = {"PATH", "CHEMIN"};
 constexpr Message kDisplayExpected = {
     "a sign, a count from 0 to 1999 and a point or a comma, such as -1.234 "
     "or 12,5",
-    "un signe, un compte de 0 à 1999 et un point ou une virgule, comme "
-    "-1.234 ou 12,5"};
+    "un signe, un compte de 0 à 1999 et une virgule ou un point, comme "
+    "-1,234 ou 12.5"};
 constexpr Message kHexExpected = {
     "bytes in hexadecimal, such as \"00 01 13 CB 00\"",
     "des octets en hexadécimal, comme \"00 01 13 CB 00\""};
@@ -81,8 +81,8 @@ constexpr cli::Option kOptions[] = {
       "and a point or a comma, e.g. -1.234 (default 0);\n"
       "repeated, the displays answer the requests in turn",
       "affichage tel que le montre le multimètre : signe,\n"
-      "compte de 0 à 1999 et point ou virgule, par ex.\n"
-      "-1.234 (défaut 0) ; répétée, les affichages\n"
+      "compte de 0 à 1999 et virgule ou point, par ex.\n"
+      "-1,234 (défaut 0) ; répétée, les affichages\n"
       "répondent aux requêtes tour à tour"}},
     {"--reply", nullptr, kReply, kHexValue, &kHexName, kServe, kNoMode,
      {"the reply's bytes instead, e.g. \"00 01 13 CB 00\"",
