@@ -71,6 +71,19 @@ else()
   set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  if(CMAKE_CROSSCOMPILING)
+    # dpkg-shlibdeps reads only this machine's dpkg database, which has no
+    # arm64 or armhf libc6: Depends is set by hand. The programs link
+    # libstdc++ and libgcc statically and need libc6 alone, from the newest
+    # glibc symbol version they use (readelf -V); tests/check_packages
+    # checks both against the packaged programs.
+    set(cross_glibc_arm64 2.35)
+    set(cross_glibc_armhf 2.34)
+    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
+    set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${TES2730_DEBIAN_ARCHITECTURE})
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS
+        "libc6 (>= ${cross_glibc_${TES2730_DEBIAN_ARCHITECTURE}})")
+  endif()
   set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
   set(CPACK_PACKAGE_DESCRIPTION
       "tes2730 reads a TES 2730 digital multimeter on a serial port for a host
