@@ -34,7 +34,7 @@ FRENCH = "fr_FR.UTF-8"
 UART, ADAPTER = "/dev/ttyS0", "/dev/ttyUSB0"
 TEMPERATURE = ("--range", "0x42", "--display", "19.9")
 # The meter answers these in turn, so a stale reply shows as the other one.
-IN_TURN = ("--range", "1", "--display", "1.234,0.567")
+IN_TURN = ("--range", "1", "--display", "1.234", "--display", "0.567")
 
 # (locale, words, line) on the 200 °C range showing 19.9.
 READINGS = [
