@@ -274,6 +274,16 @@ class RealPorts(unittest.TestCase):
         self.assertEqual((output, status), (b"777" + CRLF, 0))
         self.assertLess(seconds, DEADLINE + SLACK)
         note("driver run unplugged mid-reading: %.2f s" % seconds)
+        # The probe unplugged mid-exchange: the line ended, no meter is blamed.
+        machine.plug_adapter()
+        wait_for_adapter()
+        start("probe_unplug", "tes2730-probe --lang en", com1=ADAPTER)
+        meter.wait_for(2, "request", timeout=10)
+        machine.unplug_adapter()
+        output, status, seconds = finish("probe_unplug")
+        self.assertEqual(status, 3, output)
+        self.assertIn("unplugged", output.decode())
+        self.assertLess(seconds, DEADLINE + SLACK)
         # The adapter is gone: the diagnosis says so.
         answer = run("tes2730-probe --lang en", com1=ADAPTER)
         self.assertEqual(answer.status, 1, answer)
