@@ -31,7 +31,8 @@ Extended operator+(Extended a, Extended b);
 /// a subnormal or zero below it.
 double to_double(Extended x);
 
-/// The nearest integer, halves to even; |x| must be below 2^63.
+/// The nearest integer, halves to even; |x| must be below 2^63. Just below,
+/// where the nearest is 2^63 itself, it wraps to the lowest int64.
 int64_t round_half_even(Extended x);
 
 /// Ordered comparisons: false when either side is not a number.

@@ -52,7 +52,11 @@ int64_t round_half_even(Extended x) {
   const long double floor_v = std::floor(v);
   const long double fraction = v - floor_v;
   auto n = static_cast<int64_t>(floor_v);
-  if (fraction > 0.5L || (fraction == 0.5L && (n & 1) != 0)) ++n;
+  // Unsigned, so that 2^63 - 1/2 going to the even 2^63 wraps to the
+  // lowest int64 instead of overflowing.
+  if (fraction > 0.5L || (fraction == 0.5L && (n & 1) != 0)) {
+    n = static_cast<int64_t>(static_cast<uint64_t>(n) + 1);
+  }
   return n;
 }
 
