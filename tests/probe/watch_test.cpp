@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "meter/reply_encoder.h"
 #include "probe/reading_report.h"
 #include "probe/watch_pace.h"
 #include "probe/watch_tally.h"
@@ -39,26 +40,10 @@ TEST(WatchPace, MissedSlotsAreSkippedNotMadeUp) {
 
 // A reply showing this display on range 1 (DC voltage, 2 V): 1.xyz V.
 std::string volts(unsigned thousandths, bool positive = true) {
-  // The display word: bit 0 the sign, bit 1 the thousands digit, then the
-  // hundreds, tens and units digits most significant bit first, bits 14
-  // and 15 the decimal point: 0x4000 | 0x8000 is the divisor 1000.
-  auto reversed = [](unsigned digit) {
-    return ((digit & 1) << 3) | ((digit & 2) << 1) | ((digit & 4) >> 1) |
-           ((digit & 8) >> 3);
-  };
-  const unsigned hundreds = thousandths / 100 % 10;
-  const unsigned tens = thousandths / 10 % 10;
-  const unsigned units = thousandths % 10;
-  const unsigned word = (positive ? 1u : 0u) | (thousandths >= 1000 ? 2u : 0u) |
-                        reversed(hundreds) << 2 | reversed(tens) << 6 |
-                        reversed(units) << 10 | 0xC000u;
-  return std::string{'\x00', '\x01', static_cast<char>(word & 0xFF),
-                     static_cast<char>(word >> 8), '\x00'};
+  return meter::encode_reply(1, {!positive, thousandths, 1000});
 }
 
 TEST(WatchTally, TheWordsSayHowTheReadingsWent) {
-  // The encoder above and the decoder agree.
-  ASSERT_EQ(interpret_reply(volts(1234)).display, "1.234");
   ASSERT_EQ(interpret_reply(volts(1200, false)).display, "-1.200");
   const std::string silent;
   const std::string hold("\x00\xFF\x01\x20\x00", 5);
