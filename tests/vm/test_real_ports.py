@@ -259,6 +259,14 @@ class RealPorts(unittest.TestCase):
                     self.assertIn("EACCES", probe.text)
                     self.assertIn("dialout", probe.text)
                     self.assertIn("sudo usermod -aG dialout $USER", probe.text)
+                    # The scan opens nothing, and says why for each port.
+                    scan = run("tes2730-probe --scan", locale=locale)
+                    self.assertEqual(scan.status, 3, scan)
+                    for device in (UART, ADAPTER):
+                        line = [line for line in scan.text.splitlines()
+                                if '"%s"' % device in line and "EACCES" in line]
+                        self.assertEqual(len(line), 1, scan.text)
+                        self.assertIn("dialout", line[0])
         finally:
             machine.run("sed -i 's/^dialout:x:20:$/dialout:x:20:tech/' /etc/group")
         answer = run("tes2730 ea 0")
