@@ -34,6 +34,12 @@ DETAIL = (b"pilote ex\xe9cutable pour multim\xe8tre TES2730 en com1:, par Orvand
 TEXT_WORDS = {"titre", "detail", "stdtitre", "stddetail"}
 READING_WORDS = {"ea", "ead", "stdea", "stdead", "stdeas"}
 
+# The Windows build's programs run under Wine with the build's own prefix
+# (scripts/wine-prefix makes it), quietly and without a display.
+WINE_ENVIRONMENT = {"WINEPREFIX": os.path.join(WINDOWS_BUILD, "wine-prefix"),
+                    "WINEDEBUG": "-all", "WINEARCH": "win32", "DISPLAY": "",
+                    "WINEDLLOVERRIDES": "mscoree,mshtml="}
+
 
 class Result:
     def __init__(self, stdout, status, seconds):
@@ -188,14 +194,13 @@ class WineDriver(Driver):
     def __init__(self):
         self.exe = os.path.join(WINDOWS_BUILD, "tes2730.exe")
         self.launcher = os.path.join(WINDOWS_BUILD, "tests", "launch_raw.exe")
-        self.prefix = os.path.join(WINDOWS_BUILD, "wine-prefix")
         self.link = os.path.join(WINDOWS_BUILD, "wine-com1")
         self._ensure_prefix()
 
     def env(self, extra=None, locale="C.UTF-8"):
         env = dict(os.environ)
-        env.update({"WINEPREFIX": self.prefix, "WINEDEBUG": "-all", "WINEARCH": "win32",
-                    "LC_ALL": locale, "DISPLAY": "", "WINEDLLOVERRIDES": "mscoree,mshtml="})
+        env.update(WINE_ENVIRONMENT)
+        env["LC_ALL"] = locale
         env.update(extra or {})
         return env
 

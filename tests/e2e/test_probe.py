@@ -14,7 +14,8 @@ import tempfile
 import time
 import unittest
 
-from harness import AS_USER, EMULATED, LINUX_BUILD, ROOT, TARGET, WINDOWS_BUILD, Meter, WineDriver, hold_port
+from harness import (AS_USER, EMULATED, LINUX_BUILD, ROOT, TARGET, WINDOWS_BUILD, WINE_ENVIRONMENT,
+                     Meter, WineDriver, hold_port)
 
 DEADLINE = 1.0
 SLACK = 0.5 if TARGET == "linux" else 1.5
@@ -46,10 +47,8 @@ class Probe:
     def env(self, locale="C.UTF-8", extra=None):
         env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "LC_ALL": locale}
         if TARGET == "windows":
-            env.update({"WINEPREFIX": os.path.join(WINDOWS_BUILD, "wine-prefix"),
-                        "WINEDEBUG": "-all", "WINEARCH": "win32", "DISPLAY": "",
-                        "WINEDLLOVERRIDES": "mscoree,mshtml=",
-                        "HOME": os.environ.get("HOME", "/root")})
+            env.update(WINE_ENVIRONMENT)
+            env["HOME"] = os.environ.get("HOME", "/root")
         else:
             env.update({"COM1": self.links[1], "COM2": self.links[2]})
         env.update(extra or {})
