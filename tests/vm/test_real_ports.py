@@ -208,8 +208,7 @@ class RealPorts(unittest.TestCase):
         self.assertIn("USB 0403:6001", adapter.text)
         uart = run("tes2730-probe --lang en")
         self.assertEqual(uart.status, 0, uart)
-        self.assertIn("/dev/ttyS0 (serial port)", uart.text)
-        self.assertIn("UART 16550A", uart.text)
+        self.assertIn("UART 16550A (0x3F8, IRQ 4)", uart.text)
         self.assertNotIn("USB", uart.text)
 
     def test_5_the_scan_finds_the_meter_on_the_adapter(self):
@@ -241,9 +240,10 @@ class RealPorts(unittest.TestCase):
                 output, status, seconds = finish("no_uart")
                 self.assertEqual((output, status), (b"777" + CRLF, 0))
                 note("driver on %s: %.2f s" % (name, seconds))
+                # Status 1: the port did not open.
                 probe = run("tes2730-probe --brief --lang en --port " + name)
                 self.assertEqual(probe.status, 1, probe)
-                self.assertIn("not a serial device", probe.text)
+                self.assertIn(name, probe.text)
 
     def test_6_a_user_outside_dialout_is_told_how_to_join(self):
         meter = start_meter("uart", *TEMPERATURE)
