@@ -8,7 +8,9 @@ x86-64 driver and each other build's driver, run under qemu-user, answer
 the same words and channels from it, and their lines and exit statuses are
 compared byte for byte. The number words (halves, ties of the 64-bit
 significand, the range limits, a French locale) go through each driver's
-number reader the same way.
+number reader the same way. Then each build's tests/answer_table prints
+its arithmetic and formatting on a far larger table (every range code,
+random display words, number words), and the outputs are compared.
 
 tests/same_answers.py [--seed N] [--replies-per-code N] ARCH...: ARCH is
 arm64 or armhf, whose build is in build/ARCH. Exit status 1 on any
@@ -148,6 +150,25 @@ def main():
     os.rmdir(workdir)
     print("%d table rows, %d driver runs on %s, %d differences" %
           (len(table), runs, ", ".join(drivers), differences))
+
+    # The larger table of the arithmetic and formatting alone, in process:
+    # every range code, many display words, number words.
+    tables = {}
+    for name, command in drivers.items():
+        program = os.path.join(os.path.dirname(command[-1]), "tests", "answer_table")
+        tables[name] = subprocess.run([*command[:-1], program], stdout=subprocess.PIPE,
+                                      check=True, timeout=600).stdout
+    reference = tables["x86-64"].splitlines()
+    for name, output in tables.items():
+        lines = output.splitlines()
+        different = [i for i, (a, b) in enumerate(zip(reference, lines)) if a != b]
+        if len(lines) != len(reference) or different:
+            differences += 1
+            print("difference: answer_table on %s: %d lines of %d differ, first %r against %r" %
+                  (name, len(different), len(reference),
+                   lines[different[0]] if different else b"", reference[different[0]] if different else b""))
+    print("answer table: %d lines, %s" %
+          (len(reference), "the same on " + ", ".join(tables) if not differences else "DIFFERENT"))
     return 1 if differences else 0
 
 
