@@ -15,6 +15,13 @@ namespace text {
 /// C1 control. Everything else, backslashes included, is left as it is.
 std::string visible(std::string_view outside);
 
+/// The text as one word that a POSIX shell reads back as it is, for advice
+/// a person pastes: as it is when it holds only safe characters
+/// (/dev/ttyUSB0), else in single quotes ('/tmp/my meter'), else, when it
+/// holds control bytes, in $'...' with each of them as \xNN, so that the
+/// line stays one line.
+std::string shell_quoted(std::string_view outside);
+
 }  // namespace text
 
 #endif  // TEXT_VISIBLE_H_

@@ -46,5 +46,29 @@ TEST(Visible, EscapesEveryControlByteAndNothingElse) {
   EXPECT_EQ(visible(std::string("a\0b", 3)), "a\\x00b");
 }
 
+// What a person pastes into a shell: the shell must read back the text
+// exactly, as one word, on one line.
+TEST(ShellQuoted, ReadsBackAsOneWord) {
+  const struct {
+    const char* outside;
+    const char* quoted;
+  } cases[] = {
+      {"/dev/ttyUSB0", "/dev/ttyUSB0"},
+      {"/dev/serial/by-id/usb-FTDI_FT232R_A50285BI-if00-port0",
+       "/dev/serial/by-id/usb-FTDI_FT232R_A50285BI-if00-port0"},
+      {"/tmp/my meter", "'/tmp/my meter'"},
+      {"/tmp/it's", "'/tmp/it'\\''s'"},
+      {"$(reboot)", "'$(reboot)'"},
+      {"/tmp/a;b`c`*", "'/tmp/a;b`c`*'"},
+      {"", "''"},
+      {"/tmp/caf\xc3\xa9", "'/tmp/caf\xc3\xa9'"},
+      {"x\nInjected: it's \\ here", "$'x\\x0AInjected: it\\'s \\\\ here'"},
+      {"\x1b[2J", "$'\\x1B[2J'"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(shell_quoted(c.outside), c.quoted) << c.quoted;
+  }
+}
+
 }  // namespace
 }  // namespace text
