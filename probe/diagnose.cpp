@@ -15,6 +15,7 @@
 #include "probe/timed_exchange.h"
 #include "process/process_layer.h"
 #include "text/console.h"
+#include "text/visible.h"
 #include "ucommw32/mode_text.h"
 #include "ucommw32/ucommw32.h"
 
@@ -93,13 +94,15 @@ ucommw32::OpenFailure open_as_the_driver(const std::string& name) {
 
 int diagnose(const Options& options, Language language) {
   const ports::PortFacts facts = ports::describe(options.port);
-  say(fill(text(language, kPort), {options.port}));
-  std::string device = facts.device;
+  // The names come from the user's settings and the file system: any
+  // control byte in them is shown, not obeyed.
+  say(fill(text(language, kPort), {text::visible(options.port)}));
+  std::string device = text::visible(facts.device);
   const std::string kind = port_kind_words(facts, language);
   if (!kind.empty()) device += " (" + kind + ")";
   say(fill(text(language, kDevice), {device}));
   for (const std::string& detail : facts.details) {
-    say(fill(text(language, kDetail), {detail}));
+    say(fill(text(language, kDetail), {text::visible(detail)}));
   }
 
   const ucommw32::OpenFailure failure = open_as_the_driver(options.port);
@@ -177,8 +180,8 @@ int brief(const Options& options, Language language) {
   const ports::PortFacts facts = ports::describe(options.port);
   // The port as given, quoted so that a name ending in ':' still reads
   // apart from what follows.
-  std::string line = "\"" + options.port + "\"";
-  if (facts.device != options.port) line += " = " + facts.device;
+  std::string line = "\"" + text::visible(options.port) + "\"";
+  if (facts.device != options.port) line += " = " + text::visible(facts.device);
   const std::string kind = port_kind_words(facts, language);
   if (!kind.empty()) line += " (" + kind + ")";
   line += text(language, kBriefSeparator);

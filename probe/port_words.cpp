@@ -1,6 +1,7 @@
 #include "probe/port_words.h"
 
 #include "probe/texts.h"
+#include "text/visible.h"
 
 namespace probe {
 namespace {
@@ -68,7 +69,8 @@ std::string port_kind_words(const ports::PortFacts& facts, Language language) {
     case ports::PortKind::pseudo_terminal:
       return text(language, kPseudoTerminal);
     case ports::PortKind::usb:
-      return fill(text(language, kUsb), {facts.product});
+      // The adapter names itself: outside text.
+      return fill(text(language, kUsb), {text::visible(facts.product)});
     case ports::PortKind::usb_acm: return text(language, kUsbAcm);
     case ports::PortKind::serial: return text(language, kSerial);
   }
@@ -89,19 +91,20 @@ std::string open_failure_words(const ucommw32::OpenFailure& failure,
       words = fill(text(language, kPermission), {code});
       // Naming a group the user should not or need not join misleads.
       if (joining_group_helps(why))
-        words += fill(text(language, kOwnedBy), {why.group});
+        words += fill(text(language, kOwnedBy), {text::visible(why.group)});
       return words;
     case OpenFailureKind::held:
       words = fill(text(language, kHeld), {code});
       for (size_t i = 0; i < why.holders.size(); ++i) {
         words += i == 0 ? text(language, kHoldersStart) : ", ";
-        words += fill(
-            text(language, kHolder),
-            {why.holders[i].program, std::to_string(why.holders[i].process)});
+        words += fill(text(language, kHolder),
+                      // Any process sets its own name (prctl): outside text.
+                      {text::visible(why.holders[i].program),
+                       std::to_string(why.holders[i].process)});
       }
       return words;
     case OpenFailureKind::not_serial:
-      return fill(text(language, kNotSerial), {port.device});
+      return fill(text(language, kNotSerial), {text::visible(port.device)});
     case OpenFailureKind::other: return fill(text(language, kOther), {code});
   }
   return "";
@@ -116,9 +119,9 @@ std::string open_failure_advice(const ucommw32::OpenFailure& failure,
                                 Language language) {
   switch (failure.kind) {
     case OpenFailureKind::permission:
-      return joining_group_helps(why)
-                 ? fill(text(language, kAdviseGroup), {why.group})
-                 : text(language, kAdviseAccess);
+      return joining_group_helps(why) ? fill(text(language, kAdviseGroup),
+                                             {text::shell_quoted(why.group)})
+                                      : text(language, kAdviseAccess);
     case OpenFailureKind::held: return text(language, kAdviseClose);
     case OpenFailureKind::not_serial: return text(language, kAdviseSerial);
     default: return text(language, kAdviseScan);

@@ -8,6 +8,7 @@
 #include "probe/ports.h"
 #include "probe/texts.h"
 #include "text/console.h"
+#include "text/visible.h"
 #include "ucommw32/device_names.h"
 
 namespace probe {
@@ -106,17 +107,20 @@ int scan(Language language) {
   std::string not_opened;  // the ports that did not open, for the advice
   for (size_t i = 0; i < names.size(); ++i) {
     std::string line = results[i].output;
-    if (line.empty()) line = fill(text(language, kNoAnswer), {names[i]}) + "\n";
+    if (line.empty()) {
+      line = fill(text(language, kNoAnswer), {text::visible(names[i])}) + "\n";
+    }
     text::write_out("  " + line);
     if (results[i].status == 0 && found < 0) found = static_cast<int>(i);
     if (results[i].status == 4 && unusable < 0) unusable = static_cast<int>(i);
     if (results[i].status == 1) {
-      not_opened += (not_opened.empty() ? "\"" : ", \"") + names[i] + "\"";
+      not_opened +=
+          (not_opened.empty() ? "\"" : ", \"") + text::visible(names[i]) + "\"";
     }
   }
   std::string no_uart;
   for (const std::string& name : ports::names_without_uart()) {
-    no_uart += (no_uart.empty() ? "\"" : ", \"") + name + "\"";
+    no_uart += (no_uart.empty() ? "\"" : ", \"") + text::visible(name) + "\"";
   }
   if (!no_uart.empty()) {
     text::write_out(fill(text(language, kNoUart), {no_uart}) + "\n");
@@ -127,7 +131,7 @@ int scan(Language language) {
     std::string advice;
     if (unusable >= 0) {
       advice = fill(text(language, kNoReading),
-                    {names[static_cast<size_t>(unusable)]});
+                    {text::visible(names[static_cast<size_t>(unusable)])});
     } else if (!not_opened.empty()) {
       advice = fill(text(language, kDidNotOpen), {not_opened}) + "\n" +
                text(language, kNoneOfTheOpenFound);
@@ -140,12 +144,14 @@ int scan(Language language) {
   const std::string& name = names[static_cast<size_t>(found)];
   std::string advice;
   if (is_com1(name)) {
-    advice = fill(text(language, kFoundAtCom1), {name});
+    advice = fill(text(language, kFoundAtCom1), {text::visible(name)});
   } else if (ports::pointing() == ports::Pointing::environment) {
+    // One word to paste, whatever the path holds.
     advice = fill(text(language, kFoundEnvironment),
-                  {name, ports::describe(name).device});
+                  {text::visible(name),
+                   text::shell_quoted(ports::describe(name).device)});
   } else {
-    advice = fill(text(language, kFoundDeviceManager), {name});
+    advice = fill(text(language, kFoundDeviceManager), {text::visible(name)});
   }
   text::write_out(advice + "\n");
   return 0;

@@ -19,6 +19,7 @@
 #include "probe/watch_pace.h"
 #include "probe/watch_tally.h"
 #include "text/console.h"
+#include "text/visible.h"
 #include "ucommw32/ucommw32.h"
 
 namespace probe {
@@ -52,7 +53,7 @@ void say_cannot_write(const Options& options, const log_file::Outcome& outcome,
                       Language language) {
   text::write_err(
       fill(text(language, kCsvCannotWrite),
-           {options.csv_path,
+           {text::visible(options.csv_path),
             log_write_problem_words(outcome.problem,
                                     ports::error_name(outcome.system_code),
                                     language)}) +
@@ -77,7 +78,7 @@ log_file::Handle open_log(const Options& options, Language language) {
   if (opened.file == log_file::kNoFile) {
     text::write_err(
         fill(text(language, kCsvCannotOpen),
-             {options.csv_path,
+             {text::visible(options.csv_path),
               log_open_problem_words(
                   opened, ports::error_name(opened.system_code), language)}) +
         "\n");
@@ -92,8 +93,8 @@ log_file::Handle open_log(const Options& options, Language language) {
         outcome.ok()
             ? log_start(options.csv_form, found.size, found.head, found.last)
             : LogStart::append;
-    const std::string refusal =
-        log_refusal_words(start, options.csv_form, options.csv_path, language);
+    const std::string refusal = log_refusal_words(
+        start, options.csv_form, text::visible(options.csv_path), language);
     if (!refusal.empty()) {
       log_file::unlock(log);
       log_file::close(log);
@@ -106,8 +107,9 @@ log_file::Handle open_log(const Options& options, Language language) {
     if (outcome.ok() && start == LogStart::fresh_line) {
       outcome = log_file::append(log, completing_line_end(found.last));
       if (outcome.ok()) {
-        text::write_err(
-            fill(text(language, kCsvLineCompleted), {options.csv_path}) + "\n");
+        text::write_err(fill(text(language, kCsvLineCompleted),
+                             {text::visible(options.csv_path)}) +
+                        "\n");
       }
     }
     log_file::unlock(log);
