@@ -8,6 +8,8 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <string>
+
 #include "probe/children.h"
 
 extern char** environ;
@@ -19,6 +21,23 @@ int64_t now_ms() {
   timespec now;
   clock_gettime(CLOCK_MONOTONIC, &now);  // cannot fail for this clock
   return int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1000000;
+}
+
+// The program's own file, resolved, so that a child's process name is the
+// program's ("tes2730-probe" in ps, top and a lock holder's report), not
+// "exe"; /proc/self/exe itself when it does not resolve.
+std::string own_program() {
+  std::string path(256, '\0');
+  while (true) {
+    // The length written, or -1; a full buffer may have cut the path.
+    const ssize_t length = readlink("/proc/self/exe", &path[0], path.size());
+    if (length < 0) return "/proc/self/exe";
+    if (static_cast<size_t>(length) < path.size()) {
+      path.resize(static_cast<size_t>(length));
+      return path;
+    }
+    path.resize(path.size() * 2);
+  }
 }
 
 struct Child {
@@ -33,16 +52,16 @@ Child start(const std::vector<std::string>& args) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], STDOUT_FILENO);
+  std::string self = own_program();
   std::vector<char*> argv;
-  static char self[] = "/proc/self/exe";
-  argv.push_back(self);
+  argv.push_back(&self[0]);
   for (const std::string& arg : args)
     argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
   pid_t pid = -1;
   // Returns an error number, 0 on success.
   const int failed =
-      posix_spawn(&pid, self, &actions, nullptr, argv.data(), environ);
+      posix_spawn(&pid, self.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   close(pipe_ends[1]);
   if (failed != 0) {
