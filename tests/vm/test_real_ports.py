@@ -162,6 +162,8 @@ class RealPorts(unittest.TestCase):
                 answer = run("tes2730 " + " ".join(words), locale=locale)
                 self.assertEqual((answer.stdout, answer.status), (line + CRLF, 0))
                 self.assertEqual(meter.requests(), before + 1)
+        # Nothing but the request bytes went out on the line.
+        self.assertEqual(meter.bytes_received(), b"\x20" * len(READINGS))
 
     def test_2_the_driver_sets_the_real_line_up(self):
         for device, where in ((UART, "uart"), (ADAPTER, "adapter")):
@@ -194,6 +196,8 @@ class RealPorts(unittest.TestCase):
                 answer = run("tes2730 " + " ".join(words), locale=locale, com1=ADAPTER)
                 self.assertEqual((answer.stdout, answer.status), (line + CRLF, 0))
                 self.assertEqual(meter.requests(), before + 1)
+        # Nothing but the request bytes went out on the line.
+        self.assertEqual(meter.bytes_received(), b"\x20" * len(READINGS))
 
     def test_4_the_diagnosis_shows_what_sysfs_says(self):
         start_meter("uart", *TEMPERATURE)
