@@ -26,7 +26,7 @@ constexpr FunctionWords kFunctions[] = {
     {Function::temperature, {"Temperature", "température"}},
     {Function::ac_voltage, {"AC voltage", "tension alternative"}},
     {Function::ac_current, {"AC current", "courant alternatif"}},
-    {Function::hold, {"Hold (display frozen)", "maintien (affichage figé)"}},
+    {Function::hold, {"Hold (display frozen)", "HOLD (affichage figé)"}},
     {Function::none,
      {"not a range of this meter", "pas un calibre de ce multimètre"}},
 };
