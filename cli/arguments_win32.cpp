@@ -7,13 +7,18 @@
 
 namespace cli {
 
-std::vector<std::string> arguments(int, char**) {
+std::vector<std::string> arguments(int argc, char** argv) {
   std::vector<std::string> args;
   int count = 0;
   // GetCommandLineW never fails; CommandLineToArgvW returns NULL on
   // failure (no memory), and its array goes back with LocalFree.
   LPWSTR* words = CommandLineToArgvW(GetCommandLineW(), &count);
-  if (words == nullptr) return args;
+  if (words == nullptr) {
+    // The C runtime's split of the same line, in the ANSI code page: what
+    // the user asked for, if not every accent of it.
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    return args;
+  }
   for (int i = 1; i < count; ++i) {
     args.push_back(
         text::utf8_from_utf16(reinterpret_cast<const char16_t*>(words[i])));
