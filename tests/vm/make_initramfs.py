@@ -110,9 +110,11 @@ def main(modules, programs, out):
     archive.file("etc/passwd", PASSWD.encode())
     archive.file("etc/group", GROUP.encode())
     archive.file("etc/mdev.conf", MDEV.encode())
-    with open(out + ".tmp", "wb") as image:
+    # Written aside and renamed, so that a run at the same time never boots half an image.
+    partial = "%s.%d.tmp" % (out, os.getpid())
+    with open(partial, "wb") as image:
         image.write(gzip.compress(archive.close(), compresslevel=1))
-    os.replace(out + ".tmp", out)
+    os.replace(partial, out)
 
 
 if __name__ == "__main__":
