@@ -5,6 +5,10 @@
 
 #include <string_view>
 
+#include "probe/exit_status.h"
+#include "probe/reading_report.h"
+#include "probe/timed_exchange.h"
+
 namespace probe {
 
 enum class Cause {
@@ -16,6 +20,8 @@ enum class Cause {
   hold,           // the meter's display is frozen: no channel has a value
   flood,          // bytes come without a request, or keep coming
   open_failed,    // the port did not open
+  slow,           // bytes still coming at the deadline: part of a reply
+  other_reader,   // another program reads the port and takes the reply
 };
 
 /// The log's keyword for a cause: English, lower case, never reworded,
@@ -30,9 +36,21 @@ constexpr std::string_view csv_keyword(Cause cause) {
     case Cause::hold: return "hold";
     case Cause::flood: return "flood";
     case Cause::open_failed: return "open_failed";
+    case Cause::slow: return "slow";
+    case Cause::other_reader: return "other_reader";
   }
   return "";
 }
+
+/// The cause of an exchange with a port that opened, from its bytes and
+/// their times, and whether another program has the device open for
+/// reading. A meter that keeps sending after its reply floods, whatever the
+/// five bytes say; a reader elsewhere explains a missing or short reply.
+Cause reading_cause(const TimedReply& reply, const ReplyMeaning& meaning,
+                    bool another_reader);
+
+/// The exit status of a diagnosis, a brief one or a scanned port.
+ExitStatus exit_status(Cause cause);
 
 }  // namespace probe
 

@@ -75,7 +75,10 @@ std::vector<std::string> log_fields(const LocalTime& time,
                                     const ReplyMeaning& meaning, Cause cause,
                                     CsvForm form, text::Language language) {
   const bool sheet = form == CsvForm::spreadsheet;
-  std::string value = meaning.plausible ? meaning.display : "";
+  // A value only where the cause is a reading: the five bytes of a meter
+  // that sends on unasked may be out of frame.
+  const bool reading = cause == Cause::ok;
+  std::string value = reading ? meaning.display : "";
   for (char& c : value) {
     if (c == '.') c = rules(form).decimal;
   }
@@ -85,7 +88,7 @@ std::vector<std::string> log_fields(const LocalTime& time,
           meaning.decoded ? std::to_string(meaning.code) : "",
           meaning.decoded ? meter::range_in_words(meaning.code, language) : "",
           value,
-          meaning.plausible ? meter::display_unit(meaning.code) : "",
+          reading ? meter::display_unit(meaning.code) : "",
           std::string(csv_keyword(cause))};
 }
 

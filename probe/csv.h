@@ -37,7 +37,7 @@ std::string csv_row(const std::vector<std::string>& fields,
                     char separator = ',');
 
 /// The fields of one reading's row: time, port, reply, range_code, range,
-/// value, unit, status; value and unit empty unless a plausible reading.
+/// value, unit, status; value and unit empty unless the cause is a reading.
 std::vector<std::string> log_fields(const LocalTime& time,
                                     const std::string& port,
                                     std::string_view reply,

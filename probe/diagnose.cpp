@@ -6,18 +6,16 @@
 #include "meter/meter.h"
 #include "meter/range_words.h"
 #include "probe/console.h"
+#include "probe/examine.h"
+#include "probe/exit_status.h"
 #include "probe/modes.h"
 #include "probe/port_words.h"
-#include "probe/ports.h"
 #include "probe/reading_report.h"
 #include "probe/reply_words.h"
 #include "probe/texts.h"
-#include "probe/timed_exchange.h"
 #include "process/process_layer.h"
 #include "text/console.h"
 #include "text/visible.h"
-#include "ucommw32/mode_text.h"
-#include "ucommw32/ucommw32.h"
 
 namespace probe {
 namespace {
@@ -32,28 +30,24 @@ constexpr Message kExchange = {"Exchange: request byte {1} sent",
                                "Échange : octet de requête {1} envoyé"};
 constexpr Message kByteAt = {"  {1} ms  {2}", "  {1} ms  {2}"};
 constexpr Message kBytesIn = {"  {1} in {2} ms", "  {1} en {2} ms"};
-constexpr Message kLateByte = {
-    "  a byte came at {1} ms, past the deadline: the driver does not take it",
-    "  un octet est arrivé à {1} ms, après le délai : le pilote ne le prend "
-    "pas"};
-constexpr CountedMessage kWaitingAfter = {
-    {"  {1} more byte was waiting after the reply",
-     "  {1} octet de plus attendait après la réponse"},
-    {"  {1} more bytes were waiting after the reply",
-     "  {1} octets de plus attendaient après la réponse"}};
+constexpr CountedMessage kAfterReply = {
+    {"  {1} more byte came within {2} ms after the reply, without a request",
+     "  {1} octet de plus est arrivé dans les {2} ms après la réponse, sans "
+     "requête"},
+    {"  {1} more bytes came within {2} ms after the reply, without a request",
+     "  {1} octets de plus sont arrivés dans les {2} ms après la réponse, "
+     "sans requête"}};
+constexpr Message kLateBytes = {
+    "  past the deadline: {1}, from {2} ms on, which the driver does not take",
+    "  après le délai : {1}, à partir de {2} ms, que le pilote ne prend pas"};
+constexpr Message kNothingLate = {"  past the deadline: nothing more in {1} ms",
+                                  "  après le délai : plus rien en {1} ms"};
 constexpr Message kMeaning = {"Meaning:", "Signification :"};
 constexpr Message kRangeCode = {"  range code {1} (0x{2}): {3}",
                                 "  code de calibre {1} (0x{2}) : {3}"};
 constexpr Message kDisplay = {"  display: {1}", "  affichage : {1}"};
 constexpr Message kDecodedAs = {"  the driver decodes it as: {1}",
                                 "  le pilote décode la réponse ainsi : {1}"};
-constexpr Message kPlausible = {
-    "  a plausible reading: 5 bytes, a known range code, digits 0 to 9",
-    "  une lecture plausible : 5 octets, un code de calibre connu, des "
-    "chiffres de 0 à 9"};
-constexpr Message kNotPlausible = {"  not a plausible reading from this meter:",
-                                   "  pas une lecture plausible de ce "
-                                   "multimètre :"};
 constexpr Message kAnswers = {"What the driver answers:",
                               "Ce que le pilote répond :"};
 constexpr Message kToDo = {"What to do: {1}", "Que faire : {1}"};
@@ -61,83 +55,30 @@ constexpr Message kBriefSeparator = {": ", " : "};
 
 void say(const std::string& line) { text::write_out(line + "\n"); }
 
-std::string line_settings(Language language) {
-  constexpr Message kSettings = {"{1} baud, {2}, {3} data bits, {4}",
-                                 "{1} bauds, {2}, {3} bits de données, {4}"};
-  constexpr Message kNoParity = {"no parity", "sans parité"};
-  constexpr Message kParity = {"parity {1}", "parité {1}"};
-  constexpr Message kOneStop = {"1 stop bit", "1 bit d'arrêt"};
-  constexpr Message kStops = {"{1} stop bits", "{1} bits d'arrêt"};
-  const auto mode = ucommw32::parse_mode_text(driver::kPortMode);
-  if (!mode) return "";
-  const bool parity = mode->parity && *mode->parity != ucommw32::Parity::none;
-  const bool one_stop =
-      !mode->stop_bits || *mode->stop_bits == ucommw32::StopBits::one;
-  return fill(text(language, kSettings),
-              {std::to_string(mode->baud.value_or(0)),
-               parity ? fill(text(language, kParity), {"?"})
-                      : text(language, kNoParity),
-               std::to_string(mode->data_bits.value_or(8)),
-               one_stop ? text(language, kOneStop)
-                        : fill(text(language, kStops), {"2"})});
-}
-
-// Sets the link up as the driver does, for the named port, and opens it.
-ucommw32::OpenFailure open_as_the_driver(const std::string& name) {
-  ucommw32::set_port_mode(driver::kPortMode);
-  ucommw32::set_port_name(name);
-  ucommw32::port_open();
-  return ucommw32::port_open_failure();
-}
-
-}  // namespace
-
-int diagnose(const Options& options, Language language) {
-  const ports::PortFacts facts = ports::describe(options.port);
-  // The names come from the user's settings and the file system: any
-  // control byte in them is shown, not obeyed.
-  say(fill(text(language, kPort), {text::visible(options.port)}));
-  std::string device = text::visible(facts.device);
-  const std::string kind = port_kind_words(facts, language);
-  if (!kind.empty()) device += " (" + kind + ")";
-  say(fill(text(language, kDevice), {device}));
-  for (const std::string& detail : facts.details) {
-    say(fill(text(language, kDetail), {text::visible(detail)}));
-  }
-
-  const ucommw32::OpenFailure failure = open_as_the_driver(options.port);
-  if (failure.kind != ucommw32::OpenFailureKind::none) {
-    const ports::FailureFacts why =
-        ports::failure_facts(options.port, failure.kind);
-    say(fill(
-        text(language, kOpenFailed),
-        {open_failure_words(failure, ports::error_name(failure.system_code),
-                            facts, why, language)}));
-    say(fill(text(language, kToDo),
-             {open_failure_advice(failure, why, language)}));
-    ucommw32::port_close();
-    return 1;
-  }
-  say(fill(text(language, kOpenOk), {line_settings(language)}));
-
-  const TimedReply reply = timed_exchange();
-  ucommw32::port_close();
+void say_exchange(const TimedReply& reply, Language language) {
   say(fill(text(language, kExchange), {hex_bytes(meter::kRequest)}));
   for (size_t i = 0; i < reply.bytes.size(); ++i) {
     say(fill(text(language, kByteAt), {std::to_string(reply.arrival_ms[i]),
                                        hex_bytes(reply.bytes.substr(i, 1))}));
   }
-  if (reply.late_ms != 0) {
-    say(fill(text(language, kLateByte), {std::to_string(reply.late_ms)}));
-  }
   say(fill(text(language, kBytesIn),
            {bytes_of_five(reply.bytes.size(), language),
             std::to_string(reply.total_ms)}));
-  if (reply.waiting_after > 0) {
-    say(fill_count(language, kWaitingAfter, reply.waiting_after));
+  if (reply.after_bytes > 0) {
+    say(fill_count(language, kAfterReply, reply.after_bytes,
+                   {std::to_string(reply.after_ms)}));
   }
+  if (reply.late_bytes > 0) {
+    say(fill(text(language, kLateBytes),
+             {bytes_of_five(reply.late_bytes, language),
+              std::to_string(reply.late_ms)}));
+  } else if (reply.listened_late) {
+    say(fill(text(language, kNothingLate), {std::to_string(kLateListenMs)}));
+  }
+}
 
-  const ReplyMeaning meaning = interpret_reply(reply.bytes);
+void say_meaning(const Examined& examined, Language language) {
+  const ReplyMeaning& meaning = examined.meaning;
   say(text(language, kMeaning));
   if (meaning.decoded) {
     say(fill(text(language, kRangeCode),
@@ -147,21 +88,17 @@ int diagnose(const Options& options, Language language) {
     say(fill(text(language, meaning.complete ? kDisplay : kDecodedAs),
              {display_words(meaning, language)}));
   }
-  if (meaning.plausible) {
-    say(text(language, kPlausible));
-  } else {
-    // HOLD comes from this meter; its reason says what it is.
-    if (meaning.length == meter::kReplyBytes && !meaning.hold)
-      say(text(language, kNotPlausible));
-    for (const std::string& reason :
-         implausibility_reasons(meaning, short_reply(reply), language)) {
-      say("  " + reason);
-    }
+  for (const std::string& reason : cause_reasons(examined, language)) {
+    say("  " + reason);
   }
+}
 
+std::vector<DriverAnswer> say_answers(const std::string& reply,
+                                      Language language) {
   say(text(language, kAnswers));
   const char separator = process::decimal_separator();
-  for (const DriverAnswer& answer : driver_answers(reply.bytes, separator)) {
+  const std::vector<DriverAnswer> answers = driver_answers(reply, separator);
+  for (const DriverAnswer& answer : answers) {
     std::string line = "  " + answer.command;
     line.append(8 - answer.command.size(), ' ');
     line += answer.line;
@@ -171,38 +108,61 @@ int diagnose(const Options& options, Language language) {
     }
     say(line);
   }
-  const std::string advice = reply_advice(meaning, language);
+  return answers;
+}
+
+}  // namespace
+
+int diagnose(const Options& options, Language language) {
+  const Examined examined = examine(options.port, Patience::listen_late);
+  // The names come from the user's settings and the file system: any
+  // control byte in them is shown, not obeyed.
+  say(fill(text(language, kPort), {text::visible(options.port)}));
+  std::string device = text::visible(examined.port.device);
+  const std::string kind = port_kind_words(examined.port, language);
+  if (!kind.empty()) device += " (" + kind + ")";
+  say(fill(text(language, kDevice), {device}));
+  for (const std::string& detail : examined.port.details) {
+    say(fill(text(language, kDetail), {text::visible(detail)}));
+  }
+  if (examined.cause == Cause::open_failed) {
+    say(fill(text(language, kOpenFailed),
+             {open_failure_words(examined.failure, examined.failure_code,
+                                 examined.port, examined.why, language)}));
+  } else {
+    // The mode text the driver applies, as it applies it.
+    say(fill(text(language, kOpenOk), {driver::kPortMode}));
+    say_exchange(examined.reply, language);
+    say_meaning(examined, language);
+    const std::vector<DriverAnswer> answers =
+        say_answers(examined.reply.bytes, language);
+    const std::string true_777 = true_777_words(examined, answers, language);
+    if (!true_777.empty()) say("  " + true_777);
+  }
+  const std::string advice = cause_advice(examined, language);
   if (!advice.empty()) say(fill(text(language, kToDo), {advice}));
-  return reply_status(meaning);
+  return status_code(exit_status(examined.cause));
+}
+
+std::string brief_line(const Examined& examined, const std::string& names,
+                       Language language) {
+  // The port as given, quoted so that a name ending in ':' still reads
+  // apart from what follows.
+  std::string line = names;
+  if (examined.port.device != examined.name) {
+    line += " = " + text::visible(examined.port.device);
+  }
+  const std::string kind = port_kind_words(examined.port, language);
+  if (!kind.empty()) line += " (" + kind + ")";
+  return line + text(language, kBriefSeparator) +
+         reading_words(examined, language);
 }
 
 int brief(const Options& options, Language language) {
-  const ports::PortFacts facts = ports::describe(options.port);
-  // The port as given, quoted so that a name ending in ':' still reads
-  // apart from what follows.
-  std::string line = "\"" + text::visible(options.port) + "\"";
-  if (facts.device != options.port) line += " = " + text::visible(facts.device);
-  const std::string kind = port_kind_words(facts, language);
-  if (!kind.empty()) line += " (" + kind + ")";
-  line += text(language, kBriefSeparator);
-
-  const ucommw32::OpenFailure failure = open_as_the_driver(options.port);
-  if (failure.kind != ucommw32::OpenFailureKind::none) {
-    ucommw32::port_close();
-    const ports::FailureFacts why =
-        ports::failure_facts(options.port, failure.kind);
-    say(line + fill(text(language, kCannotOpen),
-                    {open_failure_words(failure,
-                                        ports::error_name(failure.system_code),
-                                        facts, why, language)}));
-    return 1;
-  }
-  // The driver's own exchange, exactly as a reading takes it.
-  meter::meter_read();
-  ucommw32::port_close();
-  const ReplyMeaning meaning = interpret_reply(meter::last_reply());
-  say(line + reading_words(meaning, meter::last_reply(), language));
-  return reply_status(meaning);
+  const Examined examined = examine(options.port, Patience::listen_late);
+  say(brief_line(examined, "\"" + text::visible(options.port) + "\"",
+                 language));
+  return status_code(exit_status(examined.cause));
 }
 
 }  // namespace probe

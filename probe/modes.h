@@ -3,6 +3,9 @@
 #ifndef PROBE_MODES_H_
 #define PROBE_MODES_H_
 
+#include <string>
+
+#include "probe/examine.h"
 #include "probe/options.h"
 #include "text/language.h"
 
@@ -16,6 +19,11 @@ int diagnose(const Options& options, text::Language language);
 /// The same diagnosis in one line, with the same status: what --scan
 /// prints for each port.
 int brief(const Options& options, text::Language language);
+
+/// The diagnosis's one line for a port examined: its names (quoted), the
+/// device, what it is and the cause in a few words.
+std::string brief_line(const Examined& examined, const std::string& names,
+                       text::Language language);
 
 /// Every serial port at once: 0 when the meter answered on one, 3 if not.
 int scan(text::Language language);

@@ -14,7 +14,8 @@ namespace probe::ports {
 enum class PortKind { unknown, pseudo_terminal, usb, usb_acm, serial };
 
 struct PortFacts {
-  std::string device;  // what the name resolves to: a path, or the COM name
+  std::string device;    // what the name resolves to: a path, or the COM name
+  std::string identity;  // the device itself, the same for all its names
   PortKind kind = PortKind::unknown;
   std::string product;               // a USB adapter's maker and product
   std::vector<std::string> details;  // "USB 0403:6001, serial A1B2C3", ...
@@ -49,6 +50,15 @@ struct FailureFacts {
 };
 FailureFacts failure_facts(const std::string& name,
                            ucommw32::OpenFailureKind kind);
+
+/// The other processes that have the device open for reading: one of them
+/// can take the meter's reply. all_seen is false when the system hides
+/// some processes from this user, or never shows them.
+struct Readers {
+  std::vector<FailureFacts::Holder> processes;
+  bool all_seen = false;
+};
+Readers other_readers(const std::string& name);
 
 /// How a user points the driver at another port.
 enum class Pointing {

@@ -1,5 +1,7 @@
 // Serial ports on Linux: device paths, sysfs, /dev/serial/by-id, /proc.
 #include <dirent.h>
+#include <errno.h>
+#include <fcntl.h>
 #include <grp.h>
 #include <stdlib.h>
 #include <string.h>
@@ -77,15 +79,33 @@ bool is_real_serial_port(const std::string& tty) {
   return type.empty() || type != "0";
 }
 
+// Whether the path is the character device that sysfs lists under the
+// tty's name: a plain file called ttyS0 is no serial port.
+bool is_tty_device(const std::string& path, const std::string& tty) {
+  struct stat status;
+  if (stat(path.c_str(), &status) != 0 || !S_ISCHR(status.st_mode)) {
+    return false;  // -1 on failure
+  }
+  const std::string numbers = first_line("/sys/class/tty/" + tty + "/dev");
+  return numbers == std::to_string(major(status.st_rdev)) + ":" +
+                        std::to_string(minor(status.st_rdev));
+}
+
 }  // namespace
 
 PortFacts describe(const std::string& name) {
   PortFacts facts;
   facts.device = ucommw32::device_path(name, lookup);
   const std::string real = canonical(facts.device);
+  facts.identity = real;
   if (real != facts.device) facts.details.push_back(real);
   const std::string tty = real.substr(real.find_last_of('/') + 1);
-  if (real.rfind("/dev/pts/", 0) == 0) {
+  struct stat status;
+  const bool character_device = stat(real.c_str(), &status) == 0 &&
+                                S_ISCHR(status.st_mode);  // -1 on failure
+  if (!character_device) {
+    // A file or a missing path: nothing of a port to tell.
+  } else if (real.rfind("/dev/pts/", 0) == 0) {
     facts.kind = PortKind::pseudo_terminal;
   } else if (const std::string usb = usb_device_dir(tty); !usb.empty()) {
     const std::string maker = first_line(usb + "/manufacturer");
@@ -97,6 +117,8 @@ PortFacts describe(const std::string& name) {
     const std::string serial = first_line(usb + "/serial");
     if (!serial.empty()) ids += ", serial " + serial;
     facts.details.push_back(ids);
+  } else if (!is_tty_device(real, tty)) {
+    // A device node of another name or kind: not one sysfs describes.
   } else if (tty.rfind("ttyACM", 0) == 0) {
     facts.kind = PortKind::usb_acm;
   } else if (is_real_serial_port(tty)) {
@@ -205,6 +227,57 @@ FailureFacts failure_facts(const std::string& name,
     }
   }
   return facts;
+}
+
+Readers other_readers(const std::string& name) {
+  Readers readers;
+  readers.all_seen = true;
+  const std::string device = canonical(ucommw32::device_path(name, lookup));
+  const std::string self = std::to_string(getpid());
+  DIR* proc = opendir("/proc");  // nullptr on failure
+  if (proc == nullptr) return {{}, false};
+  while (const dirent* entry = readdir(proc)) {  // nullptr at the end
+    const std::string pid = entry->d_name;
+    if (pid.find_first_not_of("0123456789") != std::string::npos ||
+        pid == self) {
+      continue;
+    }
+    const std::string fds = "/proc/" + pid + "/fd";
+    DIR* dir = opendir(fds.c_str());  // nullptr: another user's, or gone
+    if (dir == nullptr) {
+      if (errno == EACCES) readers.all_seen = false;
+      continue;
+    }
+    bool reads = false;
+    while (const dirent* fd = readdir(dir)) {
+      if (fd->d_name[0] == '.') continue;
+      char target[PATH_MAX];
+      // -1 on failure; the length otherwise, without a terminating zero.
+      const ssize_t length =
+          readlink((fds + "/" + fd->d_name).c_str(), target, sizeof target - 1);
+      if (length <= 0 || device.compare(0, std::string::npos, target,
+                                        static_cast<size_t>(length)) != 0) {
+        continue;
+      }
+      // "flags:\t0100002": a descriptor opened write-only takes no bytes.
+      std::ifstream info("/proc/" + pid + "/fdinfo/" + fd->d_name);
+      std::string field;
+      std::string flags;
+      while (info >> field && field != "flags:") {
+      }
+      info >> flags;
+      const unsigned long mode = strtoul(flags.c_str(), nullptr, 8);
+      if (flags.empty() || (mode & O_ACCMODE) != O_WRONLY) reads = true;
+    }
+    closedir(dir);
+    if (reads) {
+      const std::string comm = first_line("/proc/" + pid + "/comm");
+      readers.processes.push_back(
+          {comm.empty() ? "?" : comm, strtol(pid.c_str(), nullptr, 10)});
+    }
+  }
+  closedir(proc);
+  return readers;
 }
 
 Pointing pointing() { return Pointing::environment; }

@@ -34,11 +34,17 @@ PortFacts describe(const std::string& name) {
   facts.device = name;
   std::string dos = name;
   if (!dos.empty() && dos.back() == ':') dos.pop_back();
+  if (dos.rfind("\\\\.\\", 0) == 0) dos.erase(0, 4);
+  facts.identity = dos;
+  for (char& c : facts.identity) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  }
   if (ucommw32::com_port_number(dos) != 0) {
     const std::string target = dos_target(dos);
     if (!target.empty()) {
       facts.details.push_back(target);
       facts.kind = PortKind::serial;
+      facts.identity = target;
     }
   }
   return facts;
@@ -85,6 +91,11 @@ std::string error_name(uint32_t code) {
 
 FailureFacts failure_facts(const std::string&, ucommw32::OpenFailureKind) {
   // Windows shows neither the owner of a COM port nor who holds it.
+  return {};
+}
+
+Readers other_readers(const std::string&) {
+  // Windows does not show which processes have a device open.
   return {};
 }
 

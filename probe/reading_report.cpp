@@ -52,11 +52,6 @@ ReplyMeaning interpret_reply(std::string_view reply) {
   return meaning;
 }
 
-int reply_status(const ReplyMeaning& meaning) {
-  if (meaning.plausible) return 0;
-  return meaning.complete ? 4 : 3;
-}
-
 std::string hex_bytes(std::string_view bytes) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
   std::string text;
@@ -84,7 +79,10 @@ std::vector<DriverAnswer> driver_answers(std::string_view reply,
         reading ? channels::integer_channel_name(reading->range_code, channel)
                 : "";
     answers.push_back({"ea " + std::to_string(channel), std::to_string(value),
-                       utf8_from_1252(name)});
+                       utf8_from_1252(name),
+                       reading && channels::integer_channel_scale(
+                                      reading->range_code, channel) !=
+                                      channels::IntegerScale::no});
   }
   for (int channel = 0; channel < channels::kRealChannels; ++channel) {
     const double value = reading
@@ -94,9 +92,12 @@ std::vector<DriverAnswer> driver_answers(std::string_view reply,
     const char* name =
         reading ? channels::real_channel_name(reading->range_code, channel)
                 : "";
-    answers.push_back({"ead " + std::to_string(channel),
-                       driver::format_real(value, decimal_separator),
-                       utf8_from_1252(name)});
+    answers.push_back(
+        {"ead " + std::to_string(channel),
+         driver::format_real(value, decimal_separator), utf8_from_1252(name),
+         reading &&
+             channels::real_channel_scale(reading->range_code, channel) !=
+                 channels::RealScale::no});
   }
   return answers;
 }

@@ -26,10 +26,6 @@ struct ReplyMeaning {
 
 ReplyMeaning interpret_reply(std::string_view reply);
 
-/// The diagnosis exit status of a reply: 0 a plausible reading, 3 no reply
-/// or fewer than 5 bytes, 4 five bytes that are no plausible reading.
-int reply_status(const ReplyMeaning& meaning);
-
 /// "00 01 13 CB 00"; "" for no bytes.
 std::string hex_bytes(std::string_view bytes);
 
@@ -37,6 +33,7 @@ struct DriverAnswer {
   std::string command;  // "ea 0" ... "ead 3"
   std::string line;     // the line the driver writes, without CR LF
   std::string name;     // the channel's name for this range, in UTF-8
+  bool served = false;  // the channel has a value on this range
 };
 
 /// What ea 0 to 4 and ead 0 to 3 answer to this reply, made by the

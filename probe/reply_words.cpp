@@ -1,36 +1,65 @@
 #include "probe/reply_words.h"
 
-#include <algorithm>
-
 #include "meter/meter.h"
 #include "meter/range_table.h"
 #include "meter/range_words.h"
+#include "probe/port_words.h"
 #include "probe/texts.h"
+#include "text/visible.h"
 #include "ucommw32/ucommw32.h"
 
 namespace probe {
 namespace {
 
+// The reasons, one line each in the diagnosis.
+constexpr Message kPlausible = {
+    "a plausible reading: 5 bytes, a known range code, digits 0 to 9",
+    "une lecture plausible : 5 octets, un code de calibre connu, des "
+    "chiffres de 0 à 9"};
+constexpr Message kNotPlausible = {
+    "not a plausible reading from this meter:",
+    "pas une lecture plausible de ce multimètre :"};
 constexpr Message kNoReply = {
     "no reply: the meter is switched off, its serial output is off, or it "
     "is not on this port",
     "pas de réponse : le multimètre est éteint, sa sortie série est coupée, "
     "ou il n'est pas sur ce port"};
-constexpr Message kCut = {
-    "the reply was cut short: {1}; check the cable and its connectors",
-    "la réponse est tronquée : {1} ; vérifiez le câble et ses connecteurs"};
+constexpr Message kOrAnotherReader = {
+    ", or another program is reading this "
+    "port",
+    ", ou un autre programme lit ce port"};
+constexpr Message kCut = {"the reply was cut short: {1}",
+                          "la réponse est tronquée : {1}"};
 constexpr Message kLineEnded = {
     "the line ended after {1} ms, before the deadline: the adapter was "
-    "unplugged or the port failed; plug it in again, then tes2730-probe "
-    "--scan finds it",
+    "unplugged or the port failed",
     "la ligne s'est interrompue après {1} ms, avant la fin du délai : "
-    "l'adaptateur a été débranché ou le port est tombé en panne ; "
-    "rebranchez-le, puis tes2730-probe --scan le retrouve"};
+    "l'adaptateur a été débranché ou le port est tombé en panne"};
 constexpr Message kTooSlow = {
     "the meter answers too slowly: its last byte came at {1} ms, and the "
     "driver takes only what comes within 1000 ms",
     "le multimètre répond trop lentement : son dernier octet est arrivé à "
     "{1} ms, et le pilote ne prend que ce qui arrive dans les 1000 ms"};
+constexpr Message kSlowReadings = {
+    "such a meter gives wrong readings, not only 777: the driver decodes a "
+    "reply of 3 or 4 bytes as it stands",
+    "un tel multimètre donne des lectures fausses, pas seulement 777 : le "
+    "pilote décode telle quelle une réponse de 3 ou 4 octets"};
+constexpr Message kLate = {
+    "the meter answers after {1} ms, later than the driver's 1000 ms: every "
+    "reading will be 777 or another reading's reply",
+    "le multimètre répond après {1} ms, plus tard que les 1000 ms du "
+    "pilote : chaque lecture sera 777 ou la réponse d'une autre lecture"};
+constexpr Message kFlood = {
+    "the meter sends continuously ({1} bytes in {2} ms without a request): "
+    "readings may be taken out of frame",
+    "le multimètre émet sans arrêt ({1} octets en {2} ms sans requête) : "
+    "les lectures peuvent être prises hors trame"};
+constexpr Message kReader = {
+    "{1} has the port open too and takes the meter's bytes: the likely cause",
+    "{1} a aussi ouvert le port et prend les octets du multimètre : la cause "
+    "probable"};
+constexpr Message kReaderName = {"{1} (process {2})", "{1} (processus {2})"};
 constexpr Message kUnknownCode = {
     "range code {1} is not one of this meter's",
     "le code de calibre {1} n'est pas un de ceux de ce multimètre"};
@@ -41,61 +70,130 @@ constexpr Message kHold = {
     "channel",
     "le multimètre est en mode HOLD (affichage figé) : le pilote répond 777 "
     "sur chaque canal"};
+constexpr Message kTrue777 = {
+    "{1} = 777 here is a true reading, not the driver's \"no value\"",
+    "{1} = 777 est ici une vraie lecture, pas le « pas de valeur » du pilote"};
+
+// What to do, one for each cause.
+constexpr Message kAdviseNoReply = {
+    "switch the meter on and its serial output too, check the cable, then "
+    "tes2730-probe --scan finds the port it is on.",
+    "allumez le multimètre et sa sortie série, vérifiez le câble, puis "
+    "tes2730-probe --scan trouve le port où il est."};
+constexpr Message kAdviseCloseReaders = {
+    " Close any other program that may read this port (a serial terminal "
+    "left running, say).",
+    " Fermez tout autre programme qui pourrait lire ce port (un terminal "
+    "série resté ouvert, par exemple)."};
+constexpr Message kAdviseCable = {
+    "check the cable and its connectors, then try again.",
+    "vérifiez le câble et ses connecteurs, puis réessayez."};
+constexpr Message kAdvisePlugIn = {
+    "plug the adapter in again, then tes2730-probe --scan finds it.",
+    "rebranchez l'adaptateur, puis tes2730-probe --scan le retrouve."};
+constexpr Message kAdviseTooSlow = {
+    "connect the meter directly, without a converter, network or radio link "
+    "that delays its bytes, and trust none of its readings until the probe "
+    "finds a plausible one.",
+    "branchez le multimètre directement, sans convertisseur ni liaison "
+    "réseau ou radio qui retarde ses octets, et ne vous fiez à aucune de "
+    "ses lectures tant que la sonde n'en trouve pas une plausible."};
+constexpr Message kAdviseFlood = {
+    "switch off the meter's continuous sending (see its manual), or check "
+    "that the device on this port is the meter and not another one.",
+    "coupez l'envoi continu du multimètre (voir son manuel), ou vérifiez "
+    "que l'appareil sur ce port est bien le multimètre et pas un autre."};
+constexpr Message kAdviseCloseReader = {"close {1}, then try again.",
+                                        "fermez {1}, puis réessayez."};
+constexpr Message kAdviseUnknown = {
+    "set the meter to one of its ranges, and check that this port is the "
+    "meter's: tes2730-probe --scan finds it.",
+    "mettez le multimètre sur un de ses calibres, et vérifiez que ce port "
+    "est le sien : tes2730-probe --scan le trouve."};
+constexpr Message kAdviseGarbled = {
+    "the reply is garbled: check the cable, and that this port is the "
+    "meter's (tes2730-probe --scan finds it).",
+    "la réponse est brouillée : vérifiez le câble, et que ce port est celui "
+    "du multimètre (tes2730-probe --scan le trouve)."};
 constexpr Message kAdviseHold = {
     "release HOLD on the meter, then try again.",
     "désactivez HOLD sur le multimètre, puis réessayez."};
 
+// The same causes in one line.
 constexpr Message kReadingOk = {"the meter answers: {1}, {2}",
                                 "le multimètre répond : {1}, {2}"};
-constexpr Message kSilent = {"silent (no reply within the deadline)",
-                             "muet (pas de réponse dans le délai)"};
+constexpr Message kSilent = {
+    "silent (no reply, even {1} ms past the "
+    "deadline)",
+    "muet (pas de réponse, même {1} ms après le "
+    "délai)"};
+constexpr Message kSilentLate = {
+    "silent (late?): no reply within the deadline; a diagnosis of this port "
+    "waits longer",
+    "muet (en retard ?) : pas de réponse dans le délai ; un diagnostic de ce "
+    "port attend plus longtemps"};
 constexpr Message kCutShort = {"reply cut short: {1} ({2})",
                                "réponse tronquée : {1} ({2})"};
-constexpr CountedMessage kBytesOfFive = {
-    {"{1} of 5 bytes", "{1} octet sur 5"},
-    {"{1} of 5 bytes", "{1} octets sur 5"}};
+constexpr Message kEndedShort = {
+    "the line ended after {1} ms: {2}; the adapter was unplugged or the "
+    "port failed",
+    "la ligne s'est interrompue après {1} ms : {2} ; l'adaptateur a été "
+    "débranché ou le port est tombé en panne"};
+constexpr Message kSlowShort = {
+    "too slow: {1} ({2}) within 1000 ms, the last at {3} ms; it gives wrong "
+    "readings, not only 777",
+    "trop lent : {1} ({2}) dans les 1000 ms, le dernier à {3} ms ; il donne "
+    "des lectures fausses, pas seulement 777"};
+constexpr Message kLateShort = {
+    "late: the meter answers after {1} ms, later than the driver's 1000 ms",
+    "en retard : le multimètre répond après {1} ms, plus tard que les "
+    "1000 ms du pilote"};
+constexpr Message kFloodShort = {
+    "sends continuously ({1} bytes in {2} ms without a request)",
+    "émet sans arrêt ({1} octets en {2} ms sans requête)"};
+constexpr Message kReaderShort = {"another program reads this port: {1}",
+                                  "un autre programme lit ce port : {1}"};
 // A reason and what to do about it, on one line.
 constexpr Message kReasonAndAdvice = {"{1}; {2}", "{1} ; {2}"};
 constexpr Message kNotThisMeter = {
     "answers, but not like this meter: {1}",
     "répond, mais pas comme ce multimètre : {1}"};
 
+constexpr CountedMessage kBytesOfFive = {
+    {"{1} of 5 bytes", "{1} octet sur 5"},
+    {"{1} of 5 bytes", "{1} octets sur 5"}};
+
+uint32_t last_byte_ms(const TimedReply& reply) {
+  if (reply.late_bytes > 0) return reply.last_late_ms;
+  return reply.arrival_ms.empty() ? 0 : reply.arrival_ms.back();
+}
+
+std::string readers_words(const ports::Readers& readers, Language language) {
+  std::string words;
+  for (const auto& reader : readers.processes) {
+    if (!words.empty()) words += ", ";
+    // Any process sets its own name (prctl): outside text.
+    words +=
+        fill(text(language, kReaderName),
+             {text::visible(reader.program), std::to_string(reader.process)});
+  }
+  return words;
+}
+
+// A missing or short reply may be another program's doing when the system
+// does not show them all.
+std::string unseen_reader(const Examined& examined, Language language) {
+  return examined.readers.all_seen ? "" : text(language, kOrAnotherReader);
+}
+
+std::string after_count(const TimedReply& reply) {
+  return std::to_string(reply.after_bytes);
+}
+
 }  // namespace
 
 std::string bytes_of_five(size_t count, Language language) {
   return fill_count(language, kBytesOfFive, count);
-}
-
-std::vector<std::string> implausibility_reasons(const ReplyMeaning& meaning,
-                                                const ShortReply& timing,
-                                                Language language) {
-  std::vector<std::string> reasons;
-  if (meaning.plausible) return reasons;
-  if (!meaning.complete && timing.cause == ShortReply::line_ended) {
-    reasons.push_back(
-        fill(text(language, kLineEnded), {std::to_string(timing.ms)}));
-  } else if (!meaning.complete && timing.cause == ShortReply::too_slow) {
-    reasons.push_back(
-        fill(text(language, kTooSlow), {std::to_string(timing.ms)}));
-  } else if (meaning.length == 0) {
-    reasons.push_back(text(language, kNoReply));
-  } else if (!meaning.complete) {
-    reasons.push_back(
-        fill(text(language, kCut), {bytes_of_five(meaning.length, language)}));
-  }
-  if (meaning.decoded && !meaning.known_code) {
-    reasons.push_back(
-        fill(text(language, kUnknownCode), {std::to_string(meaning.code)}));
-  }
-  if (meaning.decoded && !meaning.decimal_digits) {
-    reasons.push_back(text(language, kBadDigit));
-  }
-  if (meaning.hold) reasons.push_back(text(language, kHold));
-  return reasons;
-}
-
-std::string reply_advice(const ReplyMeaning& meaning, Language language) {
-  return meaning.hold ? text(language, kAdviseHold) : "";
 }
 
 std::string display_words(const ReplyMeaning& meaning, Language language) {
@@ -105,23 +203,150 @@ std::string display_words(const ReplyMeaning& meaning, Language language) {
   return shown;
 }
 
-std::string reading_words(const ReplyMeaning& meaning, std::string_view reply,
-                          Language language) {
-  if (meaning.plausible) {
-    return fill(text(language, kReadingOk),
-                {display_words(meaning, language),
-                 meter::range_in_words(meaning.code, language)});
+std::vector<std::string> cause_reasons(const Examined& examined,
+                                       Language language) {
+  const TimedReply& reply = examined.reply;
+  const ReplyMeaning& meaning = examined.meaning;
+  std::vector<std::string> reasons;
+  switch (examined.cause) {
+    case Cause::ok: return {text(language, kPlausible)};
+    case Cause::open_failed: return {};
+    case Cause::hold: return {text(language, kHold)};
+    case Cause::flood:
+      return {fill(text(language, kFlood),
+                   {after_count(reply), std::to_string(reply.after_ms)})};
+    case Cause::late:
+      return {fill(text(language, kLate), {std::to_string(reply.late_ms)})};
+    case Cause::other_reader:
+      reasons.push_back(fill(text(language, kReader),
+                             {readers_words(examined.readers, language)}));
+      break;
+    case Cause::slow:
+      reasons.push_back(fill(text(language, kTooSlow),
+                             {std::to_string(last_byte_ms(reply))}));
+      reasons.push_back(text(language, kSlowReadings));
+      break;
+    case Cause::no_reply:
+    case Cause::short_reply:
+      if (line_ended(reply)) {
+        reasons.push_back(
+            fill(text(language, kLineEnded), {std::to_string(reply.total_ms)}));
+      } else if (reply.bytes.empty()) {
+        reasons.push_back(text(language, kNoReply) +
+                          unseen_reader(examined, language));
+      } else {
+        reasons.push_back(fill(text(language, kCut),
+                               {bytes_of_five(reply.bytes.size(), language)}) +
+                          unseen_reader(examined, language));
+      }
+      break;
+    case Cause::not_plausible:
+      reasons.push_back(text(language, kNotPlausible));
+      break;
   }
-  if (meaning.length == 0) return text(language, kSilent);
-  if (!meaning.complete) {
-    return fill(text(language, kCutShort),
-                {bytes_of_five(meaning.length, language), hex_bytes(reply)});
+  if (meaning.decoded && !meaning.known_code) {
+    reasons.push_back(
+        fill(text(language, kUnknownCode), {std::to_string(meaning.code)}));
   }
-  if (meaning.hold) {
-    return fill(text(language, kReasonAndAdvice),
-                {text(language, kHold), text(language, kAdviseHold)});
+  if (meaning.decoded && !meaning.decimal_digits) {
+    reasons.push_back(text(language, kBadDigit));
   }
-  return fill(text(language, kNotThisMeter), {hex_bytes(reply)});
+  return reasons;
+}
+
+std::string cause_advice(const Examined& examined, Language language) {
+  const ReplyMeaning& meaning = examined.meaning;
+  switch (examined.cause) {
+    case Cause::ok: return "";
+    case Cause::open_failed:
+      return open_failure_advice(examined.failure, examined.why, language);
+    case Cause::hold: return text(language, kAdviseHold);
+    case Cause::flood: return text(language, kAdviseFlood);
+    case Cause::late:
+    case Cause::slow: return text(language, kAdviseTooSlow);
+    case Cause::other_reader:
+      return fill(text(language, kAdviseCloseReader),
+                  {readers_words(examined.readers, language)});
+    case Cause::no_reply:
+    case Cause::short_reply: {
+      if (line_ended(examined.reply)) return text(language, kAdvisePlugIn);
+      std::string advice = examined.reply.bytes.empty()
+                               ? text(language, kAdviseNoReply)
+                               : text(language, kAdviseCable);
+      if (!examined.readers.all_seen) {
+        advice += text(language, kAdviseCloseReaders);
+      }
+      return advice;
+    }
+    case Cause::not_plausible:
+      return meaning.decoded && !meaning.known_code
+                 ? text(language, kAdviseUnknown)
+                 : text(language, kAdviseGarbled);
+  }
+  return "";
+}
+
+std::string reading_words(const Examined& examined, Language language) {
+  const TimedReply& reply = examined.reply;
+  const ReplyMeaning& meaning = examined.meaning;
+  const std::string count = bytes_of_five(reply.bytes.size(), language);
+  switch (examined.cause) {
+    case Cause::ok:
+      return fill(text(language, kReadingOk),
+                  {display_words(meaning, language),
+                   meter::range_in_words(meaning.code, language)});
+    case Cause::open_failed:
+      return fill(text(language, kCannotOpen),
+                  {open_failure_words(examined.failure, examined.failure_code,
+                                      examined.port, examined.why, language)});
+    case Cause::hold:
+      return fill(text(language, kReasonAndAdvice),
+                  {text(language, kHold), text(language, kAdviseHold)});
+    case Cause::not_plausible:
+      return fill(text(language, kNotThisMeter), {hex_bytes(reply.bytes)});
+    case Cause::flood:
+      return fill(text(language, kFloodShort),
+                  {after_count(reply), std::to_string(reply.after_ms)});
+    case Cause::late:
+      return fill(text(language, kLateShort), {std::to_string(reply.late_ms)});
+    case Cause::slow:
+      return fill(
+          text(language, kSlowShort),
+          {count, hex_bytes(reply.bytes), std::to_string(last_byte_ms(reply))});
+    case Cause::other_reader:
+      return fill(text(language, kReaderShort),
+                  {readers_words(examined.readers, language)});
+    case Cause::no_reply:
+    case Cause::short_reply:
+      if (line_ended(reply)) {
+        return fill(text(language, kEndedShort),
+                    {std::to_string(reply.total_ms), count});
+      }
+      if (!reply.bytes.empty()) {
+        return fill(text(language, kCutShort),
+                    {count, hex_bytes(reply.bytes)}) +
+               unseen_reader(examined, language);
+      }
+      return (reply.listened_late ? fill(text(language, kSilent),
+                                         {std::to_string(kLateListenMs)})
+                                  : text(language, kSilentLate)) +
+             unseen_reader(examined, language);
+  }
+  return "";
+}
+
+std::string true_777_words(const Examined& examined,
+                           const std::vector<DriverAnswer>& answers,
+                           Language language) {
+  if (examined.cause != Cause::ok) return "";
+  std::string channels;
+  for (const DriverAnswer& answer : answers) {
+    // An empty cell answers 777 too: that one is "no value".
+    if (!answer.served || answer.line != "777") continue;
+    if (!channels.empty()) channels += ", ";
+    channels += answer.command;
+  }
+  return channels.empty() ? "" : fill(text(language, kTrue777), {channels});
 }
 
 }  // namespace probe

@@ -1,37 +1,37 @@
-// The reply in words: what it is, why it is no plausible reading, what to
-// do. Pure functions of the facts.
+// The reply in words: why it is or is not a reading, what to do, and the
+// same in one line. Pure functions of what the examination found.
 #ifndef PROBE_REPLY_WORDS_H_
 #define PROBE_REPLY_WORDS_H_
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "probe/examine.h"
 #include "probe/reading_report.h"
-#include "probe/timed_exchange.h"
 #include "text/language.h"
 
 namespace probe {
 
-/// Why a reply is no plausible reading, one reason per line; nothing for
-/// a plausible one. The exchange's times, where known, name the cause of a
-/// missing or cut reply.
-std::vector<std::string> implausibility_reasons(const ReplyMeaning& meaning,
-                                                const ShortReply& timing,
-                                                text::Language language);
+/// The diagnosis's lines on the cause, one reason each.
+std::vector<std::string> cause_reasons(const Examined& examined,
+                                       text::Language language);
+
+/// What to do about the cause; "" for a plausible reading only.
+std::string cause_advice(const Examined& examined, text::Language language);
+
+/// The cause in one line, as --brief, the scan and the watch show it: "the
+/// meter answers: 1.234 V, DC voltage, 2 V range", "reply cut short: ...".
+std::string reading_words(const Examined& examined, text::Language language);
+
+/// For a plausible reading, which of the driver's answers are a true 777
+/// and not its "no value"; "" when none is.
+std::string true_777_words(const Examined& examined,
+                           const std::vector<DriverAnswer>& answers,
+                           text::Language language);
 
 /// The display as the meter shows it, with its unit: "1,234 V" in French.
 std::string display_words(const ReplyMeaning& meaning, text::Language language);
-
-/// A reading in a few words: "1.234 V, DC voltage, 2 V range", "no reply",
-/// "cut short: 3 of 5 bytes (00 01 13)", ...
-std::string reading_words(const ReplyMeaning& meaning, std::string_view reply,
-                          text::Language language);
-
-/// What the user can do about a reply that is no plausible reading, when
-/// the reply itself tells (the meter on HOLD); "" otherwise.
-std::string reply_advice(const ReplyMeaning& meaning, text::Language language);
 
 /// "3 of 5 bytes", "1 octet sur 5".
 std::string bytes_of_five(size_t count, text::Language language);

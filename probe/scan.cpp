@@ -1,9 +1,11 @@
-// Every serial port at once, each in a process of its own.
+// Every serial port at once, each device in a thread of its own.
 #include <string>
+#include <thread>
 #include <vector>
 
-#include "probe/children.h"
 #include "probe/console.h"
+#include "probe/examine.h"
+#include "probe/exit_status.h"
 #include "probe/modes.h"
 #include "probe/ports.h"
 #include "probe/texts.h"
@@ -14,15 +16,10 @@
 namespace probe {
 namespace {
 
-// Each port needs one deadline; this bounds a child that hangs.
-constexpr uint32_t kChildTimeoutMs = 10000;
-
 constexpr Message kScanning = {"Serial ports, all probed at once ({1}):",
                                "Ports série, tous sondés à la fois ({1}) :"};
 constexpr Message kNoPorts = {"No serial port found.",
                               "Aucun port série trouvé."};
-constexpr Message kNoAnswer = {"\"{1}\": the probe did not finish",
-                               "\"{1}\" : la sonde n'a pas abouti"};
 constexpr Message kFoundAtCom1 = {
     "The meter answers on {1}, the port the driver uses: nothing to change.",
     "Le multimètre répond sur {1}, le port qu'utilise le pilote : rien à "
@@ -90,32 +87,51 @@ int scan(Language language) {
   const std::vector<std::string> names = ports::list_ports();
   if (names.empty()) {
     text::write_out(std::string(text(language, kNoPorts)) + "\n");
-    return 3;
+    return status_code(ExitStatus::no_reading);
+  }
+  // Each device once, under every name that points at it: a second open
+  // of it would find the first one's lock.
+  std::vector<std::string> identities;
+  std::vector<std::vector<std::string>> aliases;
+  for (const std::string& name : names) {
+    const std::string identity = ports::describe(name).identity;
+    size_t i = 0;
+    while (i < identities.size() && identities[i] != identity) ++i;
+    if (i == identities.size()) {
+      identities.push_back(identity);
+      aliases.emplace_back();
+    }
+    aliases[i].push_back(name);
   }
   text::write_out(
-      fill(text(language, kScanning), {std::to_string(names.size())}) + "\n");
-  std::vector<std::vector<std::string>> runs;
-  for (const std::string& name : names) {
-    runs.push_back({"--brief", "--port", name, "--lang",
-                    language == Language::fr ? "fr" : "en"});
+      fill(text(language, kScanning), {std::to_string(aliases.size())}) + "\n");
+  // One thread per device, each with a link of its own, so that all wait
+  // out one deadline together; none waits past it.
+  std::vector<Examined> results(aliases.size());
+  std::vector<std::thread> threads;
+  for (size_t i = 0; i < aliases.size(); ++i) {
+    threads.emplace_back([&results, &aliases, i] {
+      results[i] = examine(aliases[i].front(), Patience::deadline_only);
+    });
   }
-  const std::vector<children::ChildResult> results =
-      children::run_all(runs, kChildTimeoutMs);
+  for (std::thread& thread : threads) thread.join();
 
   int found = -1;
   int unusable = -1;       // the first port that answered 5 bytes of no reading
   std::string not_opened;  // the ports that did not open, for the advice
-  for (size_t i = 0; i < names.size(); ++i) {
-    std::string line = results[i].output;
-    if (line.empty()) {
-      line = fill(text(language, kNoAnswer), {text::visible(names[i])}) + "\n";
+  for (size_t i = 0; i < results.size(); ++i) {
+    std::string quoted;
+    for (const std::string& name : aliases[i]) {
+      quoted += (quoted.empty() ? "\"" : ", \"") + text::visible(name) + "\"";
     }
-    text::write_out("  " + line);
-    if (results[i].status == 0 && found < 0) found = static_cast<int>(i);
-    if (results[i].status == 4 && unusable < 0) unusable = static_cast<int>(i);
-    if (results[i].status == 1) {
-      not_opened +=
-          (not_opened.empty() ? "\"" : ", \"") + text::visible(names[i]) + "\"";
+    text::write_out("  " + brief_line(results[i], quoted, language) + "\n");
+    const ExitStatus status = exit_status(results[i].cause);
+    if (status == ExitStatus::reading && found < 0) found = static_cast<int>(i);
+    if (status == ExitStatus::not_a_reading && unusable < 0) {
+      unusable = static_cast<int>(i);
+    }
+    if (status == ExitStatus::not_opened) {
+      not_opened += (not_opened.empty() ? "" : ", ") + quoted;
     }
   }
   std::string no_uart;
@@ -130,8 +146,9 @@ int scan(Language language) {
     // advice on power and cables.
     std::string advice;
     if (unusable >= 0) {
-      advice = fill(text(language, kNoReading),
-                    {text::visible(names[static_cast<size_t>(unusable)])});
+      advice =
+          fill(text(language, kNoReading),
+               {text::visible(aliases[static_cast<size_t>(unusable)].front())});
     } else if (!not_opened.empty()) {
       advice = fill(text(language, kDidNotOpen), {not_opened}) + "\n" +
                text(language, kNoneOfTheOpenFound);
@@ -139,14 +156,13 @@ int scan(Language language) {
       advice = text(language, kNotFound);
     }
     text::write_out(advice + "\n");
-    return 3;
+    return status_code(ExitStatus::no_reading);
   }
-  const std::string& name = names[static_cast<size_t>(found)];
+  const std::string& name = aliases[static_cast<size_t>(found)].front();
   std::string advice;
   if (is_com1(name)) {
     advice = fill(text(language, kFoundAtCom1), {text::visible(name)});
   } else if (ports::pointing() == ports::Pointing::environment) {
-    // One word to paste, whatever the path holds.
     advice = fill(text(language, kFoundEnvironment),
                   {text::visible(name),
                    text::shell_quoted(ports::describe(name).device)});
@@ -154,7 +170,7 @@ int scan(Language language) {
     advice = fill(text(language, kFoundDeviceManager), {text::visible(name)});
   }
   text::write_out(advice + "\n");
-  return 0;
+  return status_code(ExitStatus::reading);
 }
 
 }  // namespace probe

@@ -7,67 +7,82 @@
 #include "ucommw32/ucommw32.h"
 
 namespace probe {
+namespace {
 
-TimedReply timed_exchange() {
-  constexpr uint16_t kDeadlineMs = ucommw32::kDefaultTimeoutMs;
-  using Clock = std::chrono::steady_clock;
+constexpr uint32_t kDeadlineMs = ucommw32::kDefaultTimeoutMs;
+// A receive that gave up this long before the deadline had none to wait.
+constexpr uint32_t kEndedEarlyMs = 900;
+// Enough to tell a meter that keeps sending from a few stray bytes.
+constexpr uint16_t kAfterReplyCount = 512;
+
+using Clock = std::chrono::steady_clock;
+
+uint32_t ms_between(Clock::time_point from, Clock::time_point to) {
+  return static_cast<uint32_t>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(to - from).count());
+}
+
+}  // namespace
+
+TimedReply timed_exchange(Patience patience) {
   TimedReply reply;
-  const auto since = [start = Clock::now()] {
-    return static_cast<uint32_t>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() -
-                                                              start)
-            .count());
-  };
-  ucommw32::port_send(meter::kRequest);
-  // One byte per receive, each allowed what is left of the deadline, so
-  // that every byte gets its own time. A Windows port keeps the limit it
-  // was opened with, so there a receive can bring a byte past the
-  // deadline: the driver's reading would not have it.
-  while (reply.bytes.size() < meter::kReplyBytes) {
-    const uint32_t elapsed = since();
-    if (elapsed > kDeadlineMs) break;
-    ucommw32::set_port_timeout_ms(static_cast<uint16_t>(kDeadlineMs - elapsed));
-    std::string byte;
-    ucommw32::port_receive(1, byte);
-    if (byte.empty()) break;  // the deadline passed, or the line hung up
-    if (since() > kDeadlineMs) {
-      reply.late_ms = since();
-      break;
-    }
-    reply.bytes += byte;
-    reply.arrival_ms.push_back(since());
-  }
-  reply.total_ms = since();
   ucommw32::set_port_timeout_ms(kDeadlineMs);
+  ucommw32::port_send(meter::kRequest);
+  // The driver's receive itself, timed from its start as it times its
+  // deadline.
+  const Clock::time_point start = Clock::now();
+  ucommw32::port_receive_timed(meter::kReplyBytes, reply.bytes,
+                               reply.arrival_ms);
+  reply.total_ms = ms_between(start, Clock::now());
+
+  std::string more;
+  std::vector<uint32_t> times;
   if (reply.bytes.size() == meter::kReplyBytes) {
-    reply.waiting_after = ucommw32::port_waiting();
+    const Clock::time_point end = Clock::now();
+    ucommw32::set_port_timeout_ms(kAfterReplyMs);
+    ucommw32::port_receive_timed(kAfterReplyCount, more, times);
+    reply.after_bytes = static_cast<uint32_t>(more.size());
+    if (!times.empty()) {
+      reply.after_ms =
+          ms_between(start, end) - reply.arrival_ms.back() + times.back();
+    }
+  } else if (patience == Patience::listen_late && !line_ended(reply)) {
+    // The rest of a reply, were it late; nothing of it is the driver's.
+    const Clock::time_point from = Clock::now();
+    ucommw32::set_port_timeout_ms(kLateListenMs);
+    ucommw32::port_receive_timed(
+        static_cast<uint16_t>(meter::kReplyBytes - reply.bytes.size()), more,
+        times);
+    reply.listened_late = true;
+    reply.late_bytes = static_cast<uint32_t>(more.size());
+    if (!times.empty()) {
+      const uint32_t offset = ms_between(start, from);
+      reply.late_ms = offset + times.front();
+      reply.last_late_ms = offset + times.back();
+    }
   }
+  ucommw32::set_port_timeout_ms(kDeadlineMs);
   return reply;
 }
 
-ShortReply short_reply(const TimedReply& reply) {
-  // The link waits 1000 ms; a receive that gave up long before had no
-  // deadline to wait for.
-  constexpr uint32_t kDeadlineMs = ucommw32::kDefaultTimeoutMs;
-  constexpr uint32_t kEndedEarlyMs = 900;
-  if (reply.late_ms != 0) return {ShortReply::too_slow, reply.late_ms};
-  if (reply.bytes.size() >= meter::kReplyBytes) return {};
-  if (reply.total_ms < kEndedEarlyMs) {
-    return {ShortReply::line_ended, reply.total_ms};
+bool line_ended(const TimedReply& reply) {
+  return reply.bytes.size() < meter::kReplyBytes &&
+         reply.total_ms < kEndedEarlyMs;
+}
+
+bool still_coming(const TimedReply& reply) {
+  if (reply.bytes.size() >= meter::kReplyBytes || line_ended(reply)) {
+    return false;
   }
-  // Bytes still coming: at the pace so far (the longest wait, from the
-  // request or between two bytes) the next one was due past the deadline.
-  // A reply cut short stops at once after a quick start.
+  if (reply.bytes.empty()) return false;  // nothing came in time: late
+  if (reply.late_bytes > 0) return true;
   uint32_t previous = 0;
   uint32_t longest_wait = 0;
   for (const uint32_t arrival : reply.arrival_ms) {
     longest_wait = std::max(longest_wait, arrival - previous);
     previous = arrival;
   }
-  if (!reply.arrival_ms.empty() && previous + longest_wait > kDeadlineMs) {
-    return {ShortReply::too_slow, previous};
-  }
-  return {};
+  return previous + longest_wait > kDeadlineMs;
 }
 
 }  // namespace probe

@@ -2,11 +2,10 @@
 #include <chrono>
 #include <string>
 
-#include "driver/port_settings.h"
-#include "meter/meter.h"
 #include "probe/cause.h"
 #include "probe/console.h"
 #include "probe/csv.h"
+#include "probe/examine.h"
 #include "probe/local_time.h"
 #include "probe/log_file.h"
 #include "probe/log_words.h"
@@ -20,7 +19,6 @@
 #include "probe/watch_tally.h"
 #include "text/console.h"
 #include "text/visible.h"
-#include "ucommw32/ucommw32.h"
 
 namespace probe {
 namespace {
@@ -38,16 +36,6 @@ constexpr Message kCsvLineCompleted = {
     "ligne est incomplète) ; les lectures commencent sur une nouvelle ligne"};
 
 constexpr int kLogLost = 5;
-
-// What the watch knows of a reading's cause: whether the port opened, and
-// the reply.
-Cause reading_cause(bool opened, const ReplyMeaning& meaning) {
-  if (!opened) return Cause::open_failed;
-  if (meaning.plausible) return Cause::ok;
-  if (meaning.length == 0) return Cause::no_reply;
-  if (!meaning.complete) return Cause::short_reply;
-  return meaning.hold ? Cause::hold : Cause::not_plausible;
-}
 
 void say_cannot_write(const Options& options, const log_file::Outcome& outcome,
                       Language language) {
@@ -125,16 +113,12 @@ log_file::Handle open_log(const Options& options, Language language) {
 }  // namespace
 
 int watch(const Options& options, Language language) {
-  const ports::PortFacts facts = ports::describe(options.port);
-  const std::string& device = facts.device;
+  const std::string device = ports::describe(options.port).device;
   log_file::Handle log = log_file::kNoFile;
   if (!options.csv_path.empty()) {
     log = open_log(options, language);
     if (log == log_file::kNoFile) return kLogLost;
   }
-  ucommw32::set_port_mode(driver::kPortMode);
-  ucommw32::set_port_name(options.port);
-
   using Clock = std::chrono::steady_clock;
   const Clock::time_point start = Clock::now();
   Tally tally;
@@ -142,34 +126,26 @@ int watch(const Options& options, Language language) {
   for (uint64_t slot = 0; !options.count || tally.readings < *options.count;) {
     if (console::interrupted()) break;
     const LocalTime time = local_time_now();
-    // The driver's own exchange; it reopens the port every time.
-    meter::meter_read();
-    const ucommw32::OpenFailure failure = ucommw32::port_open_failure();
-    ucommw32::port_close();
-    const std::string reply(meter::last_reply());
-    const ReplyMeaning meaning = interpret_reply(reply);
-    const bool opened = failure.kind == ucommw32::OpenFailureKind::none;
-    count_reading(tally, meaning);
+    // The same exchange as every mode; it reopens the port every time.
+    const Examined examined = examine(options.port, Patience::listen_late);
+    const std::string& reply = examined.reply.bytes;
+    const ReplyMeaning& meaning = examined.meaning;
+    // Good only when its cause is a reading, as in the log.
+    ReplyMeaning counted = meaning;
+    counted.plausible = examined.cause == Cause::ok;
+    count_reading(tally, counted);
 
     if (log != log_file::kNoFile) {
-      const log_file::Outcome outcome =
-          append_whole(log, log_row(time, device, reply, meaning,
-                                    reading_cause(opened, meaning),
-                                    options.csv_form, language));
+      const log_file::Outcome outcome = append_whole(
+          log, log_row(time, device, reply, meaning, examined.cause,
+                       options.csv_form, language));
       if (!outcome.ok()) {
         say_cannot_write(options, outcome, language);
         log_lost = true;
         break;
       }
     }
-    // meter_read opened the port itself; a port that did not open is told
-    // apart from a silent meter.
-    const std::string words =
-        opened ? reading_words(meaning, reply, language)
-               : fill(text(language, kCannotOpen),
-                      {open_failure_words(
-                          failure, ports::error_name(failure.system_code),
-                          facts, {}, language)});
+    const std::string words = reading_words(examined, language);
     const bool shown = text::write_out(iso8601(time) + "  " + words + "\n");
     // With nobody reading and no log, there is no one to watch for.
     if (!shown && log == log_file::kNoFile) break;

@@ -174,8 +174,9 @@ int main(int argc, char** argv) {
   const std::string slave_path = slave_name;
   // Holding the slave open keeps the master from seeing a hang-up each time
   // the driver closes its side; raw mode so that nothing is echoed before
-  // the driver sets the line up.
-  const int slave = open(slave_path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  // the driver sets the line up. Write-only: it never reads the driver's
+  // side, and the probe tells it from a program that does.
+  const int slave = open(slave_path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
   if (slave < 0) {
     return fail(text::visible(slave_path), errno);
   }

@@ -127,8 +127,9 @@ size_t receive_bytes(Handle port, uint8_t* buffer, size_t count,
     ReadFile(handle, buffer, static_cast<DWORD>(count), &received, nullptr);
     return received <= count ? received : count;
   }
-  // To time each byte: one byte per read, each allowed what is left of the
-  // same deadline. GetTickCount wraps, which the unsigned difference bears.
+  // To time each byte: wait for one byte with what is left of the same
+  // deadline, then take at once what else has come with it, as one read
+  // would. GetTickCount wraps, which the unsigned difference bears.
   const DWORD start = GetTickCount();
   size_t received = 0;
   while (received < count) {
@@ -139,8 +140,16 @@ size_t receive_bytes(Handle port, uint8_t* buffer, size_t count,
     if (!ReadFile(handle, buffer + received, 1, &got, nullptr) || got != 1) {
       break;  // the deadline passed, or the port failed
     }
-    arrival_ms[received] = GetTickCount() - start;
-    ++received;
+    const DWORD queued = waiting_bytes(port);
+    if (queued > 0 && received + 1 < count) {
+      const DWORD more = static_cast<DWORD>(
+          queued < count - received - 1 ? queued : count - received - 1);
+      ReadFile(handle, buffer + received + 1, more, &got, nullptr);
+      got = got <= more ? got + 1 : 1;
+    }
+    const DWORD at = GetTickCount() - start;
+    for (DWORD i = 0; i < got; ++i) arrival_ms[received + i] = at;
+    received += got;
   }
   return received;
 }

@@ -18,6 +18,7 @@ from harness import (AS_USER, EMULATED, LINUX_BUILD, ROOT, TARGET, WINDOWS_BUILD
                      Meter, WineDriver, hold_port)
 
 DEADLINE = 1.0
+LATE_LISTEN = 3.0
 SLACK = 0.5 if TARGET == "linux" else 1.5
 GOOD = ("--range", "1", "--display", "1.234")
 
@@ -187,10 +188,16 @@ REPLIES = [
     (("--range", "0x42", "--display", "-20.5"), 0, ["Temperature, 200 °C range",
                                                      "display: -20.5 °C"]),
     (GOOD + ("--silent",), 3, ["0 of 5 bytes", "no reply: the meter is switched off"]),
-    # Late: past the deadline is as good as never.
-    (GOOD + ("--delay", "1300"), 3, ["0 of 5 bytes", "no reply"]),
-    # Too much: the first 5 bytes are the reading.
-    (GOOD + ("--flood",), 0, ["a plausible reading"]),
+    # Late: past the deadline the driver takes nothing, but the probe
+    # listens on and tells it from silence.
+    (GOOD + ("--delay", "1300"), 3, ["0 of 5 bytes", "the meter answers after 1"]),
+    # Later than the port's own time limit: the listening keeps to its own.
+    (GOOD + ("--delay", "2500"), 3, ["0 of 5 bytes", "the meter answers after 2"]),
+    # Too much: a meter that sends on unasked is a fault of its own.
+    (GOOD + ("--flood",), 4, ["the meter sends continuously"]),
+    # A few stray bytes after a whole reply leave the reading good.
+    (GOOD + ("--extra", "AA BB"), 0, ["a plausible reading",
+                                      "2 more bytes came within"]),
     # Hanging up mid-reply: a pseudo-terminal may drop the bytes before the
     # hang-up, so only the status and the quick end are sure. Wine may
     # wait out the deadline on a hung-up terminal, so only Linux is sure to
@@ -199,17 +206,21 @@ REPLIES = [
      ["of 5 bytes in"] + (["the line ended after"] if TARGET == "linux" else [])),
     # Bytes still coming near the deadline: a meter too slow, not a cable.
     (GOOD + ("--delay", "880", "--gap", "40"), 3, ["the meter answers too slowly"]),
-    (GOOD + ("--delay", "50", "--gap", "280"), 3, ["the meter answers too slowly"]),
+    (GOOD + ("--delay", "50", "--gap", "280"), 3, ["the meter answers too slowly",
+                                                "gives wrong readings, not only 777",
+                                                "What to do: connect the meter directly"]),
     (GOOD + ("--cut", "3"), 3, ["3 of 5 bytes", "cut short"]),
     (GOOD + ("--cut", "1"), 3, ["1 of 5 bytes", "cut short"]),
-    (("--range", "7", "--display", "1.234"), 4, ["range code 7 is not one of this meter's"]),
+    (("--range", "7", "--display", "1.234"), 4, ["range code 7 is not one of this meter's",
+                                                  "What to do: set the meter to one of its ranges"]),
     # HOLD is the meter's own code, but the driver has no value for it.
     (("--range", "0xFF", "--display", "1.234"), 4,
      ["range code 255 (0xFF): Hold (display frozen)",
       "the meter is on HOLD (display frozen): the driver answers 777 on every channel",
       "What to do: release HOLD on the meter"]),
     # Hundreds digit 15 (bits 2 to 5 all set).
-    (("--reply", "00 01 3D 00 00"), 4, ["a digit of the display is above 9"]),
+    (("--reply", "00 01 3D 00 00"), 4, ["a digit of the display is above 9",
+                                         "What to do: the reply is garbled"]),
 ]
 
 
@@ -222,7 +233,13 @@ class Replies(ProbeTest):
                 self.assertEqual(done.returncode, status, done.text)
                 for word in words:
                     self.assertIn(word, done.text)
-                self.assertLess(done.seconds, DEADLINE + SLACK + (1.0 if TARGET == "windows" else 0))
+                # A reply that is not whole is listened for past the deadline.
+                # Wine waits out the deadline on a hung-up terminal, then
+                # listens too.
+                listens = status == 3 and ("--hangup-after" not in options
+                                           or TARGET == "windows")
+                self.assertLess(done.seconds, DEADLINE + SLACK + (LATE_LISTEN if listens else 0)
+                                + (1.0 if TARGET == "windows" else 0))
                 self.assertEqual(meter.requests(), 1)
                 meter.stop()
 

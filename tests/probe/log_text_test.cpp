@@ -86,7 +86,7 @@ TEST(LocalTime, ASpreadsheetDateAndTime) {
             "2026-01-02 03:04:05.999");
 }
 
-TEST(LogRow, ValueAndUnitOnlyForAPlausibleReadingInEitherForm) {
+TEST(LogRow, ValueAndUnitOnlyForAReadingInEitherForm) {
   const LocalTime time = {2026, 12, 22, 17, 5, 3, 7, 60};
   struct Case {
     std::string reply;
@@ -122,6 +122,16 @@ TEST(LogRow, ValueAndUnitOnlyForAPlausibleReadingInEitherForm) {
       {std::string("\x00\xFF\x01\x20\x00", 5),
        Cause::hold,
        {"00 FF 01 20 00", "255", "Hold (display frozen)", "", "", "hold"},
+       ""},
+      // Five good bytes from a meter that sends on unasked may be out of
+      // frame: no value, and the cause says why.
+      {std::string("\x00\x01\x13\xCB\x00", 5),
+       Cause::flood,
+       {"00 01 13 CB 00", "1", "DC voltage, 2 V range", "", "", "flood"},
+       ""},
+      {std::string("\x00\x01\x13\xCB", 4),
+       Cause::slow,
+       {"00 01 13 CB", "1", "DC voltage, 2 V range", "", "", "slow"},
        ""},
   };
   for (const Case& c : cases) {

@@ -1,0 +1,36 @@
+#include "probe/examine.h"
+
+#include "driver/port_settings.h"
+#include "meter/meter.h"
+#include "ucommw32/ucommw32.h"
+
+namespace probe {
+
+Examined examine(const std::string& name, Patience patience) {
+  Examined examined;
+  examined.name = name;
+  examined.port = ports::describe(name);
+  ucommw32::set_port_mode(driver::kPortMode);
+  ucommw32::set_port_name(name);
+  ucommw32::port_close();
+  ucommw32::port_open();
+  examined.failure = ucommw32::port_open_failure();
+  if (examined.failure.kind != ucommw32::OpenFailureKind::none) {
+    ucommw32::port_close();
+    examined.failure_code = ports::error_name(examined.failure.system_code);
+    examined.why = ports::failure_facts(name, examined.failure.kind);
+    return examined;
+  }
+  // Who else has it open as the request goes out: a terminal left reading
+  // the port may take the reply and then end, as the line's settings give
+  // it an end of file.
+  examined.readers = ports::other_readers(name);
+  examined.reply = timed_exchange(patience);
+  ucommw32::port_close();
+  examined.meaning = interpret_reply(examined.reply.bytes);
+  examined.cause = reading_cause(examined.reply, examined.meaning,
+                                 !examined.readers.processes.empty());
+  return examined;
+}
+
+}  // namespace probe

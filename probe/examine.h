@@ -1,0 +1,34 @@
+// One port examined as the driver would use it: what the name stands for,
+// the open, the one timed exchange, what the reply means and its cause.
+// The diagnosis, --brief, the scan and the watch all take it from here.
+#ifndef PROBE_EXAMINE_H_
+#define PROBE_EXAMINE_H_
+
+#include <string>
+
+#include "probe/cause.h"
+#include "probe/ports.h"
+#include "probe/reading_report.h"
+#include "probe/timed_exchange.h"
+#include "ucommw32/open_failure.h"
+
+namespace probe {
+
+struct Examined {
+  std::string name;  // as given
+  ports::PortFacts port;
+  ucommw32::OpenFailure failure;  // kind none when the port opened
+  std::string failure_code;       // the system's name for its error code
+  ports::FailureFacts why;        // what the system shows of a failed open
+  TimedReply reply;
+  ReplyMeaning meaning;
+  ports::Readers readers;  // as the request went out
+  Cause cause = Cause::open_failed;
+};
+
+/// Opens the port as the driver does, exchanges once and closes it.
+Examined examine(const std::string& name, Patience patience);
+
+}  // namespace probe
+
+#endif  // PROBE_EXAMINE_H_

@@ -1,0 +1,133 @@
+"""One table of fault meters, each through every mode of the probe: the
+diagnosis, --brief, --scan and --watch --csv name the same cause, with the
+same exit status, whichever mode looks at the meter."""
+
+import csv
+import os
+import tempfile
+import unittest
+
+from harness import ROOT, TARGET, hold_port
+from test_probe import GOOD, ProbeTest
+
+# (what, meter options, exit status, the diagnosis's words, the one line's
+# words for --brief and --watch, the scan's words)
+FAULT_METERS = [
+    ("silent", GOOD + ("--silent",), 3, "no reply: the meter is switched off",
+     "silent (no reply, even", "silent (late?)"),
+    # The scan keeps to one deadline for all ports: it cannot wait for a
+    # late meter, and says that a silent port may be one.
+    ("late", GOOD + ("--delay", "1500"), 3, "the meter answers after 1",
+     "late: the meter answers after 1", "silent (late?)"),
+    ("at the deadline", GOOD + ("--delay", "1000"), 0, "a plausible reading",
+     "the meter answers: 1.234 V", "the meter answers: 1.234 V"),
+    # Right at the deadline the driver itself now and then misses the reply
+    # or part of it (9 runs in 10 took it whole on a loaded machine): the
+    # probe, on the same receive, then calls it late or too slow.
+    ("at the deadline", GOOD + ("--delay", "1000"), 3, "the meter answers after 10",
+     "late: the meter answers after 10", "silent (late?)"),
+    ("at the deadline", GOOD + ("--delay", "1000"), 3, "the meter answers too slowly",
+     "too slow: ", "too slow: "),
+    ("slow", GOOD + ("--gap", "300"), 3, "the meter answers too slowly",
+     "too slow: 4 of 5 bytes", "too slow: 4 of 5 bytes"),
+    ("cut", GOOD + ("--cut", "3"), 3, "the reply was cut short: 3 of 5 bytes",
+     "reply cut short: 3 of 5 bytes", "reply cut short: 3 of 5 bytes"),
+    ("flood", GOOD + ("--flood",), 4, "the meter sends continuously",
+     "sends continuously (", "sends continuously ("),
+    ("garbage", ("--reply", "13 CB 00 00 01"), 4,
+     "not a plausible reading from this meter",
+     "answers, but not like this meter: 13 CB 00 00 01",
+     "answers, but not like this meter: 13 CB 00 00 01"),
+    ("HOLD", ("--range", "0xFF", "--display", "1.234"), 4,
+     "the meter is on HOLD", "the meter is on HOLD", "the meter is on HOLD"),
+    ("held", GOOD, 1, "the port is held by another program",
+     "cannot open: the port is held by another program",
+     "cannot open: the port is held by another program"),
+]
+
+
+class FaultMeters(ProbeTest):
+    def fault_meter(self, what, options):
+        meter = self.meter(1, *options)
+        if what == "held":
+            holder = hold_port(self.probe.links[1])
+            self.addCleanup(os.close, holder)
+        return meter
+
+    def test_every_mode_names_the_same_cause_with_the_same_status(self):
+        name = self.probe.names[1]
+        handle, log = tempfile.mkstemp(suffix=".csv", dir=ROOT if TARGET == "windows" else None)
+        os.close(handle)
+        os.unlink(log)
+        self.addCleanup(lambda: os.path.exists(log) and os.unlink(log))
+        log_name = ("Z:" + log.replace("/", "\\")) if TARGET == "windows" else log
+        outcomes = {}  # (meter, mode): the rows it may match
+        for what, options, status, diagnosis, line, scanned in FAULT_METERS:
+            if what == "held" and TARGET != "linux":
+                continue  # Wine does not see a Linux process's lock
+            for mode in ("diagnosis", "brief", "scan", "watch"):
+                outcomes.setdefault((what, options, mode), []).append(
+                    (status, diagnosis, line, scanned))
+        for (what, options, mode), rows in outcomes.items():
+            with self.subTest(meter=what, mode=mode):
+                meter = self.fault_meter(what, options)
+                if mode == "diagnosis":
+                    done = self.probe.run("--port", name)
+                elif mode == "brief":
+                    done = self.probe.run("--brief", "--port", name)
+                elif mode == "scan":
+                    done = self.probe.run("--scan")
+                else:
+                    done = self.probe.run("--watch", "--port", name, "--interval", "0",
+                                          "--count", "1", "--csv", log_name)
+                    with open(log, newline="", encoding="utf-8") as file:
+                        done.row = list(csv.reader(file))[-1]
+                meter.stop()
+                failures = [self.mismatch(mode, done, *row) for row in rows]
+                self.assertIn(None, failures, "\n".join(map(str, failures)))
+
+    def test_a_reply_at_the_deadline_is_taken_most_times_as_the_driver_takes_it(self):
+        # The driver took it 9 times in 10 on a loaded machine; a probe whose
+        # clock started before the request called it too slow 9 times in 10.
+        name = self.probe.names[1]
+        taken = 0
+        for _ in range(5):
+            meter = self.meter(1, *GOOD, "--delay", "1000")
+            done = self.probe.run("--brief", "--port", name)
+            meter.stop()
+            if done.returncode == 0:
+                taken += 1
+                self.assertIn("the meter answers: 1.234 V", done.text)
+            else:
+                self.assertRegex(done.text, r"late: the meter answers after 10\d\d ms|too slow: ")
+        self.assertGreaterEqual(taken, 3)
+
+    def mismatch(self, mode, done, status, diagnosis, line, scanned):
+        """None when the run gave this row's cause, else what differs."""
+        name = self.probe.names[1]
+        text = done.text
+        if mode == "diagnosis":
+            wanted = (status, [diagnosis, "What to do: " if status else "a plausible reading"])
+        elif mode == "brief":
+            if text.count("\n") != 1:
+                return "not one line: %r" % text
+            wanted = (status, [line])
+        elif mode == "scan":
+            ours = [row for row in text.splitlines() if row.strip().startswith('"%s"' % name)]
+            if len(ours) != 1:
+                return "not one line for %s: %r" % (name, text)
+            text = ours[0]
+            wanted = (0 if status == 0 else 3, [scanned])
+        else:
+            device = self.probe.links[1] if TARGET == "linux" else name
+            if done.row[1] != device or (done.row[5] != "") != (status == 0):
+                return "row %r" % done.row
+            # The watch's own status is the whole watch's, not one cause's.
+            wanted = (None, [line])
+        if wanted[0] is not None and done.returncode != wanted[0]:
+            return "status %d, not %d: %r" % (done.returncode, wanted[0], text)
+        missing = [words for words in wanted[1] if words not in text]
+        return "no %r in %r" % (missing, text) if missing else None
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,231 @@
+// The cause of an exchange, its exit status and log keyword, and what the
+// probe says of it.
+#include "probe/cause.h"
+
+#include <gtest/gtest.h>
+
+#include "meter/reply_encoder.h"
+#include "probe/reply_words.h"
+
+namespace probe {
+
+using text::Language;
+
+namespace {
+
+const std::string kGood("\x00\x01\x13\xCB\x00", 5);   // 1.234 V
+const std::string kHold("\x00\xFF\x13\xCB\x00", 5);   // HOLD
+const std::string kCode7("\x00\x07\x13\xCB\x00", 5);  // no range of it
+
+struct Facts {
+  std::string bytes;
+  std::vector<uint32_t> arrival_ms;
+  uint32_t total_ms;
+  uint32_t after_bytes = 0;
+  uint32_t late_bytes = 0;
+  uint32_t late_ms = 0;
+  bool reader = false;
+};
+
+Examined examined_of(const Facts& facts, bool waited = true) {
+  Examined examined;
+  examined.failure = {};
+  examined.reply.bytes = facts.bytes;
+  examined.reply.arrival_ms = facts.arrival_ms;
+  examined.reply.total_ms = facts.total_ms;
+  examined.reply.after_bytes = facts.after_bytes;
+  examined.reply.after_ms = facts.after_bytes > 0 ? 12 : 0;
+  examined.reply.listened_late = waited && facts.bytes.size() < 5;
+  examined.reply.late_bytes = facts.late_bytes;
+  examined.reply.late_ms = facts.late_ms;
+  examined.reply.last_late_ms = facts.late_ms;
+  examined.readers.all_seen = true;
+  if (facts.reader) examined.readers.processes = {{"cat", 4242}};
+  examined.meaning = interpret_reply(facts.bytes);
+  examined.cause =
+      reading_cause(examined.reply, examined.meaning, facts.reader);
+  return examined;
+}
+
+TEST(Cause, TheExchangeNamesOneCauseWithItsStatusAndKeyword) {
+  struct Case {
+    const char* what;
+    Facts facts;
+    Cause cause;
+    int status;
+    const char* keyword;
+  };
+  const Case cases[] = {
+      {"whole and prompt", {kGood, {1, 1, 1, 1, 2}, 2}, Cause::ok, 0, "ok"},
+      {"whole at the deadline",
+       {kGood, {1000, 1000, 1000, 1000, 1001}, 1001},
+       Cause::ok,
+       0,
+       "ok"},
+      {"a few stray bytes after",
+       {kGood, {1, 1, 1, 1, 1}, 1, 3},
+       Cause::ok,
+       0,
+       "ok"},
+      {"another reply's worth after",
+       {kGood, {1, 1, 1, 1, 1}, 1, 5},
+       Cause::flood,
+       4,
+       "flood"},
+      {"a flood of a HOLD meter",
+       {kHold, {1, 1, 1, 1, 1}, 1, 175},
+       Cause::flood,
+       4,
+       "flood"},
+      {"HOLD", {kHold, {1, 1, 1, 1, 1}, 1}, Cause::hold, 4, "hold"},
+      {"a code of no range",
+       {kCode7, {1, 1, 1, 1, 1}, 1},
+       Cause::not_plausible,
+       4,
+       "not_plausible"},
+      {"silent", {"", {}, 1001}, Cause::no_reply, 3, "no_reply"},
+      {"late", {"", {}, 1001, 0, 5, 1502}, Cause::late, 3, "late"},
+      {"hung up at once", {"", {}, 2}, Cause::no_reply, 3, "no_reply"},
+      {"hung up mid-reply",
+       {kGood.substr(0, 2), {1, 1}, 5},
+       Cause::short_reply,
+       3,
+       "short"},
+      {"cut after a quick start",
+       {kGood.substr(0, 3), {10, 20, 30}, 1001},
+       Cause::short_reply,
+       3,
+       "short"},
+      {"a byte every 300 ms",
+       {kGood.substr(0, 4), {0, 300, 600, 900}, 1001},
+       Cause::slow,
+       3,
+       "slow"},
+      {"last byte near the deadline",
+       {kGood.substr(0, 3), {920, 960, 990}, 1001},
+       Cause::slow,
+       3,
+       "slow"},
+      {"a first byte past half the deadline",
+       {kGood.substr(0, 1), {501}, 1001},
+       Cause::slow,
+       3,
+       "slow"},
+      {"a first byte before half of it",
+       {kGood.substr(0, 1), {499}, 1001},
+       Cause::short_reply,
+       3,
+       "short"},
+      {"the rest came past the deadline",
+       {kGood.substr(0, 3), {10, 20, 30}, 1001, 0, 2, 1100},
+       Cause::slow,
+       3,
+       "slow"},
+      {"another reader, nothing came",
+       {"", {}, 1001, 0, 0, 0, true},
+       Cause::other_reader,
+       3,
+       "other_reader"},
+      {"another reader, part came",
+       {kGood.substr(0, 2), {1, 1}, 1001, 0, 0, 0, true},
+       Cause::other_reader,
+       3,
+       "other_reader"},
+      {"another reader, all came",
+       {kGood, {1, 1, 1, 1, 1}, 1, 0, 0, 0, true},
+       Cause::ok,
+       0,
+       "ok"},
+  };
+  for (const Case& c : cases) {
+    const Examined examined = examined_of(c.facts);
+    EXPECT_EQ(examined.cause, c.cause) << c.what;
+    EXPECT_EQ(status_code(exit_status(examined.cause)), c.status) << c.what;
+    EXPECT_EQ(csv_keyword(examined.cause), c.keyword) << c.what;
+    // Every cause but a reading has something to do about it, and a line
+    // of its own for the scan and the watch.
+    for (Language language : {Language::en, Language::fr}) {
+      EXPECT_EQ(cause_advice(examined, language).empty(), c.cause == Cause::ok)
+          << c.what;
+      EXPECT_FALSE(reading_words(examined, language).empty()) << c.what;
+      EXPECT_FALSE(cause_reasons(examined, language).empty()) << c.what;
+    }
+  }
+  EXPECT_EQ(status_code(exit_status(Cause::open_failed)), 1);
+  EXPECT_EQ(csv_keyword(Cause::open_failed), "open_failed");
+}
+
+TEST(Cause, TheWordsOfTheFaultsThatSendTechniciansTheWrongWay) {
+  const Examined late = examined_of({"", {}, 1001, 0, 5, 1502});
+  EXPECT_EQ(cause_reasons(late, Language::en).front(),
+            "the meter answers after 1502 ms, later than the driver's 1000 ms: "
+            "every reading will be 777 or another reading's reply");
+  EXPECT_EQ(
+      cause_reasons(late, Language::fr).front(),
+      "le multim\u00E8tre r\u00E9pond apr\u00E8s 1502 ms, plus tard que "
+      "les 1000 ms du pilote : chaque lecture sera 777 ou la r\u00E9ponse "
+      "d'une autre lecture");
+
+  const Examined flood = examined_of({kGood, {1, 1, 1, 1, 1}, 1, 175});
+  EXPECT_EQ(cause_reasons(flood, Language::en).front(),
+            "the meter sends continuously (175 bytes in 12 ms without a "
+            "request): readings may be taken out of frame");
+
+  const Examined slow =
+      examined_of({kGood.substr(0, 4), {0, 300, 600, 900}, 1001, 0, 1, 1200});
+  const std::vector<std::string> reasons = cause_reasons(slow, Language::en);
+  ASSERT_EQ(reasons.size(), 2u);
+  EXPECT_EQ(reasons[0],
+            "the meter answers too slowly: its last byte came at 1200 ms, and "
+            "the driver takes only what comes within 1000 ms");
+  EXPECT_NE(reasons[1].find("wrong readings, not only 777"), std::string::npos);
+  EXPECT_NE(reading_words(slow, Language::fr).find("lectures fausses"),
+            std::string::npos);
+
+  // Where the system hides some processes, a silent port may be another
+  // program's doing.
+  Examined hidden = examined_of({"", {}, 1001});
+  EXPECT_EQ(cause_reasons(hidden, Language::en)
+                .front()
+                .find(", or another program is reading this port"),
+            std::string::npos);
+  hidden.readers.all_seen = false;
+  EXPECT_NE(cause_reasons(hidden, Language::en)
+                .front()
+                .find(", or another program is reading this port"),
+            std::string::npos);
+
+  const Examined reader = examined_of({"", {}, 1001, 0, 0, 0, true});
+  EXPECT_EQ(reading_words(reader, Language::en),
+            "another program reads this port: cat (process 4242)");
+  EXPECT_EQ(cause_advice(reader, Language::fr),
+            "fermez cat (processus 4242), puis r\u00E9essayez.");
+
+  // The scan keeps to the deadline: it cannot tell a late meter from a
+  // silent one, and says so.
+  const Examined silent = examined_of({"", {}, 1001}, false);
+  EXPECT_NE(reading_words(silent, Language::en).find("silent (late?)"),
+            std::string::npos);
+  EXPECT_EQ(reading_words(examined_of({"", {}, 1001}), Language::en),
+            "silent (no reply, even 3000 ms past the deadline)");
+}
+
+TEST(Cause, A777FromAGoodReplyIsSaidToBeTrue) {
+  // 0.777 V on the 2 V range: ea 0 gives 777 mV.
+  const Examined examined = examined_of(
+      {meter::encode_reply(0x01, {false, 777, 1000}), {1, 1, 1, 1, 1}, 1});
+  ASSERT_EQ(examined.cause, Cause::ok);
+  const auto answers = driver_answers(examined.reply.bytes, '.');
+  ASSERT_EQ(answers[0].line, "777");
+  EXPECT_EQ(true_777_words(examined, answers, Language::en),
+            "ea 0, ead 0 = 777 here is a true reading, not the driver's \"no "
+            "value\"");
+  // Not for a reply that gave no reading, nor for one without a 777.
+  const Examined hold = examined_of({kHold, {1, 1, 1, 1, 1}, 1});
+  EXPECT_EQ(true_777_words(hold, driver_answers(kHold, '.'), Language::en), "");
+  const Examined good = examined_of({kGood, {1, 1, 1, 1, 1}, 1});
+  EXPECT_EQ(true_777_words(good, driver_answers(kGood, '.'), Language::en), "");
+}
+
+}  // namespace
+}  // namespace probe
