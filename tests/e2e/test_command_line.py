@@ -9,7 +9,7 @@ import subprocess
 import tempfile
 import unittest
 
-from harness import CRLF, LINUX_BUILD, SIM, TARGET, Meter
+from harness import AS_USER, CRLF, LINUX_BUILD, SIM, TARGET, Meter
 from test_probe import Probe
 
 DRIVER = os.path.join(LINUX_BUILD, "tes2730")
@@ -126,6 +126,16 @@ class CommandLine(unittest.TestCase):
                                       stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=10)
                 self.assertEqual(done.returncode, 1)
                 self.assertEqual(done.stderr.decode("utf-8"), line)
+        # A user who may not write where the link goes is told where.
+        with tempfile.TemporaryDirectory() as folder:
+            os.chmod(folder, 0o555)
+            link = os.path.join(folder, "meter")
+            done = subprocess.run([*AS_USER, SIM, "--link", link, "--lang", "en"],
+                                  stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=10)
+            self.assertEqual(done.returncode, 1)
+            self.assertEqual(done.stderr.decode("utf-8"),
+                             "tes2730-sim: --link %s: Permission denied (EACCES)\n" % link)
+            self.assertFalse(os.path.lexists(link))
 
     @unittest.skipUnless(TARGET == "linux", "the virtual meter runs beside the Linux build")
     def test_numbers_are_decimal_or_hexadecimal_never_octal(self):
