@@ -304,16 +304,19 @@ class RealPorts(unittest.TestCase):
         wait_for_adapter()
 
     def test_7b_a_watch_goes_on_across_an_unplug(self):
-        meter = start_meter("adapter", *TEMPERATURE)
+        meter = start_meter("adapter", *TEMPERATURE, "--delay", "300")
         count = 16
-        start("watch", "tes2730-probe --watch --port %s --interval 0.4 --count %d "
-              "--csv /tmp/watch.csv" % (ADAPTER, count))
-        meter.wait_for(3, "sent", timeout=20)
+        start("watch", "tes2730-probe --lang en --watch --port %s --interval 0.4 "
+              "--count %d --csv /tmp/watch.csv" % (ADAPTER, count))
+        # Unplugged while the third reading waits for its reply.
+        meter.wait_for(3, "request", timeout=20)
         machine.unplug_adapter()
         time.sleep(2.0)
         machine.plug_adapter()
-        _, status, _ = finish("watch", seconds=60)
+        output, status, _ = finish("watch", seconds=60)
         self.assertEqual(status, 0)
+        # That reading's line says the line ended, not that a meter is silent.
+        self.assertIn("unplugged", output.decode().splitlines()[2])
         table = machine.run("cat /tmp/watch.csv").stdout.decode("utf-8")
         rows = list(csv.DictReader(io.StringIO(table, newline="")))
         self.assertEqual(len(rows), count, table)
