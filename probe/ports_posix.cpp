@@ -144,10 +144,8 @@ std::vector<std::string> list_ports() {
   for (char** entry = environ; *entry != nullptr; ++entry) {
     const char* equals = strchr(*entry, '=');
     if (equals == nullptr || equals[1] == '\0') continue;
-    // Only the variables the driver looks up: COM1, not COM01 or com1.
     const std::string variable(*entry, static_cast<size_t>(equals - *entry));
-    const unsigned number = ucommw32::com_port_number(variable);
-    if (number != 0 && variable == "COM" + std::to_string(number)) {
+    if (const unsigned number = ucommw32::com_variable_number(variable)) {
       numbers.push_back(number);
     }
   }

@@ -20,6 +20,11 @@ unsigned com_port_number(std::string_view name) {
   return port;
 }
 
+unsigned com_variable_number(std::string_view variable) {
+  const unsigned port = com_port_number(variable);
+  return port != 0 && variable == "COM" + std::to_string(port) ? port : 0;
+}
+
 std::string device_path(std::string_view name, EnvironmentLookup lookup) {
   const unsigned port = com_port_number(name);
   if (port == 0) return std::string(name);

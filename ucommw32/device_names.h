@@ -14,6 +14,10 @@ using EnvironmentLookup = const char* (*)(const char* variable);
 /// and not 0); 0 for any other name.
 unsigned com_port_number(std::string_view name);
 
+/// The N of an environment variable the link looks up for "comN:": COM1,
+/// COM2, ... exactly so (not COM01, com1 or COM1:); 0 for any other.
+unsigned com_variable_number(std::string_view variable);
+
 /// "comN:" (any case, colon optional, N from 1) names the device in the
 /// environment variable COMN, else /dev/ttyS{N-1}; any other name is a path.
 std::string device_path(std::string_view name, EnvironmentLookup lookup);

@@ -30,6 +30,22 @@ TEST(ComPortNumber, ReadsComNamesOnly) {
   }
 }
 
+// The variables a port list may name: those device_path reads.
+TEST(ComVariableNumber, TakesTheVariablesTheLinkLooksUp) {
+  struct Case {
+    const char* variable;
+    unsigned number;
+  };
+  const Case cases[] = {
+      {"COM1", 1}, {"COM12", 12},  {"COM999", 999}, {"COM01", 0},
+      {"com1", 0}, {"Com1", 0},    {"COM1:", 0},    {"COM0", 0},
+      {"COM", 0},  {"COM1000", 0}, {"COMX", 0},     {"", 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(com_variable_number(c.variable), c.number) << c.variable;
+  }
+}
+
 TEST(DevicePath, MapsComNamesAndKeepsPaths) {
   struct Case {
     const char* name;
