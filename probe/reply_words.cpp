@@ -84,7 +84,7 @@ constexpr Message kAdviseCloseReaders = {
     " Close any other program that may read this port (a serial terminal "
     "left running, say).",
     " Fermez tout autre programme qui pourrait lire ce port (un terminal "
-    "série resté ouvert, par exemple)."};
+    "série resté ouvert, notamment)."};
 constexpr Message kAdviseCable = {
     "check the cable and its connectors, then try again.",
     "vérifiez le câble et ses connecteurs, puis réessayez."};
