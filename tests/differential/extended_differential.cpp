@@ -81,9 +81,9 @@ class Operands {
                 static_cast<uint16_t>(sign | (kBias - 40 + below(80)))};
       }
       case 6:  // the next rounding to double falls on a half or beside it
-        return {
-            ((bits() | kIntegerBit) & ~uint64_t{0x7FF}) | (0x400 + below(3) - 1),
-            static_cast<uint16_t>(sign | (kBias - 1100 + below(2200)))};
+        return {((bits() | kIntegerBit) & ~uint64_t{0x7FF}) |
+                    (0x400 + below(3) - 1),
+                static_cast<uint16_t>(sign | (kBias - 1100 + below(2200)))};
       case 7:  // halves and near-halves for the rounding to an integer
         return from_double((below(2) ? -1 : 1) *
                            (static_cast<double>(bits() >> below(64)) + 0.5));

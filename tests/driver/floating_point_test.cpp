@@ -5,23 +5,30 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <limits>
+#include <string>
 
 #include "channels/analog_scaling.h"
+#include "channels/extended.h"
+#include "driver/number_reader.h"
 #include "process/process_layer.h"
+#include "tests/common/extended_precision.h"
 
 namespace driver {
 namespace {
 
-// Every test starts with the x87 unit as a Windows loader may leave it:
-// 53-bit precision, round to nearest. A test whose arithmetic needs the
-// 64-bit significand must set it itself (ExtendedPrecisionTest), as the
-// driver's start-up does, or it fails here in both builds.
 uint16_t x87_control_word() {
   uint16_t control;
   asm volatile("fnstcw %0" : "=m"(control));
   return control;
 }
+
+// Every test starts with the x87 unit as a Windows loader may leave it:
+// 53-bit precision, round to nearest. A test whose arithmetic needs the
+// 64-bit significand must set it itself (ExtendedPrecisionTest), as the
+// driver's start-up does, or it fails here in both builds.
 
 class LoaderX87State : public testing::EmptyTestEventListener {
   void OnTestStart(const testing::TestInfo&) override {
@@ -81,6 +88,58 @@ TEST(FloatingPoint, DoubleArithmeticHasNoExcessPrecision) {
   volatile double half_ulp = 1.1102230246251565e-16;  // 2^-53
   const double sum = one + half_ulp;
   EXPECT_EQ(sum - one, 0.0);
+}
+
+long double native(channels::Extended x) {
+  long double v = 0;
+  std::memcpy(&v, &x.significand, sizeof x.significand);
+  std::memcpy(reinterpret_cast<unsigned char*>(&v) + 8, &x.sign_exponent,
+              sizeof x.sign_exponent);
+  return v;
+}
+
+using ExtendedLiterals = ExtendedPrecisionTest;
+
+TEST_F(ExtendedLiterals, TheConstantsAreTheCompilersLiterals) {
+  EXPECT_EQ(native(channels::kExtendedKelvinOffset), 273.15L);
+  EXPECT_EQ(native(channels::kExtendedTen), 10.0L);
+  EXPECT_EQ(native(channels::kExtendedHundred), 100.0L);
+  EXPECT_EQ(native(channels::kExtendedThousand), 1000.0L);
+  EXPECT_EQ(native(channels::kExtendedHalf), 0.5L);
+  EXPECT_EQ(native(channels::kExtendedInfinity), HUGE_VALL);
+}
+
+TEST_F(ExtendedLiterals, TheNumberReadersPowersAreTheLiterals) {
+  // The reader's value worked out again with the compiler's literals for
+  // 10^(2^i), for every exponent the grammar lets through.
+  constexpr long double kPowers[] = {
+      1e1L,   1e2L,   1e4L,   1e8L,    1e16L,   1e32L,   1e64L,
+      1e128L, 1e256L, 1e512L, 1e1024L, 1e2048L, 1e4096L,
+  };
+  auto power = [&](int64_t k) {
+    long double result = 1.0L;
+    for (const long double p : kPowers) {
+      if (k & 1) result *= p;
+      k >>= 1;
+    }
+    return result;
+  };
+  for (const uint64_t digits : {uint64_t{1}, uint64_t{9999999999999999999u}}) {
+    for (int64_t k = -4999; k <= 4999; ++k) {
+      const std::string word = std::to_string(digits) + "e" + std::to_string(k);
+      const long double d = static_cast<long double>(digits);
+      const long double magnitude = k >= 0 ? d * power(k) : d / power(-k);
+      const NumberResult got = read_number(word, '.');
+      if (std::isinf(magnitude)) {
+        EXPECT_EQ(got.status, NumberStatus::not_a_number) << word;
+      } else if (magnitude >= 0x1.fffffffffffff8p1023L) {
+        EXPECT_EQ(got.status, NumberStatus::overflow) << word;
+      } else {
+        ASSERT_EQ(got.status, NumberStatus::ok) << word;
+        EXPECT_EQ(got.value, static_cast<double>(magnitude)) << word;
+      }
+    }
+  }
 }
 
 }  // namespace
