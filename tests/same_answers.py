@@ -18,8 +18,10 @@ difference.
 """
 
 import argparse
+import concurrent.futures
 import os
 import random
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -97,6 +99,29 @@ def answer(command, link, words, locale):
     return done.stdout, done.returncode
 
 
+def answers_to(command, table):
+    """The driver's answer (line bytes, exit status) to every row."""
+    workdir = tempfile.mkdtemp(prefix="tes2730-same-")
+    link = os.path.join(workdir, "meter")
+    answers = []
+    try:
+        for options, words, locale in table:
+            meter = Meter(link, *options)
+            try:
+                answers.append(answer(command, link, words, locale))
+            finally:
+                meter.stop()
+    finally:
+        shutil.rmtree(workdir, ignore_errors=True)
+    return answers
+
+
+def answer_table(command):
+    program = os.path.join(os.path.dirname(command[-1]), "tests", "answer_table")
+    return subprocess.run([*command[:-1], program], stdout=subprocess.PIPE, check=True,
+                          timeout=600).stdout
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--seed", type=int, default=2730)
@@ -129,46 +154,42 @@ def main():
     table.append((("--range", "1", "--display", "1.234", "--cut", "3"), ["ea", "0"], "C.UTF-8"))
     table.append((("--silent",), ["ead", "0"], "C.UTF-8"))
 
-    workdir = tempfile.mkdtemp(prefix="tes2730-same-")
-    link = os.path.join(workdir, "meter")
+    # Each driver runs the table against meters of its own, the drivers
+    # side by side: each qemu-user run is mostly start-up and waiting.
+    with concurrent.futures.ThreadPoolExecutor(len(drivers)) as pool:
+        futures = {name: pool.submit(answers_to, command, table)
+                   for name, command in drivers.items()}
+        answers = {name: future.result() for name, future in futures.items()}
+        # The larger table of the arithmetic and formatting alone, in
+        # process: every range code, many display words, number words.
+        futures = {name: pool.submit(answer_table, command) for name, command in drivers.items()}
+        tables = {name: future.result() for name, future in futures.items()}
+
     differences = 0
-    runs = 0
-    for options, words, locale in table:
-        meter = Meter(link, *options)
-        try:
-            answers = {name: answer(command, link, words, locale)
-                       for name, command in drivers.items()}
-        finally:
-            meter.stop()
-        runs += len(answers)
-        reference = answers["x86-64"]
-        for name, got in answers.items():
+    for row, (options, words, locale) in enumerate(table):
+        reference = answers["x86-64"][row]
+        for name in drivers:
+            got = answers[name][row]
             if got != reference:
                 differences += 1
                 print("difference: %s %s %s: x86-64 %r, %s %r" %
                       (" ".join(options), " ".join(words), locale, reference, name, got))
-    os.rmdir(workdir)
     print("%d table rows, %d driver runs on %s, %d differences" %
-          (len(table), runs, ", ".join(drivers), differences))
+          (len(table), len(table) * len(drivers), ", ".join(drivers), differences))
 
-    # The larger table of the arithmetic and formatting alone, in process:
-    # every range code, many display words, number words.
-    tables = {}
-    for name, command in drivers.items():
-        program = os.path.join(os.path.dirname(command[-1]), "tests", "answer_table")
-        tables[name] = subprocess.run([*command[:-1], program], stdout=subprocess.PIPE,
-                                      check=True, timeout=600).stdout
     reference = tables["x86-64"].splitlines()
+    tables_differ = False
     for name, output in tables.items():
         lines = output.splitlines()
         different = [i for i, (a, b) in enumerate(zip(reference, lines)) if a != b]
         if len(lines) != len(reference) or different:
             differences += 1
+            tables_differ = True
             print("difference: answer_table on %s: %d lines of %d differ, first %r against %r" %
                   (name, len(different), len(reference),
                    lines[different[0]] if different else b"", reference[different[0]] if different else b""))
     print("answer table: %d lines, %s" %
-          (len(reference), "the same on " + ", ".join(tables) if not differences else "DIFFERENT"))
+          (len(reference), "DIFFERENT" if tables_differ else "the same on " + ", ".join(tables)))
     return 1 if differences else 0
 
 
