@@ -42,12 +42,13 @@ constexpr Message kHelpNotes = {
     "open,\n"
     "2 usage error, 3 no reply or fewer than 5 bytes, 4 a reply that is no "
     "plausible\n"
-    "reading (the meter on HOLD included). --scan: 0 when the meter answered "
-    "on a\n"
-    "port, 3 if not. --watch: 0, 3 when every reading failed. Every form: 5 "
-    "when\n"
-    "its output cannot be written (standard output, or the CSV file of\n"
-    "--watch).\n",
+    "reading (the meter on HOLD included) or a meter that sends unasked. "
+    "--scan:\n"
+    "0 when the meter answered on a port, 3 if not. --watch: 0, 3 when every "
+    "reading\n"
+    "failed. Every form: 5 when its output cannot be written (standard "
+    "output, or\n"
+    "the CSV file of --watch).\n",
     "Sous Linux, comN: (majuscules ou minuscules, deux-points facultatif) "
     "est le\n"
     "périphérique que nomme la variable COMN, sinon /dev/ttyS{N-1} ; tout "
@@ -67,12 +68,14 @@ constexpr Message kHelpNotes = {
     "ouvert, 2 erreur d'utilisation, 3 pas de réponse ou moins de 5 octets, 4 "
     "une\n"
     "réponse qui n'est pas une lecture plausible (multimètre en mode HOLD "
-    "compris).\n"
-    "--scan : 0 si le multimètre a répondu sur un port, 3 sinon. --watch : 0, "
-    "3 si\n"
-    "toutes les lectures ont échoué. Chaque forme : 5 si sa sortie ne peut "
-    "être\n"
-    "écrite (la sortie standard, ou le fichier CSV de --watch).\n"};
+    "compris)\n"
+    "ou un multimètre qui émet sans requête. --scan : 0 si le multimètre a "
+    "répondu\n"
+    "sur un port, 3 sinon. --watch : 0, 3 si toutes les lectures ont échoué. "
+    "Chaque\n"
+    "forme : 5 si sa sortie ne peut être écrite (la sortie standard, ou le "
+    "fichier\n"
+    "CSV de --watch).\n"};
 
 std::string help(Language language) {
   return cli::synopsis(kProgram, language) + "\n" +
