@@ -130,10 +130,7 @@ int watch(const Options& options, Language language) {
     const Examined examined = examine(options.port, Patience::listen_late);
     const std::string& reply = examined.reply.bytes;
     const ReplyMeaning& meaning = examined.meaning;
-    // Good only when its cause is a reading, as in the log.
-    ReplyMeaning counted = meaning;
-    counted.plausible = examined.cause == Cause::ok;
-    count_reading(tally, counted);
+    count_reading(tally, meaning, examined.cause);
 
     if (log != log_file::kNoFile) {
       const log_file::Outcome outcome = append_whole(

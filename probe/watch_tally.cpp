@@ -67,9 +67,11 @@ std::string number(double value, int decimals, const std::string& unit,
 
 }  // namespace
 
-void count_reading(Tally& tally, const ReplyMeaning& meaning) {
+void count_reading(Tally& tally, const ReplyMeaning& meaning, Cause cause) {
   ++tally.readings;
-  if (!meaning.plausible) return;
+  // The five bytes of a meter that sends on unasked may be plausible, and
+  // out of frame all the same.
+  if (cause != Cause::ok || !meaning.plausible) return;
   ++tally.good;
   Run& run = tally.current;
   if (run.count == 0 || run.code != meaning.code) run = Run{meaning.code};

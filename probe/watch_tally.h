@@ -8,6 +8,7 @@
 #include <string>
 
 #include "meter/range_codes.h"
+#include "probe/cause.h"
 #include "probe/reading_report.h"
 #include "text/language.h"
 
@@ -28,8 +29,9 @@ struct Tally {
   Run longest;
 };
 
-/// Counts one reading; the values of plausible ones, in the display's unit.
-void count_reading(Tally& tally, const ReplyMeaning& meaning);
+/// Counts one reading: good when its cause is a reading, and then its
+/// value, in the display's unit.
+void count_reading(Tally& tally, const ReplyMeaning& meaning, Cause cause);
 
 /// The sample standard deviation of the run; 0 for fewer than two values.
 double standard_deviation(const Run& run);

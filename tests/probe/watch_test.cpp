@@ -45,28 +45,37 @@ std::string volts(unsigned thousandths, bool positive = true) {
 
 TEST(WatchTally, TheWordsSayHowTheReadingsWent) {
   ASSERT_EQ(interpret_reply(volts(1200, false)).display, "-1.200");
-  const std::string silent;
-  const std::string hold("\x00\xFF\x01\x20\x00", 5);
-  const std::string kilohertz("\x00\x05\x12\x4B\x00", 5);  // 12.34 kHz
+  struct Reading {
+    std::string reply;
+    Cause cause;
+  };
+  const auto ok = [](const std::string& reply) {
+    return Reading{reply, Cause::ok};
+  };
+  const Reading silent = {"", Cause::no_reply};
+  const Reading hold = {std::string("\x00\xFF\x01\x20\x00", 5), Cause::hold};
+  const Reading kilohertz = ok(std::string("\x00\x05\x12\x4B\x00", 5));
+  // Plausible bytes from a meter that sends unasked are no reading.
+  const Reading flood = {volts(1999), Cause::flood};
   struct Case {
-    std::vector<std::string> replies;
+    std::vector<Reading> readings;
     std::string en;
     std::string fr;
     int status;
   };
   const Case cases[] = {
-      {{volts(1230), silent, volts(1240), volts(1234), hold},
-       "5 readings: 3 good, 2 failed. DC voltage, 2 V range, 3 readings: "
+      {{ok(volts(1230)), silent, ok(volts(1240)), flood, ok(volts(1234)), hold},
+       "6 readings: 3 good, 3 failed. DC voltage, 2 V range, 3 readings: "
        "min 1.230 V, mean 1.2347 V, max 1.240 V, standard deviation "
        "0.0050 V.\n",
-       "5 lectures : 3 bonnes, 2 \u00E9chou\u00E9es. S\u00E9rie la plus "
+       "6 lectures : 3 bonnes, 3 \u00E9chou\u00E9es. S\u00E9rie la plus "
        "longue, tension continue, "
        "calibre 2 V, 3 lectures : min 1,230 V, moyenne 1,2347 V, max "
        "1,240 V, \u00E9cart type 0,0050 V.\n",
        0},
       // The longest run on one range: the two kHz readings count, not the
       // lone volt reading, and a failed reading does not break the run.
-      {{volts(1000), kilohertz, silent, kilohertz},
+      {{ok(volts(1000)), kilohertz, silent, kilohertz},
        "4 readings: 3 good, 1 failed. Frequency, kHz range, 2 readings: "
        "min 12.34 kHz, mean 12.340 kHz, max 12.34 kHz, standard deviation "
        "0.000 kHz.\n",
@@ -75,7 +84,7 @@ TEST(WatchTally, TheWordsSayHowTheReadingsWent) {
        "calibre kHz, 2 lectures : min 12,34 kHz, moyenne 12,340 kHz, max "
        "12,34 kHz, \u00E9cart type 0,000 kHz.\n",
        0},
-      {{volts(1200, false)},
+      {{ok(volts(1200, false))},
        "1 reading: 1 good, 0 failed. DC voltage, 2 V range, 1 reading: min "
        "-1.200 V, mean -1.2000 V, max -1.200 V, standard deviation 0.0000 "
        "V.\n",
@@ -85,15 +94,15 @@ TEST(WatchTally, TheWordsSayHowTheReadingsWent) {
        "\u00E9cart type 0,0000 V.\n",
        0},
       // Every reading failed: no values, and the watch's status says so.
-      {{silent, hold},
-       "2 readings: 0 good, 2 failed.\n",
-       "2 lectures : 0 bonne, 2 \u00E9chou\u00E9es.\n",
+      {{silent, hold, flood},
+       "3 readings: 0 good, 3 failed.\n",
+       "3 lectures : 0 bonne, 3 \u00E9chou\u00E9es.\n",
        3},
   };
   for (const Case& c : cases) {
     Tally tally;
-    for (const std::string& reply : c.replies) {
-      count_reading(tally, interpret_reply(reply));
+    for (const Reading& reading : c.readings) {
+      count_reading(tally, interpret_reply(reading.reply), reading.cause);
     }
     EXPECT_EQ(tally_words(tally, Language::en), c.en);
     EXPECT_EQ(tally_words(tally, Language::fr), c.fr);
@@ -105,7 +114,7 @@ TEST(WatchTally, TheWordsSayHowTheReadingsWent) {
 TEST(WatchTally, TheSpreadIsTheSampleStandardDeviation) {
   Tally tally;
   for (unsigned v : {1000u, 1002u, 1004u, 1006u, 1008u}) {
-    count_reading(tally, interpret_reply(volts(v)));
+    count_reading(tally, interpret_reply(volts(v)), Cause::ok);
   }
   // Values 1.000 to 1.008 by 0.002: mean 1.004, sample variance 1e-5.
   EXPECT_NEAR(tally.longest.mean, 1.004, 1e-12);
