@@ -49,15 +49,16 @@ class InASpreadsheet(ProbeTest):
         self.addCleanup(shutil.rmtree, self.scratch, True)
 
     def log(self, name, *args):
-        """A watch of two readings, the first one failed, in French."""
+        """A failed reading (the meter on HOLD), then a good one, in French."""
         path = os.path.join(self.scratch, name)
-        meter = self.meter(1, "--range", "0x42", "--display", "-20.5", "--silent",
-                           "--faulty", "1")
         csv_name = ("Z:" + path.replace("/", "\\")) if TARGET == "windows" else path
-        done = self.probe.run("--watch", "--port", self.probe.names[1], "--interval", "0",
-                              "--count", "2", "--csv", csv_name, "--lang", "fr", *args)
-        self.assertEqual(done.returncode, 0, done)
-        meter.stop()
+        for display, status in ((("--range", "0xFF", "--display", "1"), 3),
+                                (("--range", "0x42", "--display", "-20.5"), 0)):
+            meter = self.meter(1, *display)
+            done = self.probe.run("--watch", "--port", self.probe.names[1], "--interval", "0",
+                                  "--count", "1", "--csv", csv_name, "--lang", "fr", *args)
+            self.assertEqual(done.returncode, status, done)
+            meter.stop()
         return path
 
     def convert(self, path, options):
@@ -78,7 +79,7 @@ class InASpreadsheet(ProbeTest):
         self.assertEqual([text for _, _, text in header],
                          ["time", "port", "reply", "range_code", "range", "value", "unit",
                           "status"])
-        self.assertEqual(failed[7][2], "no_reply")
+        self.assertEqual(failed[7][2], "hold")
         self.assertIsNone(failed[5][0])
         self.assertEqual(good[3][:2], ("float", "66"))
         self.assertEqual(good[4], ("string", None, "température, calibre 200 °C"))

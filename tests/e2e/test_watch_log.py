@@ -197,16 +197,16 @@ class WhatTheFileHolds(LogTest):
 
 class Pace(LogTest):
     def test_a_meter_back_after_an_outage_gets_no_burst_of_readings(self):
-        # Silent for the first 3 requests (a second each), then answering.
-        self.meter(1, *GOOD, "--silent", "--faulty", "3")
+        # Silent for the first 2 requests (seconds each), then answering.
+        self.meter(1, *GOOD, "--silent", "--faulty", "2")
         path = os.path.join(self.scratch, "outage.csv")
         done = self.probe.run("--watch", "--port", self.probe.names[1], "--interval", "0.3",
-                              "--count", "7", "--csv", self.name_of(path))
+                              "--count", "6", "--csv", self.name_of(path))
         self.assertEqual(done.returncode, 0, done)
         with open(path, newline="", encoding="utf-8") as file:
             rows = list(csv.reader(file))[1:]
-        self.assertEqual([row[7] for row in rows], ["no_reply"] * 3 + ["ok"] * 4)
-        times = [datetime.fromisoformat(row[0]) for row in rows[3:]]
+        self.assertEqual([row[7] for row in rows], ["no_reply"] * 2 + ["ok"] * 4)
+        times = [datetime.fromisoformat(row[0]) for row in rows[2:]]
         gaps = [(b - a).total_seconds() for a, b in zip(times, times[1:])]
         # One reading every 0.3 s from the last, not the missed ones at once.
         self.assertGreater(min(gaps), 0.2, gaps)
@@ -219,7 +219,7 @@ class Summary(LogTest):
                           "min 1.234 V, mean 1.2340 V, max 1.234 V, standard deviation 0.0000 V.",
                  "3 lectures : 3 bonnes, 0 échouée. Série la plus longue, tension continue, calibre 2 V, 3 lectures : "
                  "min 1,234 V, moyenne 1,2340 V, max 1,234 V, écart type 0,0000 V."),
-                (GOOD + ("--cut", "3"), 3, "3 readings: 0 good, 3 failed.",
+                (("--range", "0xFF", "--display", "1"), 3, "3 readings: 0 good, 3 failed.",
                  "3 lectures : 0 bonne, 3 échouées.")):
             with self.subTest(options=options):
                 meter = self.meter(1, *options)
