@@ -101,7 +101,7 @@ constexpr Message kAdviseTooSlow = {
 constexpr Message kAdviseFlood = {
     "switch off the meter's continuous sending (see its manual), or check "
     "that the device on this port is the meter and not another one.",
-    "coupez l'envoi continu du multimètre (voir son manuel), ou vérifiez "
+    "coupez l'envoi continu du multimètre (voir sa notice), ou vérifiez "
     "que l'appareil sur ce port est bien le multimètre et pas un autre."};
 constexpr Message kAdviseCloseReader = {"close {1}, then try again.",
                                         "fermez {1}, puis réessayez."};
