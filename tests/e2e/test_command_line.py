@@ -4,13 +4,12 @@ octal, arguments as the platform splits them, and port paths of any
 length. The driver itself has no options and keeps its contract."""
 
 import os
-import re
 import subprocess
 import tempfile
 import unittest
 
 from harness import AS_USER, CRLF, LINUX_BUILD, SIM, TARGET, Meter
-from test_probe import Probe
+from test_probe import ProbeTest
 
 DRIVER = os.path.join(LINUX_BUILD, "tes2730")
 OUTPUT_LOST = 5
@@ -23,18 +22,7 @@ def closed_pipe():
     return writer
 
 
-class CommandLine(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.probe = Probe()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.probe.close()
-
-    def setUp(self):
-        self.probe.clear()
-
+class CommandLine(ProbeTest):
     def programs(self):
         """Each companion of the build under test, as a command prefix."""
         yield "tes2730-probe", self.probe.command(self.probe.exe), self.probe.env()

@@ -3,7 +3,6 @@ symlink targets, a lock holder's process name) reaches the terminal with
 its control bytes escaped, so that no line is forged and no terminal
 repainted; the COM1= advice is one shell word a person can paste."""
 
-import ctypes
 import os
 import re
 import subprocess
@@ -12,8 +11,8 @@ import tempfile
 import time
 import unittest
 
-from harness import EMULATED, TARGET, Meter, hold_port
-from test_probe import Probe
+from harness import EMULATED, TARGET, Meter
+from test_probe import ProbeTest
 
 # C0 but the line end, DEL, C1 in UTF-8, and a lone C1 byte.
 RAW = re.compile(rb"[\x00-\x09\x0b-\x1f\x7f]|\xc2[\x80-\x9f]")
@@ -21,18 +20,7 @@ FORGED = "x\nInjected: the meter answers on com9:\x1b[2J\x07"
 SHOWN = "x\\x0AInjected: the meter answers on com9:\\x1B[2J\\x07"
 
 
-class OutsideText(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.probe = Probe()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.probe.close()
-
-    def setUp(self):
-        self.probe.clear()
-
+class OutsideText(ProbeTest):
     def assertClean(self, output, lines=None):
         output = output.replace(b"\r\n", b"\n")
         self.assertIsNone(RAW.search(output), output)

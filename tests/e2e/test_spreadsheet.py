@@ -8,13 +8,11 @@ give: UTF-8, comma, English numbers."""
 import os
 import shutil
 import subprocess
-import tempfile
 import unittest
 import xml.etree.ElementTree as ET
 from datetime import datetime
 
-from harness import ROOT, TARGET
-from test_probe import ProbeTest
+from test_watch_log import LogTest
 
 SOFFICE = shutil.which("soffice")
 TABLE = "{urn:oasis:names:tc:opendocument:xmlns:table:1.0}"
@@ -41,22 +39,14 @@ def cells(fods):
 
 
 @unittest.skipUnless(SOFFICE, "needs LibreOffice Calc (libreoffice-calc-nogui)")
-class InASpreadsheet(ProbeTest):
-    def setUp(self):
-        super().setUp()
-        self.scratch = tempfile.mkdtemp(prefix="tes2730-sheet-",
-                                        dir=ROOT if TARGET == "windows" else None)
-        self.addCleanup(shutil.rmtree, self.scratch, True)
-
+class InASpreadsheet(LogTest):
     def log(self, name, *args):
         """A failed reading (the meter on HOLD), then a good one, in French."""
         path = os.path.join(self.scratch, name)
-        csv_name = ("Z:" + path.replace("/", "\\")) if TARGET == "windows" else path
         for display, status in ((("--range", "0xFF", "--display", "1"), 3),
                                 (("--range", "0x42", "--display", "-20.5"), 0)):
             meter = self.meter(1, *display)
-            done = self.probe.run("--watch", "--port", self.probe.names[1], "--interval", "0",
-                                  "--count", "1", "--csv", csv_name, "--lang", "fr", *args)
+            done = self.watch(path, "--lang", "fr", *args)
             self.assertEqual(done.returncode, status, done)
             meter.stop()
         return path
