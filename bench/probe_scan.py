@@ -5,38 +5,17 @@ deadline, not one per port" can be read off. Figures are medians of a few
 runs; nothing is asserted."""
 
 import os
-import statistics
 import subprocess
 import sys
 import tempfile
-import time
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+from timing import ROOT, median_seconds, wine_env
+
 sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
 from harness import LINUX_BUILD, WINDOWS_BUILD, Meter  # noqa: E402
 
 RUNS = 5
 LINUX_PORTS = 8
-
-
-def wine_env():
-    out = subprocess.run([os.path.join(ROOT, "scripts", "wine-prefix")], check=True,
-                         stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, text=True).stdout
-    env = dict(os.environ)
-    for item in out.split("export ", 1)[1].split():
-        key, _, value = item.partition("=")
-        env[key] = value.strip("'")
-    return env
-
-
-def median_seconds(command, env):
-    times = []
-    for _ in range(RUNS):
-        start = time.monotonic()
-        subprocess.run(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                       timeout=60)
-        times.append(time.monotonic() - start)
-    return statistics.median(times)
 
 
 def main():
@@ -51,11 +30,11 @@ def main():
         env.update({"COM%d" % (n + 1): link for n, link in enumerate(links)})
         probe = os.path.join(LINUX_BUILD, "tes2730-probe")
         print("linux   diagnosis, meter answering:  %6.3f s" % median_seconds(
-            [probe, "--port", links[-1]], env))
+            [probe, "--port", links[-1]], env, RUNS))
         print("linux   diagnosis, meter silent:     %6.3f s" % median_seconds(
-            [probe, "--port", links[0]], env))
+            [probe, "--port", links[0]], env, RUNS))
         print("linux   scan of %d ports (+ sysfs), meter on the last: %6.3f s" % (
-            len(links), median_seconds([probe, "--scan"], env)))
+            len(links), median_seconds([probe, "--scan"], env, RUNS)))
         for meter in meters:
             meter.stop()
         meters = []
@@ -67,9 +46,9 @@ def main():
                             "--display", "1.234"))
         probe = os.path.join(WINDOWS_BUILD, "tes2730-probe.exe")
         print("windows diagnosis, meter answering:  %6.3f s" % median_seconds(
-            ["wine", probe, "--port", "COM2"], env))
+            ["wine", probe, "--port", "COM2"], env, RUNS))
         print("windows scan of the prefix's COM ports, meter on COM2: %6.3f s" % median_seconds(
-            ["wine", probe, "--scan"], env))
+            ["wine", probe, "--scan"], env, RUNS))
     finally:
         for meter in meters:
             meter.stop()

@@ -9,33 +9,16 @@ Nothing is asserted.
 """
 
 import os
-import statistics
 import subprocess
 import sys
-import time
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+from timing import ROOT, median_seconds, wine_env
+
 RUNS = 41
 
 
-def wine_env():
-    out = subprocess.run([os.path.join(ROOT, "scripts", "wine-prefix")], check=True,
-                         stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, text=True).stdout
-    env = dict(os.environ)
-    for item in out.split("export ", 1)[1].split():
-        key, _, value = item.partition("=")
-        env[key] = value.strip("'")
-    return env
-
-
 def median_ms(command, env, runs=RUNS):
-    times = []
-    for _ in range(runs):
-        start = time.perf_counter()
-        subprocess.run(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                       timeout=60)
-        times.append((time.perf_counter() - start) * 1000)
-    return statistics.median(times)
+    return median_seconds(command, env, runs) * 1000
 
 
 def main():
