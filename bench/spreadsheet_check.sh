@@ -30,7 +30,7 @@ PY
 for target in linux windows; do
   median=$(cd tests/e2e && median3 taskset -c 0,1 env TES2730_TARGET=$target \
     python3 -m unittest test_spreadsheet)
-  echo "spreadsheet suite, $target build (2 watches, 2 conversions): $median s"
+  echo "spreadsheet suite, $target build (4 short watches, 2 conversions): $median s"
 done
 
 printf '\xef\xbb\xbftime;value\r\n2026-12-24 09:15:03,276;-20,5\r\n' >"$scratch/log.csv"
