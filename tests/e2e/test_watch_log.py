@@ -89,9 +89,15 @@ class CannotGrow(LogTest):
         self.addCleanup(subprocess.run, ["umount", disk])
         filler = os.path.join(disk, "filler")
         with open(filler, "wb") as file:
-            file.write(b"x" * 8192)
+            file.write(b"x" * 12288)
         os.chmod(disk, 0o777)
         path = os.path.join(disk, "full.csv")
+        # A log that leaves room for a row or two on its last page, so
+        # that the disk is full after a few readings.
+        row = (b"2026-12-24T09:15:03.276+01:00,com1,00 01 13 CB 00,1,"
+               b"\"DC voltage, 2 V range\",1.234,V,ok\r\n")
+        with open(path, "wb") as file:
+            file.write(HEADER + row * ((3900 - len(HEADER)) // len(row)))
         done = self.watch(path, count=400)
         self.assertEqual(done.returncode, 5, done)
         message = done.stderr.decode("utf-8")
