@@ -1,9 +1,10 @@
-// What the integer and real analog input channels share: the row lookup of
-// their tables and the one fresh reading a value operation takes.
+// What the integer and real analog input channels share: the rows of their
+// tables, the cell lookup, and the one fresh reading a value operation takes.
 #ifndef CHANNELS_CHANNEL_TABLE_H_
 #define CHANNELS_CHANNEL_TABLE_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 
 #include "meter/range_codes.h"
@@ -11,14 +12,27 @@
 
 namespace channels {
 
-/// The row keyed by this range code; nullptr for a code without a row.
-template <typename Row, size_t kRows>
-constexpr const Row* find_row(const Row (&table)[kRows],
-                              meter::RangeCode code) {
-  for (const Row& row : table) {
-    if (row.code == code) return &row;
+/// One row of a channel table: a range code and its cell on each channel.
+template <typename Cell, int kChannels>
+struct ChannelRow {
+  meter::RangeCode code;
+  Cell channel[kChannels];
+};
+
+constexpr bool is_channel(int32_t channel, int channels) {
+  return channel >= 0 && channel < channels;
+}
+
+/// The cell (code, channel) of a table; empty for a code without a row or a
+/// channel the table does not serve.
+template <typename Cell, int kChannels, size_t kRows>
+constexpr Cell find_cell(const ChannelRow<Cell, kChannels> (&table)[kRows],
+                         meter::RangeCode code, int32_t channel, Cell empty) {
+  if (!is_channel(channel, kChannels)) return empty;
+  for (const auto& row : table) {
+    if (row.code == code) return row.channel[channel];
   }
-  return nullptr;
+  return empty;
 }
 
 /// Takes one reading; the range code comes from the reply's second byte.

@@ -9,15 +9,8 @@ namespace {
 
 using namespace meter;
 
-struct ValueRow {
-  RangeCode code;
-  IntegerScale channel[kIntegerChannels];
-};
-
-struct LabelRow {
-  RangeCode code;
-  const char* channel[kIntegerChannels];
-};
+using ValueRow = ChannelRow<IntegerScale, kIntegerChannels>;
+using LabelRow = ChannelRow<const char*, kIntegerChannels>;
 
 // Cells: x1 = round(v), x10 = round(v x 10), ..., _o adds 32768 to the
 // rounded value, kelvin = round(v + 273.15), no = no_reading (777).
@@ -116,15 +109,10 @@ constexpr LabelRow kLabels[] = {
 };
 // clang-format on
 
-bool is_channel(int32_t channel) {
-  return channel >= 0 && channel < kIntegerChannels;
-}
-
 }  // namespace
 
 IntegerScale integer_channel_scale(RangeCode code, int32_t channel) {
-  const ValueRow* row = is_channel(channel) ? find_row(kValues, code) : nullptr;
-  return row != nullptr ? row->channel[channel] : IntegerScale::no;
+  return find_cell(kValues, code, channel, IntegerScale::no);
 }
 
 int32_t integer_channel_value(RangeCode code, int32_t channel, double v) {
@@ -132,12 +120,11 @@ int32_t integer_channel_value(RangeCode code, int32_t channel, double v) {
 }
 
 const char* integer_channel_name(RangeCode code, int32_t channel) {
-  const LabelRow* row = is_channel(channel) ? find_row(kLabels, code) : nullptr;
-  return row != nullptr ? row->channel[channel] : "";
+  return find_cell(kLabels, code, channel, "");
 }
 
 int32_t ea(int32_t channel) {
-  if (!is_channel(channel)) return no_reading;
+  if (!is_channel(channel, kIntegerChannels)) return no_reading;
   const auto reading = take_reading();
   if (!reading) return no_reading;
   return integer_channel_value(reading->range_code, channel, reading->value);

@@ -9,15 +9,8 @@ namespace {
 
 using namespace meter;
 
-struct ValueRow {
-  RangeCode code;
-  RealScale channel[kRealChannels];
-};
-
-struct LabelRow {
-  RangeCode code;
-  const char* channel[kRealChannels];
-};
+using ValueRow = ChannelRow<RealScale, kRealChannels>;
+using LabelRow = ChannelRow<const char*, kRealChannels>;
 
 // Cells: v unchanged, v_x10 = v x 10, v_div10 = v / 10, ...,
 // kelvin = v + 273.15, kelvin_x10_o = round((v + 273.15) x 10) + 32768,
@@ -119,15 +112,10 @@ constexpr LabelRow kLabels[] = {
 };
 // clang-format on
 
-bool is_channel(int32_t channel) {
-  return channel >= 0 && channel < kRealChannels;
-}
-
 }  // namespace
 
 RealScale real_channel_scale(RangeCode code, int32_t channel) {
-  const ValueRow* row = is_channel(channel) ? find_row(kValues, code) : nullptr;
-  return row != nullptr ? row->channel[channel] : RealScale::no;
+  return find_cell(kValues, code, channel, RealScale::no);
 }
 
 double real_channel_value(RangeCode code, int32_t channel, double value) {
@@ -135,12 +123,11 @@ double real_channel_value(RangeCode code, int32_t channel, double value) {
 }
 
 const char* real_channel_name(RangeCode code, int32_t channel) {
-  const LabelRow* row = is_channel(channel) ? find_row(kLabels, code) : nullptr;
-  return row != nullptr ? row->channel[channel] : "";
+  return find_cell(kLabels, code, channel, "");
 }
 
 double ead(int32_t channel) {
-  if (!is_channel(channel)) return no_reading_real;
+  if (!is_channel(channel, kRealChannels)) return no_reading_real;
   const auto reading = take_reading();
   if (!reading) return no_reading_real;
   return real_channel_value(reading->range_code, channel, reading->value);
