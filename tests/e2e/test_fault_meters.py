@@ -11,38 +11,38 @@ from harness import ROOT, TARGET, hold_port
 from test_probe import GOOD, ProbeTest
 
 # (what, meter options, exit status, the diagnosis's words, the one line's
-# words for --brief and --watch, the scan's words)
+# words for --brief and --watch, the scan's words, the log's status keyword)
 FAULT_METERS = [
     ("silent", GOOD + ("--silent",), 3, "no reply: the meter is switched off",
-     "silent (no reply, even", "silent (late?)"),
+     "silent (no reply, even", "silent (late?)", "no_reply"),
     # The scan keeps to one deadline for all ports: it cannot wait for a
     # late meter, and says that a silent port may be one.
     ("late", GOOD + ("--delay", "1500"), 3, "the meter answers after 1",
-     "late: the meter answers after 1", "silent (late?)"),
+     "late: the meter answers after 1", "silent (late?)", "late"),
     ("at the deadline", GOOD + ("--delay", "1000"), 0, "a plausible reading",
-     "the meter answers: 1.234 V", "the meter answers: 1.234 V"),
+     "the meter answers: 1.234 V", "the meter answers: 1.234 V", "ok"),
     # Right at the deadline the driver itself now and then misses the reply
     # or part of it (9 runs in 10 took it whole on a loaded machine): the
     # probe, on the same receive, then calls it late or too slow.
     ("at the deadline", GOOD + ("--delay", "1000"), 3, "the meter answers after 10",
-     "late: the meter answers after 10", "silent (late?)"),
+     "late: the meter answers after 10", "silent (late?)", "late"),
     ("at the deadline", GOOD + ("--delay", "1000"), 3, "the meter answers too slowly",
-     "too slow: ", "too slow: "),
+     "too slow: ", "too slow: ", "slow"),
     ("slow", GOOD + ("--gap", "300"), 3, "the meter answers too slowly",
-     "too slow: 4 of 5 bytes", "too slow: 4 of 5 bytes"),
+     "too slow: 4 of 5 bytes", "too slow: 4 of 5 bytes", "slow"),
     ("cut", GOOD + ("--cut", "3"), 3, "the reply was cut short: 3 of 5 bytes",
-     "reply cut short: 3 of 5 bytes", "reply cut short: 3 of 5 bytes"),
+     "reply cut short: 3 of 5 bytes", "reply cut short: 3 of 5 bytes", "short"),
     ("flood", GOOD + ("--flood",), 4, "the meter sends continuously",
-     "sends continuously (", "sends continuously ("),
+     "sends continuously (", "sends continuously (", "flood"),
     ("garbage", ("--reply", "13 CB 00 00 01"), 4,
      "not a plausible reading from this meter",
      "answers, but not like this meter: 13 CB 00 00 01",
-     "answers, but not like this meter: 13 CB 00 00 01"),
+     "answers, but not like this meter: 13 CB 00 00 01", "not_plausible"),
     ("HOLD", ("--range", "0xFF", "--display", "1.234"), 4,
-     "the meter is on HOLD", "the meter is on HOLD", "the meter is on HOLD"),
+     "the meter is on HOLD", "the meter is on HOLD", "the meter is on HOLD", "hold"),
     ("held", GOOD, 1, "the port is held by another program",
      "cannot open: the port is held by another program",
-     "cannot open: the port is held by another program"),
+     "cannot open: the port is held by another program", "open_failed"),
 ]
 
 
@@ -62,12 +62,12 @@ class FaultMeters(ProbeTest):
         self.addCleanup(lambda: os.path.exists(log) and os.unlink(log))
         log_name = ("Z:" + log.replace("/", "\\")) if TARGET == "windows" else log
         outcomes = {}  # (meter, mode): the rows it may match
-        for what, options, status, diagnosis, line, scanned in FAULT_METERS:
+        for what, options, status, diagnosis, line, scanned, keyword in FAULT_METERS:
             if what == "held" and TARGET != "linux":
                 continue  # Wine does not see a Linux process's lock
             for mode in ("diagnosis", "brief", "scan", "watch"):
                 outcomes.setdefault((what, options, mode), []).append(
-                    (status, diagnosis, line, scanned))
+                    (status, diagnosis, line, scanned, keyword))
         for (what, options, mode), rows in outcomes.items():
             with self.subTest(meter=what, mode=mode):
                 meter = self.fault_meter(what, options)
@@ -102,7 +102,7 @@ class FaultMeters(ProbeTest):
                 self.assertRegex(done.text, r"late: the meter answers after 10\d\d ms|too slow: ")
         self.assertGreaterEqual(taken, 3)
 
-    def mismatch(self, mode, done, status, diagnosis, line, scanned):
+    def mismatch(self, mode, done, status, diagnosis, line, scanned, keyword):
         """None when the run gave this row's cause, else what differs."""
         name = self.probe.names[1]
         text = done.text
@@ -120,11 +120,13 @@ class FaultMeters(ProbeTest):
             wanted = (0 if status == 0 else 3, [scanned])
         else:
             device = self.probe.links[1] if TARGET == "linux" else name
-            if done.row[1] != device or (done.row[5] != "") != (status == 0):
+            if (done.row[1] != device or (done.row[5] != "") != (status == 0)
+                    or done.row[-1] != keyword):
                 return "row %r" % done.row
-            # The watch's own status is the whole watch's, not one cause's.
-            wanted = (None, [line])
-        if wanted[0] is not None and done.returncode != wanted[0]:
+            # One reading: the watch's status is 0 for a reading, 3 when it
+            # failed.
+            wanted = (0 if status == 0 else 3, [line])
+        if done.returncode != wanted[0]:
             return "status %d, not %d: %r" % (done.returncode, wanted[0], text)
         missing = [words for words in wanted[1] if words not in text]
         return "no %r in %r" % (missing, text) if missing else None
