@@ -86,6 +86,10 @@ class FaultMeters(ProbeTest):
                 failures = [self.mismatch(mode, done, *row) for row in rows]
                 self.assertIn(None, failures, "\n".join(map(str, failures)))
 
+    # Under Wine the driver itself takes a reply at exactly the deadline
+    # about one time in two (Wine's timers), so a count there measures Wine,
+    # not the probe, whose receive is the driver's own on both builds.
+    @unittest.skipIf(TARGET == "windows", "Wine's driver takes this reply one time in two")
     def test_a_reply_at_the_deadline_is_taken_most_times_as_the_driver_takes_it(self):
         # The driver took it 9 times in 10 on a loaded machine; a probe whose
         # clock started before the request called it too slow 9 times in 10.
