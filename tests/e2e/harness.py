@@ -19,9 +19,6 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 LINUX_BUILD = os.environ.get("TES2730_LINUX_BUILD", os.path.join(ROOT, "build", "linux"))
 WINDOWS_BUILD = os.environ.get("TES2730_WINDOWS_BUILD", os.path.join(ROOT, "build", "windows"))
 TARGET = os.environ.get("TES2730_TARGET", "linux")
-# Set when the Linux programs under test are another CPU's, run under
-# qemu-user: their own child processes cannot start there.
-EMULATED = os.environ.get("TES2730_EMULATED", "") != ""
 SIM = os.path.join(LINUX_BUILD, "tes2730-sim")
 
 CRLF = b"\r\n"

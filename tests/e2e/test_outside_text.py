@@ -11,7 +11,7 @@ import tempfile
 import time
 import unittest
 
-from harness import EMULATED, TARGET, Meter
+from harness import TARGET, Meter
 from test_probe import ProbeTest
 
 # C0 but the line end, DEL, C1 in UTF-8, and a lone C1 byte.
@@ -40,7 +40,6 @@ class OutsideText(ProbeTest):
         self.assertNotIn("\nInjected", full.stdout.decode("utf-8"))
 
     @unittest.skipUnless(TARGET == "linux", "COMn variables are the Linux build's")
-    @unittest.skipIf(EMULATED, "qemu-user cannot start the probe's children without binfmt_misc")
     def test_a_com_variable_cannot_forge_a_scan_line(self):
         done = subprocess.run([self.probe.exe, "--scan"], stdout=subprocess.PIPE,
                               stderr=subprocess.PIPE, timeout=60,
@@ -115,7 +114,6 @@ class OutsideText(ProbeTest):
         self.assertEqual(scan.wait(timeout=30), 3)
 
     @unittest.skipUnless(TARGET == "linux", "the COM1= advice is for the Linux driver")
-    @unittest.skipIf(EMULATED, "qemu-user cannot start the probe's children without binfmt_misc")
     def test_the_com1_advice_is_one_word_to_paste(self):
         folder = tempfile.mkdtemp(dir=self.probe.workdir)
         os.chmod(folder, 0o755)

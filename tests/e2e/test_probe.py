@@ -14,7 +14,7 @@ import tempfile
 import time
 import unittest
 
-from harness import (AS_USER, EMULATED, LINUX_BUILD, ROOT, TARGET, WINDOWS_BUILD, WINE_ENVIRONMENT,
+from harness import (AS_USER, LINUX_BUILD, ROOT, TARGET, WINDOWS_BUILD, WINE_ENVIRONMENT,
                      Meter, WineDriver, hold_port)
 
 DEADLINE = 1.0
@@ -332,18 +332,16 @@ class AsAUser(ProbeTest):
             done = self.probe.run("--watch", "--port", self.probe.names[2], "--interval", "0",
                                   "--count", "2", "--csv", log, prefix=AS_USER)
             self.assertEqual(done.returncode, 0, done)
-        if not EMULATED:  # qemu-user cannot start the scan's children
-            done = self.probe.run("--scan", prefix=AS_USER)
-            self.assertEqual(done.returncode, 0, done.text)
-            self.assertIn("COM1=%s" % self.probe.links[2], done.text)
+        done = self.probe.run("--scan", prefix=AS_USER)
+        self.assertEqual(done.returncode, 0, done.text)
+        self.assertIn("COM1=%s" % self.probe.links[2], done.text)
         with open(log, newline="", encoding="utf-8") as file:
             rows = list(csv.reader(file))
         self.assertEqual(len(rows), 5)
         self.assertTrue(all(row[5] == "1.234" for row in rows[1:]), rows)
-        self.assertEqual(meter.requests(), 6 if EMULATED else 7)
+        self.assertEqual(meter.requests(), 7)
 
 
-@unittest.skipIf(EMULATED, "qemu-user cannot start the probe's children without binfmt_misc")
 class Scan(ProbeTest):
     def test_the_scan_finds_the_meter_on_the_second_port_within_about_one_deadline(self):
         self.meter(1, *GOOD, "--silent")
