@@ -121,11 +121,13 @@ constexpr cli::Option kOptions[] = {
     {"--link", nullptr, kLink, cli::kText, &kPathName, kServe, kNoMode,
      {"also make a symlink to the terminal at PATH; an\n"
       "earlier symlink there is replaced, anything else\n"
-      "is refused; removed at exit if it is still ours",
+      "is refused; removed at exit if it is still ours;\n"
+      "another user's link: choose another path",
       "créer aussi un lien symbolique vers le terminal en\n"
       "CHEMIN ; un lien déjà là est remplacé, tout autre\n"
       "fichier est refusé ; supprimé à la sortie s'il est\n"
-      "toujours le nôtre"},
+      "toujours le nôtre ; lien d'un autre utilisateur :\n"
+      "choisissez un autre chemin"},
      &kOtherHeading},
     {"--lang", nullptr, kLang, cli::kLanguage, &cli::kLanguageShown, cli::kAllModes, kNoMode,
      {"the language of these texts (default: the locale's)",

@@ -47,6 +47,13 @@ constexpr Message kExample = {
 constexpr Message kLinkRefused = {"exists and is not a symbolic link",
                                   "existe et n'est pas un lien symbolique"};
 
+constexpr Message kLinkNotReplaced = {
+    "the symlink there cannot be replaced ({1}): it belongs to another user, "
+    "or its folder is not yours to change; choose another path",
+    "le lien déjà là ne peut pas être remplacé ({1}) : il appartient à un "
+    "autre utilisateur, ou son dossier ne vous est pas ouvert en écriture ; "
+    "choisissez un autre chemin"};
+
 }  // namespace
 
 std::string usage(Language language) {
@@ -67,6 +74,11 @@ std::string usage(Language language) {
 
 std::string link_refused_text(Language language) {
   return text(language, kLinkRefused);
+}
+
+std::string link_not_replaced_text(Language language,
+                                   std::string_view error_name) {
+  return fill(text(language, kLinkNotReplaced), {error_name});
 }
 
 }  // namespace sim

@@ -5,6 +5,7 @@
 #define SIM_SIM_TEXTS_H_
 
 #include <string>
+#include <string_view>
 
 #include "text/language.h"
 
@@ -15,6 +16,11 @@ std::string usage(text::Language language);
 
 /// Why a --link path that is there and is not a symlink is refused.
 std::string link_refused_text(text::Language language);
+
+/// Why an earlier symlink at the --link path could not be removed (another
+/// user's, in a sticky folder such as /tmp), given the system's error name.
+std::string link_not_replaced_text(text::Language language,
+                                   std::string_view error_name);
 
 }  // namespace sim
 

@@ -147,10 +147,13 @@ int main(int argc, char** argv) {
   if (options.mode == sim::Mode::version) {
     return say(std::string("tes2730-sim " TES2730_VERSION "\n"));
   }
+  const auto error_name = [](int number) {
+    return strerrorname_np(number) != nullptr
+               ? std::string(strerrorname_np(number))
+               : std::to_string(number);
+  };
   const auto fail = [&](std::string_view what, int number) {
-    const std::string name = strerrorname_np(number) != nullptr
-                                 ? strerrorname_np(number)
-                                 : std::to_string(number);
+    const std::string name = error_name(number);
     fputs(cli::error_line(
               sim::kProgram.name, language,
               {what, std::string(strerror(number)) + " (" + name + ")"})
@@ -200,9 +203,18 @@ int main(int argc, char** argv) {
               stderr);
         return cli::kUsageStatus;
       }
-      unlink(options.link.c_str());
+      // Another user's link in a sticky folder, or a folder not ours to
+      // write, keeps its link: say so rather than the EEXIST that follows.
+      if (unlink(options.link.c_str()) != 0 && errno != ENOENT) {  // -1: errno
+        fputs(cli::error_line(sim::kProgram.name, language,
+                              {shown, sim::link_not_replaced_text(
+                                          language, error_name(errno))})
+                  .c_str(),
+              stderr);
+        return 1;
+      }
     }
-    if (symlink(slave_path.c_str(), options.link.c_str()) != 0) {
+    if (symlink(slave_path.c_str(), options.link.c_str()) != 0) {  // -1: errno
       return fail(shown, errno);
     }
   }

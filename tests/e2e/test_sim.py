@@ -10,7 +10,7 @@ import tempfile
 import time
 import unittest
 
-from harness import CRLF, LINUX_BUILD, SIM, TARGET, Meter
+from harness import AS_USER, CRLF, LINUX_BUILD, SIM, TARGET, Meter
 
 DRIVER = os.path.join(LINUX_BUILD, "tes2730")
 
@@ -35,6 +35,25 @@ class VirtualMeter(unittest.TestCase):
         self.assertIn(b"not a symbolic link", done.stderr)
         with open(self.link) as precious:
             self.assertEqual(precious.read(), "precious\n")
+
+    def test_link_of_another_user_is_kept_and_another_path_advised(self):
+        # As root: a sticky shared folder like /tmp, the link root's and the
+        # meter run as nobody. Otherwise a folder the user may not write.
+        os.symlink("/dev/null", self.link)
+        os.chmod(self.folder.name, 0o1777 if AS_USER else 0o555)
+        self.addCleanup(os.chmod, self.folder.name, 0o700)
+        for lang, advice in (("en", "choose another path"), ("fr", "choisissez un autre chemin")):
+            with self.subTest(lang=lang):
+                done = subprocess.run([*AS_USER, SIM, "--link", self.link, "--lang", lang],
+                                      stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                      timeout=10)
+                self.assertEqual(done.returncode, 1, done.stderr)
+                stderr = done.stderr.decode("utf-8")
+                self.assertEqual(stderr.count("\n"), 1, stderr)
+                self.assertIn(advice, stderr)
+                self.assertRegex(stderr, r"\((EPERM|EACCES)\)")
+                self.assertNotIn("File exists", stderr)
+                self.assertEqual(os.readlink(self.link), "/dev/null")
 
     def test_link_replaces_a_symlink_and_removes_only_its_own(self):
         os.symlink("/dev/null", self.link)
