@@ -32,15 +32,19 @@ constexpr Message kAbout = {
 
 constexpr Message kExample = {
     "Example, for the Linux driver:\n"
-    "  tes2730-sim --link /tmp/meter --range 0x42 --display 25.0 >/dev/null &\n"
-    "  until [ -e /tmp/meter ]; do sleep 0.1; done\n"
-    "  COM1=/tmp/meter tes2730 ead 2\n"
+    "  tes2730-sim --link /tmp/meter-25 --range 0x42 --display 25.0 >/dev/null "
+    "&\n"
+    "  until [ -e /tmp/meter-25 ]; do sleep 0.1; done\n"
+    "  COM1=/tmp/meter-25 tes2730 ead 2\n"
+    "  kill $!\n"
     "\n"
     "Range codes:\n",
     "Essai avec le pilote Linux :\n"
-    "  tes2730-sim --link /tmp/meter --range 0x42 --display 25,0 >/dev/null &\n"
-    "  until [ -e /tmp/meter ]; do sleep 0.1; done\n"
-    "  COM1=/tmp/meter tes2730 ead 2\n"
+    "  tes2730-sim --link /tmp/meter-25 --range 0x42 --display 25,0 >/dev/null "
+    "&\n"
+    "  until [ -e /tmp/meter-25 ]; do sleep 0.1; done\n"
+    "  COM1=/tmp/meter-25 tes2730 ead 2\n"
+    "  kill $!\n"
     "\n"
     "Codes de calibre :\n"};
 
