@@ -71,6 +71,20 @@ class FrenchTexts(unittest.TestCase):
                 self.assertIsNone(re.search(r"[^\s\d]:(\s|$)", prose, re.M),
                                   re.search(r".*[^\s\d]:(\s|$).*", prose, re.M))
 
+    def test_man_pages_never_break_before_the_french_punctuation(self):
+        # The space before ; : ! ? and inside « » holds at every width a
+        # terminal may have.
+        man = os.path.join(ROOT, "man", "fr")
+        for name in sorted(os.listdir(man)):
+            for width in range(50, 201, 10):
+                with self.subTest(page=name, width=width):
+                    shown = run("man", "-l", os.path.join(man, name),
+                                env={"PATH": os.environ["PATH"], "MANWIDTH": str(width),
+                                     "LC_ALL": "C.UTF-8"})
+                    self.assertIsNone(re.search(r"^\s*[;:!?»]", shown, re.M),
+                                      re.search(r"^\s*[;:!?»].*", shown, re.M))
+                    self.assertIsNone(re.search(r"«\S|\S»", shown))
+
 
 if __name__ == "__main__":
     unittest.main()
