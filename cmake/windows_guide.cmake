@@ -1,8 +1,10 @@
 # The guides for the lab, in the zip: LISEZMOI.txt (French) and README.txt
 # (English), plain text from their own sources, each with the probe's
-# channel guide in its language; UTF-8 with CR LF, so that Notepad shows
-# them as written. The package checks compare both channel guides with what
-# the packaged probe prints.
+# channel guide in its language; UTF-8 with CR LF and a byte order mark, so
+# that Notepad shows them as written: Notepad before Windows 10 1903 reads a
+# file without the mark as the ANSI code page and garbles the accents. The
+# sources have no mark. The package checks compare both channel guides with
+# what the packaged probe prints.
 set(guide_dir ${PROJECT_BINARY_DIR}/packaging)
 set(channel_guide_fr ${PROJECT_SOURCE_DIR}/packaging/channel_guide_fr.txt)
 set(readme ${PROJECT_SOURCE_DIR}/README.md)
@@ -33,7 +35,8 @@ foreach(guide LISEZMOI.txt README.txt)
   file(READ ${PROJECT_SOURCE_DIR}/packaging/${guide} text)
   string(CONFIGURE "${text}" text @ONLY)
   string(REPLACE "\n" "\r\n" text "${text}")
-  file(WRITE ${guide_dir}/${guide} "${text}")
+  string(ASCII 239 187 191 byte_order_mark)
+  file(WRITE ${guide_dir}/${guide} "${byte_order_mark}${text}")
 endforeach()
 
 set(windows_guides ${guide_dir}/LISEZMOI.txt ${guide_dir}/README.txt)
