@@ -114,7 +114,8 @@ std::vector<DriverAnswer> say_answers(const std::string& reply,
 }  // namespace
 
 int diagnose(const Options& options, Language language) {
-  const Examined examined = examine(options.port, Patience::listen_late);
+  const Examined examined =
+      examine(options.port, Patience::listen_late, Prelude::listen_first);
   // The names come from the user's settings and the file system: any
   // control byte in them is shown, not obeyed.
   say(fill(text(language, kPort), {text::visible(options.port)}));
@@ -159,7 +160,8 @@ std::string brief_line(const Examined& examined, const std::string& names,
 }
 
 int brief(const Options& options, Language language) {
-  const Examined examined = examine(options.port, Patience::listen_late);
+  const Examined examined =
+      examine(options.port, Patience::listen_late, Prelude::listen_first);
   say(brief_line(examined, "\"" + text::visible(options.port) + "\"",
                  language));
   return status_code(exit_status(examined.cause));

@@ -6,7 +6,7 @@
 
 namespace probe {
 
-Examined examine(const std::string& name, Patience patience) {
+Examined examine(const std::string& name, Patience patience, Prelude prelude) {
   Examined examined;
   examined.name = name;
   examined.port = ports::describe(name);
@@ -25,7 +25,7 @@ Examined examine(const std::string& name, Patience patience) {
   // the port may take the reply and then end, as the line's settings give
   // it an end of file.
   examined.readers = ports::other_readers(name);
-  examined.reply = timed_exchange(patience);
+  examined.reply = timed_exchange(patience, prelude);
   ucommw32::port_close();
   examined.meaning = interpret_reply(examined.reply.bytes);
   examined.cause = reading_cause(examined.reply, examined.meaning,

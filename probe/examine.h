@@ -27,7 +27,7 @@ struct Examined {
 };
 
 /// Opens the port as the driver does, exchanges once and closes it.
-Examined examine(const std::string& name, Patience patience);
+Examined examine(const std::string& name, Patience patience, Prelude prelude);
 
 }  // namespace probe
 

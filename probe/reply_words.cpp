@@ -55,6 +55,12 @@ constexpr Message kFlood = {
     "readings may be taken out of frame",
     "le multimètre émet sans arrêt ({1} octets en {2} ms sans requête) : "
     "les lectures peuvent être prises hors trame"};
+constexpr Message kBeforeRequest = {
+    "bytes came before the request ({1} in {2} ms): an earlier request's "
+    "late reply, or a meter that sends on its own",
+    "des octets sont arrivés avant la requête ({1} en {2} ms) : la réponse "
+    "tardive d'une requête précédente, ou un multimètre qui envoie de "
+    "lui-même"};
 constexpr Message kReader = {
     "{1} has the port open too and takes the meter's bytes: the likely cause",
     "{1} a aussi ouvert le port et prend les octets du multimètre : la cause "
@@ -186,6 +192,15 @@ std::string unseen_reader(const Examined& examined, Language language) {
   return examined.readers.all_seen ? "" : text(language, kOrAnotherReader);
 }
 
+std::string before_words(const TimedReply& reply, Language language) {
+  return fill(
+      text(language, kBeforeRequest),
+      {std::to_string(reply.before_bytes), std::to_string(kBeforeRequestMs)});
+}
+
+// The cause in one line, without what came before the request.
+std::string cause_words(const Examined& examined, Language language);
+
 std::string after_count(const TimedReply& reply) {
   return std::to_string(reply.after_bytes);
 }
@@ -208,15 +223,22 @@ std::vector<std::string> cause_reasons(const Examined& examined,
   const TimedReply& reply = examined.reply;
   const ReplyMeaning& meaning = examined.meaning;
   std::vector<std::string> reasons;
+  if (reply.before_bytes > 0) reasons.push_back(before_words(reply, language));
   switch (examined.cause) {
-    case Cause::ok: return {text(language, kPlausible)};
+    case Cause::ok:
+      reasons.push_back(text(language, kPlausible));
+      return reasons;
     case Cause::open_failed: return {};
-    case Cause::hold: return {text(language, kHold)};
+    case Cause::hold: reasons.push_back(text(language, kHold)); return reasons;
     case Cause::flood:
-      return {fill(text(language, kFlood),
-                   {after_count(reply), std::to_string(reply.after_ms)})};
+      reasons.push_back(
+          fill(text(language, kFlood),
+               {after_count(reply), std::to_string(reply.after_ms)}));
+      return reasons;
     case Cause::late:
-      return {fill(text(language, kLate), {std::to_string(reply.late_ms)})};
+      reasons.push_back(
+          fill(text(language, kLate), {std::to_string(reply.late_ms)}));
+      return reasons;
     case Cause::other_reader:
       reasons.push_back(fill(text(language, kReader),
                              {readers_words(examined.readers, language)}));
@@ -287,6 +309,14 @@ std::string cause_advice(const Examined& examined, Language language) {
 }
 
 std::string reading_words(const Examined& examined, Language language) {
+  const std::string words = cause_words(examined, language);
+  if (examined.reply.before_bytes == 0) return words;
+  return words + "; " + before_words(examined.reply, language);
+}
+
+namespace {
+
+std::string cause_words(const Examined& examined, Language language) {
   const TimedReply& reply = examined.reply;
   const ReplyMeaning& meaning = examined.meaning;
   const std::string count = bytes_of_five(reply.bytes.size(), language);
@@ -334,6 +364,8 @@ std::string reading_words(const Examined& examined, Language language) {
   }
   return "";
 }
+
+}  // namespace
 
 std::string true_777_words(const Examined& examined,
                            const std::vector<DriverAnswer>& answers,

@@ -24,8 +24,19 @@ uint32_t ms_between(Clock::time_point from, Clock::time_point to) {
 
 }  // namespace
 
-TimedReply timed_exchange(Patience patience) {
+TimedReply timed_exchange(Patience patience, Prelude prelude) {
   TimedReply reply;
+  std::string more;
+  std::vector<uint32_t> times;
+  if (prelude == Prelude::listen_first) {
+    // Taken off the line here, so that none of them is read as the reply.
+    ucommw32::set_port_timeout_ms(kBeforeRequestMs);
+    ucommw32::port_receive_timed(kAfterReplyCount, more, times);
+    reply.listened_first = true;
+    reply.before_bytes = static_cast<uint32_t>(more.size());
+    more.clear();
+    times.clear();
+  }
   ucommw32::set_port_timeout_ms(kDeadlineMs);
   ucommw32::port_send(meter::kRequest);
   // The driver's receive itself, timed from its start as it times its
@@ -35,8 +46,6 @@ TimedReply timed_exchange(Patience patience) {
                                reply.arrival_ms);
   reply.total_ms = ms_between(start, Clock::now());
 
-  std::string more;
-  std::vector<uint32_t> times;
   if (reply.bytes.size() == meter::kReplyBytes) {
     const Clock::time_point end = Clock::now();
     ucommw32::set_port_timeout_ms(kAfterReplyMs);

@@ -11,6 +11,10 @@
 namespace probe {
 
 struct TimedReply {
+  // Before the request, when the exchange listens first: the bytes that
+  // came then, kept out of the reply.
+  bool listened_first = false;
+  uint32_t before_bytes = 0;
   std::string bytes;                 // 0 to 5, as the driver's reading takes
   std::vector<uint32_t> arrival_ms;  // per byte, from the request
   uint32_t total_ms = 0;             // how long the driver's receive took
@@ -28,6 +32,18 @@ struct TimedReply {
 /// or short reply (a few seconds), or to keep to the deadline.
 enum class Patience { deadline_only, listen_late };
 
+/// Whether to listen a while before the request for bytes nobody asked
+/// for, or to send it at once.
+enum class Prelude { request_at_once, listen_first };
+
+/// How long the exchange listens before the request: an earlier program's
+/// request may have given up at its 1000 ms deadline a moment ago, and a
+/// meter a little later than that sends its reply after the open's purge.
+/// 400 ms hears such a reply when it comes up to some 400 ms past that
+/// deadline, and a meter that sends on its own more often than that, for
+/// less than half a reading's time once per run.
+constexpr uint32_t kBeforeRequestMs = 400;
+
 /// How long the exchange listens past the deadline, and after a whole
 /// reply for bytes that keep coming.
 constexpr uint32_t kLateListenMs = 3000;
@@ -35,7 +51,7 @@ constexpr uint32_t kAfterReplyMs = 200;
 
 /// Sends the request on the open port and takes the reply as the driver
 /// does, timing each byte; the port stays open.
-TimedReply timed_exchange(Patience patience);
+TimedReply timed_exchange(Patience patience, Prelude prelude);
 
 /// The receive gave up well before the deadline: the line hung up or the
 /// port failed (an adapter unplugged).

@@ -126,8 +126,13 @@ int watch(const Options& options, Language language) {
   for (uint64_t slot = 0; !options.count || tally.readings < *options.count;) {
     if (console::interrupted()) break;
     const LocalTime time = local_time_now();
-    // The same exchange as every mode; it reopens the port every time.
-    const Examined examined = examine(options.port, Patience::listen_late);
+    // The same exchange as every mode; it reopens the port every time. The
+    // first one listens before its request, as a program that read the
+    // meter just before may have left a late reply on its way; later ones
+    // keep to the pace, the late listening having heard their own.
+    const Examined examined = examine(
+        options.port, Patience::listen_late,
+        tally.readings == 0 ? Prelude::listen_first : Prelude::request_at_once);
     const std::string& reply = examined.reply.bytes;
     const ReplyMeaning& meaning = examined.meaning;
     count_reading(tally, meaning, examined.cause);

@@ -19,6 +19,12 @@ FAULT_METERS = [
     # late meter, and says that a silent port may be one.
     ("late", GOOD + ("--delay", "1500"), 3, "the meter answers after 1",
      "late: the meter answers after 1", "silent (late?)", "late"),
+    # Run just after the driver, which gave up on it: that reply comes after
+    # the probe's open, before its request, and is no reply of its own. The
+    # scan keeps to one deadline and does not listen before its request.
+    ("late, after the driver", GOOD + ("--delay", "1100"), 3,
+     "bytes came before the request (5 in", "; bytes came before the request (5 in",
+     None, "late"),
     ("at the deadline", GOOD + ("--delay", "1000"), 0, "a plausible reading",
      "the meter answers: 1.234 V", "the meter answers: 1.234 V", "ok"),
     # Right at the deadline the driver itself now and then misses the reply
@@ -52,6 +58,8 @@ class FaultMeters(ProbeTest):
         if what == "held":
             holder = hold_port(self.probe.links[1])
             self.addCleanup(os.close, holder)
+        if what.endswith("after the driver"):
+            self.assertEqual(self.probe.driver("ea", "0"), b"777\r\n")
         return meter
 
     def test_every_mode_names_the_same_cause_with_the_same_status(self):
@@ -66,6 +74,8 @@ class FaultMeters(ProbeTest):
             if what == "held" and TARGET != "linux":
                 continue  # Wine does not see a Linux process's lock
             for mode in ("diagnosis", "brief", "scan", "watch"):
+                if mode == "scan" and scanned is None:
+                    continue
                 outcomes.setdefault((what, options, mode), []).append(
                     (status, diagnosis, line, scanned, keyword))
         for (what, options, mode), rows in outcomes.items():
