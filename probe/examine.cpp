@@ -10,6 +10,11 @@ Examined examine(const std::string& name, Patience patience, Prelude prelude) {
   Examined examined;
   examined.name = name;
   examined.port = ports::describe(name);
+  if (examined.port.not_serial) {
+    // Never opened: a console would show the request on its screen.
+    examined.failure = {ucommw32::OpenFailureKind::not_serial, 0};
+    return examined;
+  }
   ucommw32::set_port_mode(driver::kPortMode);
   ucommw32::set_port_name(name);
   ucommw32::port_close();

@@ -19,6 +19,9 @@ struct PortFacts {
   PortKind kind = PortKind::unknown;
   std::string product;               // a USB adapter's maker and product
   std::vector<std::string> details;  // "USB 0403:6001, serial A1B2C3", ...
+  // A folder, or a terminal that is no serial port (a virtual console):
+  // nothing to open or to send the request to.
+  bool not_serial = false;
 };
 
 /// What the name stands for, resolved as the driver resolves it.

@@ -131,6 +131,22 @@ class OpenFailures(ProbeTest):
         with open(file.name, "rb") as check:
             self.assertEqual(check.read(), b"not a serial port\n")
 
+    @unittest.skipUnless(TARGET == "linux", "Linux device names")
+    def test_a_folder_or_a_console_is_named_as_no_serial_device(self):
+        folder = tempfile.mkdtemp(prefix="tes2730-probe-folder-")
+        self.addCleanup(os.rmdir, folder)
+        # /dev/tty0, a typo for /dev/ttyS0, is the virtual console: the
+        # request would go to a screen.
+        for port in (folder, "/dev/tty0", "/dev/tty"):
+            if not os.path.exists(port):
+                continue
+            for args in (("--port", port), ("--brief", "--port", port)):
+                with self.subTest(args=args):
+                    done = self.probe.run(*args)
+                    self.assertEqual(done.returncode, 1, done.text)
+                    self.assertIn(port + " is not a serial device", done.text)
+                    self.assertNotIn("Open: ok", done.text)
+
     @unittest.skipUnless(TARGET == "linux", "Wine does not see a Linux process's lock")
     def test_a_port_held_by_another_program_names_that_program(self):
         self.meter(1, *GOOD)
