@@ -20,6 +20,8 @@ struct ProblemText {
 
 constexpr ProblemText kProblems[] = {
     {Problem::unknown_option, {"unknown option {1}", "option inconnue {1}"}},
+    {Problem::not_an_option,
+     {"{1} is not an option", "{1} n'est pas une option"}},
     {Problem::missing_value, {"{1} needs a value", "{1} demande une valeur"}},
     {Problem::unexpected_value,
      {"{1} takes no value", "{1} ne prend pas de valeur"}},

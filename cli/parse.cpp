@@ -93,7 +93,13 @@ std::variant<Parsed, Error> parse(const Program& program,
     std::optional<std::string> value;
     split(args[i], name, value);
     const Option* option = find(program, name);
-    if (option == nullptr) return error(Problem::unknown_option, args[i]);
+    if (option == nullptr) {
+      // A word without a dash is no misspelt option: the program takes
+      // options only.
+      return error(args[i].rfind('-', 0) == 0 ? Problem::unknown_option
+                                              : Problem::not_an_option,
+                   args[i]);
+    }
     if (option->value.kind == Kind::flag) {
       if (value) return error(Problem::unexpected_value, name);
       value = "";

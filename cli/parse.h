@@ -17,6 +17,7 @@ namespace cli {
 
 enum class Problem {
   unknown_option,    // option: what was given
+  not_an_option,     // option: a word given where an option goes
   missing_value,     // option
   unexpected_value,  // option: a flag given "=value"
   bad_value,         // option, value; expected: what it takes instead

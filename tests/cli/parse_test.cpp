@@ -60,7 +60,7 @@ TEST(Parse, NamesTheOptionAndTheProblem) {
     const char* other;
   } cases[] = {
       {{"--bogus"}, Problem::unknown_option, "--bogus", ""},
-      {{"word"}, Problem::unknown_option, "word", ""},
+      {{"word"}, Problem::not_an_option, "word", ""},
       {{"-q=1"}, Problem::unknown_option, "-q=1", ""},
       {{"--quiet=1"}, Problem::unexpected_value, "--quiet", ""},
       {{"--level"}, Problem::missing_value, "--level", ""},

@@ -58,7 +58,7 @@ TEST(ProbeOptions, MistakesSayWhichOptionAndWhy) {
   };
   const Case cases[] = {
       {{"--bogus"}, Problem::unknown_option, "--bogus", ""},
-      {{"com1:"}, Problem::unknown_option, "com1:", ""},
+      {{"com1:"}, Problem::not_an_option, "com1:", ""},
       {{"--scan=1"}, Problem::unexpected_value, "--scan", ""},
       {{"--port"}, Problem::missing_value, "--port", ""},
       {{"--watch", "--interval", "-1"}, Problem::bad_value, "--interval", "-1"},
