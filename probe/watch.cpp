@@ -135,18 +135,18 @@ int watch(const Options& options, Language language) {
         tally.readings == 0 ? Prelude::listen_first : Prelude::request_at_once);
     const std::string& reply = examined.reply.bytes;
     const ReplyMeaning& meaning = examined.meaning;
-    count_reading(tally, meaning, examined.cause);
-
     if (log != log_file::kNoFile) {
       const log_file::Outcome outcome = append_whole(
           log, log_row(time, device, reply, meaning, examined.cause,
                        options.csv_form, language));
       if (!outcome.ok()) {
+        // Its row is not in the file: the summary does not count it.
         say_cannot_write(options, outcome, language);
         log_lost = true;
         break;
       }
     }
+    count_reading(tally, meaning, examined.cause);
     const std::string words = reading_words(examined, language);
     const bool shown = text::write_out(iso8601(time) + "  " + words + "\n");
     // With nobody reading and no log, there is no one to watch for.

@@ -62,6 +62,8 @@ class CannotGrow(LogTest):
         self.assertIn("cannot write to %s: %s" % (self.name_of(path), words), message)
         before = self.assert_every_row_whole(path)
         self.assertLess(before, 200)
+        # The reading whose row failed is in no count.
+        self.assertIn("%d readings: %d good" % (before, before), message)
         return before
 
     @unittest.skipUnless(TARGET == "linux", "under Wine the size limit kills the program (SIGXFSZ); Windows has none")
@@ -106,6 +108,8 @@ class CannotGrow(LogTest):
             self.assertIn("the disk is full (ENOSPC)", message)
         before = self.assert_every_row_whole(path)
         self.assertLess(before, 400)
+        added = before - (3900 - len(HEADER)) // len(row)
+        self.assertIn("%d readings: %d good" % (added, added), message)
         # Room again: the next watch's rows start on their own line.
         os.unlink(filler)
         done = self.watch(path)
