@@ -6,7 +6,8 @@
 
 namespace probe {
 
-Examined examine(const std::string& name, Patience patience, Prelude prelude) {
+Examined examine(const std::string& name, Patience patience, Prelude prelude,
+                 uint32_t after_reply_ms) {
   Examined examined;
   examined.name = name;
   examined.port = ports::describe(name);
@@ -30,7 +31,7 @@ Examined examine(const std::string& name, Patience patience, Prelude prelude) {
   // the port may take the reply and then end, as the line's settings give
   // it an end of file.
   examined.readers = ports::other_readers(name);
-  examined.reply = timed_exchange(patience, prelude);
+  examined.reply = timed_exchange(patience, prelude, after_reply_ms);
   ucommw32::port_close();
   examined.meaning = interpret_reply(examined.reply.bytes);
   examined.cause = reading_cause(examined.reply, examined.meaning,

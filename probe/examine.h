@@ -27,7 +27,8 @@ struct Examined {
 };
 
 /// Opens the port as the driver does, exchanges once and closes it.
-Examined examine(const std::string& name, Patience patience, Prelude prelude);
+Examined examine(const std::string& name, Patience patience, Prelude prelude,
+                 uint32_t after_reply_ms = kAfterReplyMs);
 
 }  // namespace probe
 

@@ -75,9 +75,11 @@ constexpr cli::Option kOptions[] = {
      {"a reading every S seconds, until Ctrl-C or the count",
       "une lecture toutes les S secondes, jusqu'à Ctrl-C ou au compte"}},
     {"--interval", nullptr, kInterval, kSeconds, &kSecondsName, kWatchOnly, kNoMode,
-     {"seconds between readings, with a point or a comma (default 1)",
+     {"seconds between readings, with a point or a comma (default 1);\n"
+      "no shorter than a reading takes (some 30 ms)",
       "secondes entre deux lectures, avec un point ou une virgule\n"
-      "(1 par défaut)"}},
+      "(1 par défaut) ; pas moins que la durée d'une lecture\n"
+      "(30 ms environ)"}},
     {"--count", nullptr, kCount, cli::integer(1, kMaxCount), &kCountName, kWatchOnly, kNoMode,
      {"stop after N readings",
       "s'arrêter après N lectures"}},

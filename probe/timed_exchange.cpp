@@ -24,7 +24,8 @@ uint32_t ms_between(Clock::time_point from, Clock::time_point to) {
 
 }  // namespace
 
-TimedReply timed_exchange(Patience patience, Prelude prelude) {
+TimedReply timed_exchange(Patience patience, Prelude prelude,
+                          uint32_t after_reply_ms) {
   TimedReply reply;
   std::string more;
   std::vector<uint32_t> times;
@@ -48,7 +49,8 @@ TimedReply timed_exchange(Patience patience, Prelude prelude) {
 
   if (reply.bytes.size() == meter::kReplyBytes) {
     const Clock::time_point end = Clock::now();
-    ucommw32::set_port_timeout_ms(kAfterReplyMs);
+    ucommw32::set_port_timeout_ms(static_cast<uint16_t>(
+        std::min<uint32_t>(after_reply_ms, kAfterReplyMs)));
     ucommw32::port_receive_timed(kAfterReplyCount, more, times);
     reply.after_bytes = static_cast<uint32_t>(more.size());
     if (!times.empty()) {

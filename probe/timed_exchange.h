@@ -50,8 +50,10 @@ constexpr uint32_t kLateListenMs = 3000;
 constexpr uint32_t kAfterReplyMs = 200;
 
 /// Sends the request on the open port and takes the reply as the driver
-/// does, timing each byte; the port stays open.
-TimedReply timed_exchange(Patience patience, Prelude prelude);
+/// does, timing each byte, then listens after_reply_ms for more; the port
+/// stays open.
+TimedReply timed_exchange(Patience patience, Prelude prelude,
+                          uint32_t after_reply_ms = kAfterReplyMs);
 
 /// The receive gave up well before the deadline: the line hung up or the
 /// port failed (an adapter unplugged).

@@ -132,7 +132,8 @@ int watch(const Options& options, Language language) {
     // keep to the pace, the late listening having heard their own.
     const Examined examined = examine(
         options.port, Patience::listen_late,
-        tally.readings == 0 ? Prelude::listen_first : Prelude::request_at_once);
+        tally.readings == 0 ? Prelude::listen_first : Prelude::request_at_once,
+        after_reply_listen_ms(options.interval_ms, kAfterReplyMs));
     const std::string& reply = examined.reply.bytes;
     const ReplyMeaning& meaning = examined.meaning;
     if (log != log_file::kNoFile) {

@@ -19,6 +19,15 @@ constexpr uint64_t next_slot(uint64_t slot, uint64_t elapsed_ms,
   return passed > slot + 1 ? passed : slot + 1;
 }
 
+/// How long a reading listens after a whole reply for bytes that keep
+/// coming: the full while when readings follow at once, else no more than
+/// half the interval, so that the listening does not hold the pace back.
+constexpr uint32_t after_reply_listen_ms(uint32_t interval_ms,
+                                         uint32_t full_ms) {
+  if (interval_ms == 0) return full_ms;
+  return interval_ms / 2 < full_ms ? interval_ms / 2 : full_ms;
+}
+
 }  // namespace probe
 
 #endif  // PROBE_WATCH_PACE_H_

@@ -43,6 +43,21 @@ std::string volts(unsigned thousandths, bool positive = true) {
   return meter::encode_reply(1, {!positive, thousandths, 1000});
 }
 
+TEST(WatchPace, TheListeningAfterAReplyKeepsWithinTheInterval) {
+  struct Case {
+    uint32_t interval_ms;
+    uint32_t listen_ms;
+  };
+  const Case cases[] = {
+      {0, 200},  // readings at once: the full while
+      {1000, 200}, {400, 200}, {399, 199}, {100, 50}, {10, 5}, {1, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(after_reply_listen_ms(c.interval_ms, 200), c.listen_ms)
+        << c.interval_ms;
+  }
+}
+
 TEST(WatchTally, TheWordsSayHowTheReadingsWent) {
   ASSERT_EQ(interpret_reply(volts(1200, false)).display, "-1.200");
   struct Reading {
