@@ -108,6 +108,11 @@ LogStart log_start(CsvForm form, uint64_t size, std::string_view head,
     return last == '\n' ? LogStart::append : LogStart::fresh_line;
   }
   if (head.rfind(csv_header(other), 0) == 0) return LogStart::other_form;
+  // Rows of CR LF after a line of LF would make a file of two line ends,
+  // which not every reader takes.
+  std::string lf_header = csv_header(form);
+  lf_header.replace(lf_header.size() - 2, 2, "\n");
+  if (head.rfind(lf_header, 0) == 0) return LogStart::lf_header;
   return LogStart::not_a_log;
 }
 

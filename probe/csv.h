@@ -55,6 +55,7 @@ enum class LogStart {
   append,      // a log of this form: rows follow
   fresh_line,  // a log of this form whose last line has no line end
   other_form,  // a log of the other form: refused
+  lf_header,   // this form's header ending in LF, not CR LF: refused
   not_a_log,   // something else: refused
 };
 /// How many of the file's first bytes log_start needs.

@@ -22,6 +22,12 @@ constexpr Message kNotALog = {
     "({2}); give a new file",
     "tes2730-probe : {1} ne commence pas par l'en-tête du relevé ({2}) ; "
     "donnez un nouveau fichier"};
+constexpr Message kLfHeader = {
+    "tes2730-probe: {1} begins with the reading log's header, but that line "
+    "ends in LF alone where the log's lines end in CR LF; give a new file",
+    "tes2730-probe : {1} commence par l'en-tête du relevé, mais cette ligne "
+    "finit par LF seul, là où les lignes du relevé finissent par CR LF ; "
+    "donnez un nouveau fichier"};
 
 // The name of the form, as --csv-format takes it, in the user's words.
 const char* form_name(CsvForm form, Language language) {
@@ -59,6 +65,7 @@ std::string log_refusal_words(LogStart start, CsvForm form,
       return fill(text(language, kOtherForm),
                   {path, form_name(other, language)});
     }
+    case LogStart::lf_header: return fill(text(language, kLfHeader), {path});
     case LogStart::not_a_log: {
       std::string header = csv_header(form);
       // The header as a person reads it: no byte-order mark, no line end.

@@ -189,6 +189,15 @@ TEST(LogStart, WhatAWatchDoesWithTheFileItIsGiven) {
       {CsvForm::standard, "time,po", LogStart::not_a_log},
       {CsvForm::spreadsheet, sheet.substr(3), LogStart::not_a_log},
       {CsvForm::standard, "notes\n", LogStart::not_a_log},
+      // The header with LF alone: named, not taken for another file.
+      {CsvForm::standard,
+       "time,port,reply,range_code,range,value,unit,status\n",
+       LogStart::lf_header},
+      {CsvForm::standard,
+       "time,port,reply,range_code,range,value,unit,status\na,b\n",
+       LogStart::lf_header},
+      {CsvForm::spreadsheet, sheet.substr(0, sheet.size() - 2) + "\n" + "a;b\n",
+       LogStart::lf_header},
   };
   for (const Case& c : cases) {
     const std::string head = c.content.substr(0, kLogHeadBytes);
@@ -226,6 +235,11 @@ TEST(LogWords, ARefusedFileSaysWhatToGive) {
                               "notes.txt", Language::en),
             "tes2730-probe: notes.txt does not begin with the reading log's "
             "header (time;port;reply;range_code;range;value;unit;status); "
+            "give a new file");
+  EXPECT_EQ(log_refusal_words(LogStart::lf_header, CsvForm::standard, "r.csv",
+                              Language::en),
+            "tes2730-probe: r.csv begins with the reading log's header, but "
+            "that line ends in LF alone where the log's lines end in CR LF; "
             "give a new file");
   for (LogStart start :
        {LogStart::header, LogStart::append, LogStart::fresh_line}) {
