@@ -60,16 +60,18 @@ constexpr Message kNoUart = {
     "Aucun UART derrière {1} : le noyau enregistre ces noms que le matériel "
     "soit là ou non, ce ne sont donc pas des ports."};
 
-// Some ports did not open: a held or refused one may be the meter's, which
-// the advice on power and cables would not mend.
 constexpr Message kDidNotOpen = {
-    "Did not open: {1} (the lines above say why). A port that another "
-    "program holds, or that is refused to you, may be the meter's: close "
-    "that program or get access to the port, then scan again.",
-    "Pas ouverts : {1} (les lignes ci-dessus disent pourquoi). Un port "
-    "qu'un autre programme tient, ou qui vous est refusé, peut être celui du "
-    "multimètre : fermez ce programme ou obtenez l'accès au port, puis "
-    "relancez la recherche."};
+    "Did not open: {1} (the lines above say why).",
+    "Pas ouverts : {1} (les lignes ci-dessus disent pourquoi)."};
+// A held or refused port may be the meter's, which the advice on power and
+// cables would not mend; a missing one is not.
+constexpr Message kHeldOrRefused = {
+    " A port that another program holds, or that is refused to you, may be "
+    "the meter's: close that program or get access to the port, then scan "
+    "again.",
+    " Un port qu'un autre programme tient, ou qui vous est refusé, peut être "
+    "celui du multimètre : fermez ce programme ou obtenez l'accès au port, "
+    "puis relancez la recherche."};
 constexpr Message kNoneOfTheOpenFound = {
     "No port that opened answered like the meter: check that it is switched "
     "on, that its serial output is on and that the cable is plugged in.",
@@ -120,6 +122,8 @@ int scan(Language language) {
   int found = -1;
   int unusable = -1;       // the first port that answered 5 bytes of no reading
   std::string not_opened;  // the ports that did not open, for the advice
+  bool held_or_refused = false;
+  bool any_opened = false;
   for (size_t i = 0; i < results.size(); ++i) {
     std::string quoted;
     for (const std::string& name : aliases[i]) {
@@ -133,6 +137,13 @@ int scan(Language language) {
     }
     if (status == ExitStatus::not_opened) {
       not_opened += (not_opened.empty() ? "" : ", ") + quoted;
+      const ucommw32::OpenFailureKind kind = results[i].failure.kind;
+      if (kind == ucommw32::OpenFailureKind::held ||
+          kind == ucommw32::OpenFailureKind::permission) {
+        held_or_refused = true;
+      }
+    } else {
+      any_opened = true;
     }
   }
   std::string no_uart;
@@ -151,8 +162,11 @@ int scan(Language language) {
           fill(text(language, kNoReading),
                {text::visible(aliases[static_cast<size_t>(unusable)].front())});
     } else if (!not_opened.empty()) {
-      advice = fill(text(language, kDidNotOpen), {not_opened}) + "\n" +
-               text(language, kNoneOfTheOpenFound);
+      advice = fill(text(language, kDidNotOpen), {not_opened});
+      if (held_or_refused) advice += text(language, kHeldOrRefused);
+      advice += "\n";
+      advice += any_opened ? text(language, kNoneOfTheOpenFound)
+                           : text(language, kNotFound);
     } else {
       advice = text(language, kNotFound);
     }

@@ -422,6 +422,24 @@ class Scan(ProbeTest):
         # COM1 has no meter, not even a terminal: it did not open.
         self.assertRegex(done.text, 'Pas ouverts : .*"%s"' % re.escape(self.probe.names[1]))
         self.assertIn("Aucun des ports ouverts n'a répondu comme le multimètre", done.text)
+        # A missing port is not one that may be held or refused.
+        self.assertNotIn("qu'un autre programme tient", done.text)
+
+    def test_the_advice_says_whether_any_port_opened(self):
+        # No meter on either port: whether any opened depends on the
+        # machine's own ports.
+        done = self.probe.run("--scan", "--lang", "fr")
+        self.assertEqual(done.returncode, 3, done.text)
+        self.assertRegex(done.text, 'Pas ouverts : .*"%s"' % re.escape(self.probe.names[2]))
+        ports = [line for line in done.text.splitlines() if line.startswith('  "')]
+        self.assertTrue(ports, done.text)
+        if all("ouverture impossible" in line for line in ports):
+            self.assertIn("Aucun port n'a répondu comme le multimètre", done.text)
+            self.assertNotIn("Aucun des ports ouverts", done.text)
+        else:
+            self.assertIn("Aucun des ports ouverts n'a répondu", done.text)
+        if not any("refusée" in line or "tenu par" in line for line in ports):
+            self.assertNotIn("qu'un autre programme tient", done.text)
 
 
 ISO_TIME = re.compile(r"^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}[+-]\d\d:\d\d$")
