@@ -61,6 +61,7 @@ constexpr Message kBeforeRequest = {
     "des octets sont arrivés avant la requête ({1} en {2} ms) : la réponse "
     "tardive d'une requête précédente, ou un multimètre qui envoie de "
     "lui-même"};
+constexpr Message kThenBefore = {"; ", " ; "};
 constexpr Message kReader = {
     "{1} has the port open too and takes the meter's bytes: the likely cause",
     "{1} a aussi ouvert le port et prend les octets du multimètre : la cause "
@@ -311,7 +312,8 @@ std::string cause_advice(const Examined& examined, Language language) {
 std::string reading_words(const Examined& examined, Language language) {
   const std::string words = cause_words(examined, language);
   if (examined.reply.before_bytes == 0) return words;
-  return words + "; " + before_words(examined.reply, language);
+  return words + text(language, kThenBefore) +
+         before_words(examined.reply, language);
 }
 
 namespace {
