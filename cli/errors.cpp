@@ -35,17 +35,6 @@ constexpr ProblemText kProblems[] = {
 
 constexpr Message kSeeHelp = {"; see {1} --help", " ; voir {1} --help"};
 
-const Option* find(const Program& program, const std::string& name) {
-  for (size_t i = 0; i < program.option_count; ++i) {
-    const Option& option = program.options[i];
-    if (name == option.name ||
-        (option.alias != nullptr && name == option.alias)) {
-      return &option;
-    }
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 std::string error_line(const char* program, Language language,
@@ -65,7 +54,7 @@ std::string usage_error(const Program& program, const Error& error,
   if (error.expected != nullptr) {
     expected = text::fill(text::text(language, *error.expected),
                           {error.expected_fill});
-  } else if (const Option* option = find(program, error.option)) {
+  } else if (const Option* option = find_option(program, error.option)) {
     expected = expected_value(*option, language);
   }
   std::string what;

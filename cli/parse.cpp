@@ -8,10 +8,7 @@ bool is_language(std::string_view value) {
   return text::language_named(value).has_value();
 }
 
-namespace {
-
-// The row for a name as given ("--port", "-h"), or nullptr.
-const Option* find(const Program& program, std::string_view name) {
+const Option* find_option(const Program& program, std::string_view name) {
   for (size_t i = 0; i < program.option_count; ++i) {
     const Option& option = program.options[i];
     if (name == option.name ||
@@ -21,6 +18,8 @@ const Option* find(const Program& program, std::string_view name) {
   }
   return nullptr;
 }
+
+namespace {
 
 // "--opt=value" gives both; a short alias never takes "=".
 void split(const std::string& arg, std::string& name,
@@ -92,7 +91,7 @@ std::variant<Parsed, Error> parse(const Program& program,
     std::string name;
     std::optional<std::string> value;
     split(args[i], name, value);
-    const Option* option = find(program, name);
+    const Option* option = find_option(program, name);
     if (option == nullptr) {
       // A word without a dash is no misspelt option: the program takes
       // options only.
@@ -155,7 +154,7 @@ std::optional<text::Language> language_option(
     std::string name;
     std::optional<std::string> value;
     split(args[i], name, value);
-    const Option* option = find(program, name);
+    const Option* option = find_option(program, name);
     if (option == nullptr || option->value.kind == Kind::flag) continue;
     if (!value) {
       if (i + 1 == args.size()) break;

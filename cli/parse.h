@@ -65,6 +65,10 @@ struct Parsed {
 std::variant<Parsed, Error> parse(const Program& program,
                                   const std::vector<std::string>& args);
 
+/// The row of an option as given ("--port", or an alias such as "-h");
+/// nullptr when the program has none.
+const Option* find_option(const Program& program, std::string_view name);
+
 /// The language of the last valid --lang, found as parse finds the options
 /// even on a line that holds a mistake; nothing when there is none.
 std::optional<text::Language> language_option(
