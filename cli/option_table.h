@@ -59,6 +59,23 @@ struct Option {
   const char* within = nullptr;  // the option it refines, which must be given
 };
 
+/// A flag that chooses a mode of its own.
+constexpr Option mode_flag(const char* name, const char* alias, int id,
+                           int mode, text::Message help) {
+  return {name, alias, id, kFlag, nullptr, mode_bit(mode), mode, help};
+}
+
+/// The last two rows of every companion's table: --help (-h) and
+/// --version.
+constexpr Option help_option(int id, int mode) {
+  return mode_flag("--help", "-h", id, mode,
+                   {"show this text", "afficher ce texte"});
+}
+constexpr Option version_option(int id, int mode) {
+  return mode_flag("--version", nullptr, id, mode,
+                   {"show the version", "afficher la version"});
+}
+
 struct Program {
   const char* name;  // "tes2730-probe"
   const Option* options;

@@ -101,12 +101,8 @@ constexpr cli::Option kOptions[] = {
     {"--lang", nullptr, kLang, cli::kLanguage, &cli::kLanguageShown, cli::kAllModes, kNoMode,
      {"the language of the texts (default: the user's)",
       "la langue des textes (par défaut : celle de l'utilisateur)"}},
-    {"--help", "-h", kHelp, cli::kFlag, nullptr, bit(Mode::help), mode(Mode::help),
-     {"show this text",
-      "afficher ce texte"}},
-    {"--version", nullptr, kVersion, cli::kFlag, nullptr, bit(Mode::version), mode(Mode::version),
-     {"show the version",
-      "afficher la version"}},
+    cli::help_option(kHelp, mode(Mode::help)),
+    cli::version_option(kVersion, mode(Mode::version)),
 };
 // clang-format on
 
