@@ -1,5 +1,6 @@
 #include "probe/log_words.h"
 
+#include "probe/port_words.h"
 #include "probe/texts.h"
 
 namespace probe {
@@ -9,8 +10,6 @@ constexpr Message kDiskFull = {"the disk is full ({1})",
                                "le disque est plein ({1})"};
 constexpr Message kTooLarge = {"the file has reached its size limit ({1})",
                                "le fichier a atteint sa taille maximale ({1})"};
-constexpr Message kRefused = {"the system refused it ({1})",
-                              "le système l'a refusé ({1})"};
 
 constexpr Message kOtherForm = {
     "tes2730-probe: {1} is a log of the other form ({2}); append to it with "

@@ -25,8 +25,6 @@ constexpr Message kHolder = {"{1} (process {2})", "{1} (processus {2})"};
 constexpr Message kHoldersStart = {": ", " : "};
 constexpr Message kNotSerial = {"{1} is not a serial device",
                                 "{1} n'est pas un périphérique série"};
-constexpr Message kOther = {"the system refused it ({1})",
-                            "le système l'a refusé ({1})"};
 constexpr Message kNoFolder = {"no such folder ({1})",
                                "aucun dossier de ce nom ({1})"};
 constexpr Message kNotPlainFile = {"it is not a plain file",
@@ -62,6 +60,8 @@ constexpr Message kAdviseSerial = {
 }  // namespace
 constexpr Message kCannotOpen = {"cannot open: {1}",
                                  "ouverture impossible : {1}"};
+constexpr Message kRefused = {"the system refused it ({1})",
+                              "le système l'a refusé ({1})"};
 
 std::string port_kind_words(const ports::PortFacts& facts, Language language) {
   switch (facts.kind) {
@@ -95,19 +95,28 @@ std::string open_failure_words(const ucommw32::OpenFailure& failure,
       return words;
     case OpenFailureKind::held:
       words = fill(text(language, kHeld), {code});
-      for (size_t i = 0; i < why.holders.size(); ++i) {
-        words += i == 0 ? text(language, kHoldersStart) : ", ";
-        words += fill(text(language, kHolder),
-                      // Any process sets its own name (prctl): outside text.
-                      {text::visible(why.holders[i].program),
-                       std::to_string(why.holders[i].process)});
-      }
+      if (!why.holders.empty())
+        words += text(language, kHoldersStart) +
+                 processes_words(why.holders, language);
       return words;
     case OpenFailureKind::not_serial:
       return fill(text(language, kNotSerial), {text::visible(port.device)});
-    case OpenFailureKind::other: return fill(text(language, kOther), {code});
+    case OpenFailureKind::other: return fill(text(language, kRefused), {code});
   }
   return "";
+}
+
+std::string processes_words(
+    const std::vector<ports::FailureFacts::Holder>& processes,
+    Language language) {
+  std::string words;
+  for (const auto& process : processes) {
+    if (!words.empty()) words += ", ";
+    // Any process sets its own name (prctl): outside text.
+    words += fill(text(language, kHolder), {text::visible(process.program),
+                                            std::to_string(process.process)});
+  }
+  return words;
 }
 
 bool joining_group_helps(const ports::FailureFacts& why) {
@@ -143,7 +152,7 @@ std::string log_open_problem_words(const log_file::Opened& opened,
                  ? text(language, kNotPlainFile)
                  : fill(text(language, kNotPlainFileCode), {code});
     case OpenProblem::in_use: return fill(text(language, kInUse), {code});
-    case OpenProblem::other: return fill(text(language, kOther), {code});
+    case OpenProblem::other: return fill(text(language, kRefused), {code});
   }
   return "";
 }

@@ -4,6 +4,7 @@
 #define PROBE_PORT_WORDS_H_
 
 #include <string>
+#include <vector>
 
 #include "probe/log_file.h"
 #include "probe/ports.h"
@@ -39,8 +40,16 @@ std::string log_open_problem_words(const log_file::Opened& opened,
                                    const std::string& code_name,
                                    text::Language language);
 
+/// "minicom (process 42), cat (process 7)": the programs that have a port
+/// open, their names made visible.
+std::string processes_words(
+    const std::vector<ports::FailureFacts::Holder>& processes,
+    text::Language language);
+
 /// "cannot open: {1}"
 extern const text::Message kCannotOpen;
+/// "the system refused it ({1})", the system's name for its code in {1}
+extern const text::Message kRefused;
 
 }  // namespace probe
 

@@ -66,7 +66,6 @@ constexpr Message kReader = {
     "{1} has the port open too and takes the meter's bytes: the likely cause",
     "{1} a aussi ouvert le port et prend les octets du multimètre : la cause "
     "probable"};
-constexpr Message kReaderName = {"{1} (process {2})", "{1} (processus {2})"};
 constexpr Message kUnknownCode = {
     "range code {1} is not one of this meter's",
     "le code de calibre {1} n'est pas un de ceux de ce multimètre"};
@@ -175,18 +174,6 @@ uint32_t last_byte_ms(const TimedReply& reply) {
   return reply.arrival_ms.empty() ? 0 : reply.arrival_ms.back();
 }
 
-std::string readers_words(const ports::Readers& readers, Language language) {
-  std::string words;
-  for (const auto& reader : readers.processes) {
-    if (!words.empty()) words += ", ";
-    // Any process sets its own name (prctl): outside text.
-    words +=
-        fill(text(language, kReaderName),
-             {text::visible(reader.program), std::to_string(reader.process)});
-  }
-  return words;
-}
-
 // A missing or short reply may be another program's doing when the system
 // does not show them all.
 std::string unseen_reader(const Examined& examined, Language language) {
@@ -241,8 +228,9 @@ std::vector<std::string> cause_reasons(const Examined& examined,
           fill(text(language, kLate), {std::to_string(reply.late_ms)}));
       return reasons;
     case Cause::other_reader:
-      reasons.push_back(fill(text(language, kReader),
-                             {readers_words(examined.readers, language)}));
+      reasons.push_back(
+          fill(text(language, kReader),
+               {processes_words(examined.readers.processes, language)}));
       break;
     case Cause::slow:
       reasons.push_back(fill(text(language, kTooSlow),
@@ -289,7 +277,7 @@ std::string cause_advice(const Examined& examined, Language language) {
     case Cause::slow: return text(language, kAdviseTooSlow);
     case Cause::other_reader:
       return fill(text(language, kAdviseCloseReader),
-                  {readers_words(examined.readers, language)});
+                  {processes_words(examined.readers.processes, language)});
     case Cause::no_reply:
     case Cause::short_reply: {
       if (line_ended(examined.reply)) return text(language, kAdvisePlugIn);
@@ -347,7 +335,7 @@ std::string cause_words(const Examined& examined, Language language) {
           {count, hex_bytes(reply.bytes), std::to_string(last_byte_ms(reply))});
     case Cause::other_reader:
       return fill(text(language, kReaderShort),
-                  {readers_words(examined.readers, language)});
+                  {processes_words(examined.readers.processes, language)});
     case Cause::no_reply:
     case Cause::short_reply:
       if (line_ended(reply)) {
