@@ -145,11 +145,18 @@ int diagnose(const Options& options, Language language) {
   return status_code(exit_status(examined.cause));
 }
 
-std::string brief_line(const Examined& examined, const std::string& names,
+std::string quoted_names(const std::vector<std::string>& names) {
+  std::string quoted;
+  for (const std::string& name : names) {
+    quoted += (quoted.empty() ? "\"" : ", \"") + text::visible(name) + "\"";
+  }
+  return quoted;
+}
+
+std::string brief_line(const Examined& examined,
+                       const std::vector<std::string>& names,
                        Language language) {
-  // The port as given, quoted so that a name ending in ':' still reads
-  // apart from what follows.
-  std::string line = names;
+  std::string line = quoted_names(names);
   if (examined.port.device != examined.name) {
     line += " = " + text::visible(examined.port.device);
   }
@@ -162,8 +169,7 @@ std::string brief_line(const Examined& examined, const std::string& names,
 int brief(const Options& options, Language language) {
   const Examined examined =
       examine(options.port, Patience::listen_late, Prelude::listen_first);
-  say(brief_line(examined, "\"" + text::visible(options.port) + "\"",
-                 language));
+  say(brief_line(examined, {options.port}, language));
   return status_code(exit_status(examined.cause));
 }
 

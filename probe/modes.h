@@ -4,6 +4,7 @@
 #define PROBE_MODES_H_
 
 #include <string>
+#include <vector>
 
 #include "probe/examine.h"
 #include "probe/options.h"
@@ -22,8 +23,14 @@ int brief(const Options& options, text::Language language);
 
 /// The diagnosis's one line for a port examined: its names (quoted), the
 /// device, what it is and the cause in a few words.
-std::string brief_line(const Examined& examined, const std::string& names,
+std::string brief_line(const Examined& examined,
+                       const std::vector<std::string>& names,
                        text::Language language);
+
+/// "com1:", "/dev/ttyS0": port names as the probe shows them, each quoted
+/// so that a name ending in ':' still reads apart from what follows, with
+/// its control bytes escaped.
+std::string quoted_names(const std::vector<std::string>& names);
 
 /// Every serial port at once: 0 when the meter answered on one, 3 if not.
 int scan(text::Language language);

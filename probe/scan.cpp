@@ -125,18 +125,14 @@ int scan(Language language) {
   bool held_or_refused = false;
   bool any_opened = false;
   for (size_t i = 0; i < results.size(); ++i) {
-    std::string quoted;
-    for (const std::string& name : aliases[i]) {
-      quoted += (quoted.empty() ? "\"" : ", \"") + text::visible(name) + "\"";
-    }
-    text::write_out("  " + brief_line(results[i], quoted, language) + "\n");
+    text::write_out("  " + brief_line(results[i], aliases[i], language) + "\n");
     const ExitStatus status = exit_status(results[i].cause);
     if (status == ExitStatus::reading && found < 0) found = static_cast<int>(i);
     if (status == ExitStatus::not_a_reading && unusable < 0) {
       unusable = static_cast<int>(i);
     }
     if (status == ExitStatus::not_opened) {
-      not_opened += (not_opened.empty() ? "" : ", ") + quoted;
+      not_opened += (not_opened.empty() ? "" : ", ") + quoted_names(aliases[i]);
       const ucommw32::OpenFailureKind kind = results[i].failure.kind;
       if (kind == ucommw32::OpenFailureKind::held ||
           kind == ucommw32::OpenFailureKind::permission) {
@@ -146,10 +142,7 @@ int scan(Language language) {
       any_opened = true;
     }
   }
-  std::string no_uart;
-  for (const std::string& name : ports::names_without_uart()) {
-    no_uart += (no_uart.empty() ? "\"" : ", \"") + text::visible(name) + "\"";
-  }
+  const std::string no_uart = quoted_names(ports::names_without_uart());
   if (!no_uart.empty()) {
     text::write_out(fill(text(language, kNoUart), {no_uart}) + "\n");
   }
