@@ -218,8 +218,10 @@ class Pace(LogTest):
         self.assertEqual([row[7] for row in rows], ["no_reply"] * 2 + ["ok"] * 4)
         times = [datetime.fromisoformat(row[0]) for row in rows[2:]]
         gaps = [(b - a).total_seconds() for a, b in zip(times, times[1:])]
-        # One reading every 0.3 s from the last, not the missed ones at once.
-        self.assertGreater(min(gaps), 0.2, gaps)
+        # One reading every 0.3 s from the last, not the missed ones at once:
+        # a burst comes within milliseconds, while a reading on its slot may
+        # end some 0.1 s late on a slow (emulated) machine.
+        self.assertGreater(min(gaps), 0.15, gaps)
 
 
 class Summary(LogTest):
