@@ -18,22 +18,22 @@ struct FunctionWords {
 
 constexpr FunctionWords kFunctions[] = {
     {Function::dc_voltage, {"DC voltage", "tension continue"}},
-    {Function::frequency, {"Frequency", "fréquence"}},
+    {Function::frequency, {"Frequency", "fr\xC3\xA9quence"}},
     {Function::diode, {"Diode test", "test de diode"}},
-    {Function::resistance, {"Resistance", "résistance"}},
-    {Function::capacitance, {"Capacitance", "capacité"}},
+    {Function::resistance, {"Resistance", "r\xC3\xA9sistance"}},
+    {Function::capacitance, {"Capacitance", "capacit\xC3\xA9"}},
     {Function::dc_current, {"DC current", "courant continu"}},
-    {Function::temperature, {"Temperature", "température"}},
+    {Function::temperature, {"Temperature", "temp\xC3\xA9rature"}},
     {Function::ac_voltage, {"AC voltage", "tension alternative"}},
     {Function::ac_current, {"AC current", "courant alternatif"}},
-    {Function::hold, {"Hold (display frozen)", "HOLD (affichage figé)"}},
+    {Function::hold, {"Hold (display frozen)", "HOLD (affichage fig\xC3\xA9)"}},
     {Function::none,
-     {"not a range of this meter", "pas un calibre de ce multimètre"}},
+     {"not a range of this meter", "pas un calibre de ce multim\xC3\xA8tre"}},
 };
 
 constexpr Message kWithRange = {"{1}, {2} range", "{1}, calibre {2}"};
 constexpr Message kUnknownCode = {"a code this meter does not send",
-                                  "code inconnu de ce multimètre"};
+                                  "code inconnu de ce multim\xC3\xA8tre"};
 
 const char* function_words(Function function, Language language) {
   for (const FunctionWords& row : kFunctions) {
