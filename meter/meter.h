@@ -7,16 +7,12 @@
 #ifndef METER_METER_H_
 #define METER_METER_H_
 
-#include <cstdint>
 #include <string_view>
 
+#include "meter/protocol.h"
 #include "meter/range_codes.h"
 
 namespace meter {
-
-/// The request byte and the reply length of one exchange.
-constexpr char kRequest[] = " ";
-constexpr uint16_t kReplyBytes = 5;
 
 void meter_read();
 

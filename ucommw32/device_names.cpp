@@ -1,12 +1,11 @@
 #include "ucommw32/device_names.h"
 
-#include "text/ascii.h"
+#include "ucommw32/ascii.h"
 
 namespace ucommw32 {
 
 unsigned com_port_number(std::string_view name) {
-  if (name.size() < 3 ||
-      !text::equals_ignoring_case(name.substr(0, 3), "com")) {
+  if (name.size() < 3 || !equals_ignoring_case(name.substr(0, 3), "com")) {
     return 0;
   }
   std::string_view number = name.substr(3);

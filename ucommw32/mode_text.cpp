@@ -1,11 +1,9 @@
 #include "ucommw32/mode_text.h"
 
-#include "text/ascii.h"
+#include "ucommw32/ascii.h"
 
 namespace ucommw32 {
 namespace {
-
-using text::equals_ignoring_case;
 
 constexpr uint32_t kBaudRates[] = {110,  300,   600,   1200,  2400,  4800,
                                    9600, 19200, 38400, 57600, 115200};
@@ -34,7 +32,7 @@ bool apply(std::string_view key, std::string_view value, LineMode& mode) {
   }
   if (equals_ignoring_case(key, "parity")) {
     if (value.size() != 1) return false;
-    switch (text::ascii_lower(value[0])) {
+    switch (ascii_lower(value[0])) {
       case 'n': mode.parity = Parity::none; return true;
       case 'e': mode.parity = Parity::even; return true;
       case 'o': mode.parity = Parity::odd; return true;

@@ -1,11 +1,11 @@
 // Case rules for the ASCII words of port names and settings, whatever the
 // locale.
-#ifndef TEXT_ASCII_H_
-#define TEXT_ASCII_H_
+#ifndef UCOMMW32_ASCII_H_
+#define UCOMMW32_ASCII_H_
 
 #include <string_view>
 
-namespace text {
+namespace ucommw32 {
 
 constexpr char ascii_lower(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
@@ -19,6 +19,6 @@ constexpr bool equals_ignoring_case(std::string_view a, std::string_view b) {
   return true;
 }
 
-}  // namespace text
+}  // namespace ucommw32
 
-#endif  // TEXT_ASCII_H_
+#endif  // UCOMMW32_ASCII_H_
