@@ -14,9 +14,9 @@
 #include <fstream>
 
 #include "probe/ports.h"
-#include "probe/terminal_numbers.h"
 #include "probe/uart_type.h"
 #include "ucommw32/device_names.h"
+#include "ucommw32/terminal_numbers.h"
 
 extern char** environ;
 
@@ -108,8 +108,8 @@ PortFacts describe(const std::string& name) {
     // A file or a missing path: nothing of a port to tell.
     facts.not_serial = stat(real.c_str(), &status) == 0 &&
                        S_ISDIR(status.st_mode);  // -1 on failure
-  } else if (not_serial_terminal(major(status.st_rdev),
-                                 minor(status.st_rdev))) {
+  } else if (ucommw32::not_serial_terminal(major(status.st_rdev),
+                                           minor(status.st_rdev))) {
     facts.not_serial = true;
   } else if (real.rfind("/dev/pts/", 0) == 0) {
     facts.kind = PortKind::pseudo_terminal;

@@ -4,6 +4,8 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
@@ -13,6 +15,7 @@
 #include "ucommw32/device_names.h"
 #include "ucommw32/mode_text.h"
 #include "ucommw32/port_layer.h"
+#include "ucommw32/terminal_numbers.h"
 
 namespace ucommw32::layer {
 namespace {
@@ -125,6 +128,18 @@ Handle open_port(const char* name) {
   // Never a regular file or anything else that is not a terminal: a wrong
   // path must not get written into.
   if (!isatty(fd)) {
+    state.open_failure = {OpenFailureKind::not_serial, 0};
+    close(fd);
+    return kInvalidHandle;
+  }
+  // Nor a terminal that is no serial port (a console, the user's own
+  // terminal): the request would land on a screen, the line settings would
+  // stay on it and typed keys would read as a reply. Checked on the open
+  // descriptor, before any setting is touched; fstat returns -1 on failure,
+  // and a terminal whose numbers cannot be read is taken as a port.
+  struct stat status;
+  if (fstat(fd, &status) == 0 && S_ISCHR(status.st_mode) &&
+      not_serial_terminal(major(status.st_rdev), minor(status.st_rdev))) {
     state.open_failure = {OpenFailureKind::not_serial, 0};
     close(fd);
     return kInvalidHandle;

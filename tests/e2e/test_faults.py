@@ -1,11 +1,15 @@
 """Fault injection: whatever the meter, the port, the output or the command
 line do, one well-formed answer (or the report) within the bound."""
 
+import fcntl
 import os
+import pty
 import resource
 import subprocess
 import tempfile
+import termios
 import time
+import tty
 import unittest
 
 from harness import CRLF, DEADLINE, READING_WORDS, TARGET, TEXT_WORDS, DriverTest
@@ -36,6 +40,38 @@ class PortFaults(DriverTest):
         with open(file.name, "rb") as check:
             self.assertEqual(check.read(), b"not a serial port\n")
         self.assertEqual(os.stat(file.name).st_mtime_ns, before.st_mtime_ns)
+
+    @unittest.skipUnless(TARGET == "linux", "Linux device names")
+    def test_the_users_own_terminal_is_left_alone(self):
+        # COM1=/dev/tty: the run's own terminal, here a pseudo-terminal made
+        # the controlling terminal of the run's session. The driver must not
+        # write its request to it, change its settings or read typed bytes
+        # as a reply.
+        master, slave = pty.openpty()
+        self.addCleanup(os.close, master)
+        self.addCleanup(os.close, slave)
+        tty.setraw(slave)  # no echo of what is typed
+        os.write(master, b"\x00\x01\x01\xe0\x00")  # typed: a reading of 1
+        before = termios.tcgetattr(slave)
+
+        def own_terminal():
+            os.setsid()
+            fcntl.ioctl(slave, termios.TIOCSCTTY, 0)
+
+        start = time.monotonic()
+        done = subprocess.run(self.driver.command("ea", "0"), stdout=subprocess.PIPE,
+                              stderr=subprocess.PIPE, timeout=30, preexec_fn=own_terminal,
+                              env=self.driver.env({"COM1": "/dev/tty"}))
+        seconds = time.monotonic() - start
+        self.assertEqual((done.stdout, done.returncode), (b"777" + CRLF, 0), done)
+        self.assertLess(seconds, BOUND)
+        self.assertEqual(termios.tcgetattr(slave), before)
+        for end in (master, slave):
+            fcntl.fcntl(end, fcntl.F_SETFL, os.O_NONBLOCK)
+        with self.assertRaises(BlockingIOError, msg="the driver wrote to the terminal"):
+            os.read(master, 100)
+        # The typed bytes are still there, unread.
+        self.assertEqual(os.read(slave, 100), b"\x00\x01\x01\xe0\x00")
 
     # A missing port and one held by another process: see test_serial_link.
 

@@ -1,9 +1,9 @@
 // The terminals a port name may stand for that are no serial port.
-#include "probe/terminal_numbers.h"
+#include "ucommw32/terminal_numbers.h"
 
 #include <gtest/gtest.h>
 
-namespace probe {
+namespace ucommw32 {
 namespace {
 
 TEST(NotSerialTerminal, TellsConsolesFromSerialPorts) {
@@ -33,4 +33,4 @@ TEST(NotSerialTerminal, TellsConsolesFromSerialPorts) {
 }
 
 }  // namespace
-}  // namespace probe
+}  // namespace ucommw32

@@ -1,10 +1,11 @@
 // The Linux terminals that are no serial port, by device number: a name
-// like /dev/tty0 opens as a terminal and takes the request, but what it
-// writes to is a screen.
-#ifndef PROBE_TERMINAL_NUMBERS_H_
-#define PROBE_TERMINAL_NUMBERS_H_
+// like /dev/tty0 or /dev/tty opens as a terminal and takes the request,
+// but what it writes to is a screen, and what it reads is typed. The link
+// opens none of them; the probe names them.
+#ifndef UCOMMW32_TERMINAL_NUMBERS_H_
+#define UCOMMW32_TERMINAL_NUMBERS_H_
 
-namespace probe {
+namespace ucommw32 {
 
 struct TerminalNumbers {
   unsigned major;
@@ -32,6 +33,6 @@ constexpr bool not_serial_terminal(unsigned major, unsigned minor) {
   return false;
 }
 
-}  // namespace probe
+}  // namespace ucommw32
 
-#endif  // PROBE_TERMINAL_NUMBERS_H_
+#endif  // UCOMMW32_TERMINAL_NUMBERS_H_
