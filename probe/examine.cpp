@@ -23,6 +23,11 @@ Examined examine(const std::string& name, Patience patience, Prelude prelude,
   examined.failure = ucommw32::port_open_failure();
   if (examined.failure.kind != ucommw32::OpenFailureKind::none) {
     ucommw32::port_close();
+    // Nothing behind the name is no port of any kind, whatever the system
+    // registers under it (Wine names a COM port with no file behind it).
+    if (examined.failure.kind == ucommw32::OpenFailureKind::no_device) {
+      examined.port.kind = ports::PortKind::unknown;
+    }
     examined.failure_code = ports::error_name(examined.failure.system_code);
     examined.why = ports::failure_facts(name, examined.failure.kind);
     return examined;

@@ -60,9 +60,19 @@ Handle open_port(const char* name) {
   if (port == INVALID_HANDLE_VALUE) return kInvalidHandle;
   // A serial port is a character device. Anything else behind the name (a
   // disk file a mapping points at, say) must not get the request written
-  // into it. GetFileType answers FILE_TYPE_UNKNOWN on failure.
-  if (GetFileType(port) != FILE_TYPE_CHAR) {
-    state.open_failure = {OpenFailureKind::not_serial, 0};
+  // into it. GetFileType answers FILE_TYPE_UNKNOWN on failure, with an error
+  // code; without one, the type is merely unknown.
+  SetLastError(NO_ERROR);
+  const DWORD type = GetFileType(port);
+  const DWORD type_error = GetLastError();
+  if (type != FILE_TYPE_CHAR) {
+    // A handle that reaches no device at all (Wine gives one for a COM name
+    // mapped to a path that does not exist) is a missing port, not a
+    // device of the wrong kind.
+    state.open_failure =
+        type == FILE_TYPE_UNKNOWN && type_error != NO_ERROR
+            ? OpenFailure{OpenFailureKind::no_device, type_error}
+            : OpenFailure{OpenFailureKind::not_serial, 0};
     CloseHandle(port);
     return kInvalidHandle;
   }

@@ -120,6 +120,17 @@ class OpenFailures(ProbeTest):
                 self.assertIn(words, done.text)
                 self.assertIn("tes2730-probe --scan", done.text)
 
+    def test_a_port_name_with_nothing_behind_it_is_a_missing_device(self):
+        # Under Wine, COM1 is then a name mapped to a path that does not
+        # exist: no device, and no serial port either.
+        for args in (("--port", self.probe.names[1]), ("--brief", "--port", self.probe.names[1])):
+            with self.subTest(args=args):
+                done = self.probe.run(*args)
+                self.assertEqual(done.returncode, 1, done.text)
+                self.assertIn("no such device", done.text)
+                self.assertNotIn("not a serial device", done.text)
+                self.assertNotIn("(serial port)", done.text)
+
     def test_a_file_that_is_not_a_terminal_is_named_and_left_unchanged(self):
         with tempfile.NamedTemporaryFile(delete=False) as file:
             file.write(b"not a serial port\n")
