@@ -33,13 +33,16 @@ constexpr ProblemText kProblems[] = {
     {Problem::needs_mode, {"{1} goes with {2} only", "{1} ne va qu'avec {2}"}},
 };
 
+// French puts a space before the colon.
+constexpr Message kBetween = {": ", " : "};
+
 constexpr Message kSeeHelp = {"; see {1} --help", " ; voir {1} --help"};
 
 }  // namespace
 
 std::string error_line(const char* program, Language language,
                        std::initializer_list<std::string_view> parts) {
-  const char* between = language == Language::fr ? " : " : ": ";
+  const char* between = text::text(language, kBetween);
   std::string line = program;
   for (const std::string_view part : parts) {
     line += between;

@@ -5,8 +5,9 @@
 namespace text {
 
 std::optional<Language> language_named(std::string_view value) {
-  if (value == "fr") return Language::fr;
-  if (value == "en") return Language::en;
+  for (const LanguageRow& row : kLanguages) {
+    if (value == row.code) return row.language;
+  }
   return std::nullopt;
 }
 
@@ -14,12 +15,18 @@ Language language_from_locale(const char* lc_all, const char* lc_messages,
                               const char* lang) {
   for (const char* setting : {lc_all, lc_messages, lang}) {
     if (setting == nullptr || setting[0] == '\0') continue;
-    const bool french = setting[0] == 'f' && setting[1] == 'r' &&
-                        (setting[2] == '\0' || setting[2] == '_' ||
-                         setting[2] == '.' || setting[2] == '@');
-    return french ? Language::fr : Language::en;
+    const std::string_view given = setting;
+    for (const LanguageRow& row : kLanguages) {
+      const std::string_view code = row.code;
+      if (given.substr(0, code.size()) != code) continue;
+      // "fr", "fr_FR", "fr.UTF-8", "fr@euro"; not "fur_IT".
+      const std::string_view rest = given.substr(code.size());
+      if (rest.empty() || rest[0] == '_' || rest[0] == '.' || rest[0] == '@')
+        return row.language;
+    }
+    return kLanguages[0].language;
   }
-  return Language::en;
+  return kLanguages[0].language;
 }
 
 }  // namespace text

@@ -5,9 +5,12 @@
 namespace text {
 
 Language user_language() {
-  // The user's display language, not the locale of formats.
+  // The user's display language, not the locale of formats. It cannot fail.
   const LANGID language = GetUserDefaultUILanguage();
-  return PRIMARYLANGID(language) == LANG_FRENCH ? Language::fr : Language::en;
+  for (const LanguageRow& row : kLanguages) {
+    if (PRIMARYLANGID(language) == row.windows_primary) return row.language;
+  }
+  return kLanguages[0].language;
 }
 
 }  // namespace text

@@ -37,7 +37,7 @@ void message_texts_disagree() { std::abort(); }
 std::string fill_count(Language language, const CountedMessage& message,
                        unsigned long long count,
                        std::initializer_list<std::string_view> more) {
-  const bool singular = language == Language::fr ? count <= 1 : count == 1;
+  const bool singular = row_of(language).singular(count);
   const std::string number = std::to_string(count);
   std::vector<std::string_view> values = {number};
   values.insert(values.end(), more.begin(), more.end());
@@ -47,10 +47,8 @@ std::string fill_count(Language language, const CountedMessage& message,
 
 std::string number_in_prose(std::string_view number, Language language) {
   std::string out(number);
-  if (language == Language::fr) {
-    for (char& c : out) {
-      if (c == '.') c = ',';
-    }
+  for (char& c : out) {
+    if (c == '.') c = row_of(language).decimal_mark;
   }
   return out;
 }

@@ -1,4 +1,4 @@
-// Texts for a person, each in English and French, UTF-8.
+// Texts for a person, one per language, UTF-8.
 #ifndef TEXT_MESSAGE_H_
 #define TEXT_MESSAGE_H_
 
@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "text/language.h"
 
@@ -25,35 +26,41 @@ constexpr unsigned placeholders(std::string_view pattern) {
 
 /// Whether two texts can stand for one another: neither is empty and both
 /// take the same values.
-constexpr bool texts_agree(std::string_view en, std::string_view fr) {
-  return !en.empty() && !fr.empty() && placeholders(en) == placeholders(fr);
+constexpr bool texts_agree(std::string_view a, std::string_view b) {
+  return !a.empty() && !b.empty() && placeholders(a) == placeholders(b);
 }
 
 /// Reached only for a message whose texts do not agree: a constant message
 /// that calls it does not compile, any other ends the program at start.
 [[noreturn]] void message_texts_disagree();
 
-/// A text in both languages. Every message of the catalogue is a constant,
-/// so each one is checked as it is compiled.
+/// A text in every language: one per row of kLanguages, in the rows' order,
+/// written {"English", "Français"}. Every message of the catalogue is a
+/// constant, so each one is checked as it is compiled.
 struct Message {
-  const char* en;
-  const char* fr;
+  const char* texts[kLanguageCount];
 
-  constexpr Message(const char* en_text, const char* fr_text)
-      : en(en_text), fr(fr_text) {
-    if (!texts_agree(en_text, fr_text)) message_texts_disagree();
+  template <typename... Texts,
+            typename = std::enable_if_t<
+                (std::is_convertible_v<Texts, const char*> && ...)>>
+  constexpr Message(Texts... in) : texts{in...} {
+    static_assert(sizeof...(Texts) == kLanguageCount,
+                  "a message has one text per language");
+    for (const char* other : texts) {
+      if (!texts_agree(texts[0], other)) message_texts_disagree();
+    }
   }
 };
 
 /// A text that gives a count as {1}: one for the counts the language says
-/// in the singular (1 in English; 0 and 1 in French), other for the rest.
+/// in the singular (its row's plural rule), other for the rest.
 struct CountedMessage {
   Message one;
   Message other;
 };
 
 constexpr const char* text(Language language, const Message& message) {
-  return language == Language::fr ? message.fr : message.en;
+  return message.texts[static_cast<size_t>(language)];
 }
 
 /// The pattern with {1} to {9} replaced by the values, in order. Values are
@@ -68,7 +75,7 @@ std::string fill_count(Language language, const CountedMessage& message,
                        std::initializer_list<std::string_view> more = {});
 
 /// A number written with a point ("-20.5", "0.001") as a reader of the
-/// language writes it in prose: a decimal comma in French. The driver's own
+/// language writes it in prose: with its row's decimal mark. The driver's own
 /// lines and the CSV keep their bytes and never pass through here.
 std::string number_in_prose(std::string_view number, Language language);
 
