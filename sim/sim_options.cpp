@@ -25,6 +25,8 @@ enum Id {
   kFlood,
   kHangupAfter,
   kFaulty,
+  kOnOpen,
+  kOnOpenDelay,
   kLink,
   kLang,
   kHelp,
@@ -118,6 +120,18 @@ constexpr cli::Option kOptions[] = {
       "later ones get the whole reply at once",
       "les pannes ci-dessus ne touchent que les N premières\n"
       "requêtes ; les suivantes ont la réponse entière"}},
+    {"--on-open", nullptr, kOnOpen, kHexValue, &kHexName, kServe, kNoMode,
+     {"send these bytes once, when the terminal is next\n"
+      "opened, asked or not (a late reply that meets the\n"
+      "next program's open)",
+      "envoyer ces octets une fois, à la prochaine\n"
+      "ouverture du terminal, sans requête (une réponse\n"
+      "tardive qui rencontre l'ouverture suivante)"}},
+    {"--on-open-delay", nullptr, kOnOpenDelay, kMilliseconds, &kMsName, kServe, kNoMode,
+     {"send the --on-open bytes MS milliseconds after that\n"
+      "open (default 0)",
+      "envoyer les octets de --on-open MS millisecondes\n"
+      "après cette ouverture (défaut 0)"}},
     {"--link", nullptr, kLink, cli::kText, &kPathName, kServe, kNoMode,
      {"also make a symlink to the terminal at PATH; an\n"
       "earlier symlink there is replaced, anything else\n"
@@ -177,6 +191,8 @@ std::variant<Options, cli::Error> parse_options(
       case kFlood: options.faults.flood = true; break;
       case kHangupAfter: options.faults.hangup_after = number; break;
       case kFaulty: options.faulty = number; break;
+      case kOnOpen: options.on_open = *parse_hex_bytes(given.value); break;
+      case kOnOpenDelay: options.on_open_delay_ms = number; break;
       case kLink: options.link = given.value; break;
       default: break;  // the language and the modes, read elsewhere
     }

@@ -31,7 +31,9 @@ struct Options {
   std::string link;                  // symlink to make at this path, or none
   std::vector<std::string> replies;  // answered in turn, one per request
   Faults faults;
-  int faulty = -1;  // the faults hit only the first N requests; -1: all
+  int faulty = -1;      // the faults hit only the first N requests; -1: all
+  std::string on_open;  // sent once, when the terminal is next opened
+  int on_open_delay_ms = 0;  // after that open
 };
 
 /// The virtual meter's options, for the parser, the help and the manual's

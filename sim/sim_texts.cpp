@@ -19,16 +19,25 @@ using text::text;
 constexpr Message kAbout = {
     "A virtual TES 2730 multimeter on a pseudo-terminal. It prints the\n"
     "terminal's path on the first line of its output, then answers every\n"
-    "request byte 0x20 with a 5-byte reply, until it is stopped. Each byte it\n"
-    "receives is reported on a line of its own: \"request 20\", or \"byte "
-    "XX\"\n"
-    "for any other byte; \"sent N\" follows each reply that went out whole.\n",
+    "request byte 0x20 with a 5-byte reply, until it is stopped. The lines\n"
+    "that follow are its record, one for each event, each ending in\n"
+    "\"at T ms\", the time on one monotonic clock: \"open\" and \"close\"\n"
+    "when another program opens or closes the terminal; \"request 20\", or\n"
+    "\"byte XX\" for any other byte received; \"reply XX\" for each reply\n"
+    "byte sent; \"extra XX ...\", \"on-open XX ...\"; \"flood N\", the bytes\n"
+    "of a flood since its last line; \"sent N\" after each reply that went\n"
+    "out whole; \"hangup\" when it closes the line.\n",
     "Un multimètre TES 2730 virtuel sur un pseudo-terminal. Il écrit le\n"
     "chemin du terminal sur la première ligne de sa sortie, puis répond à\n"
     "chaque octet de requête 0x20 par une réponse de 5 octets, jusqu'à ce\n"
-    "qu'on l'arrête. Chaque octet reçu est signalé sur une ligne à part :\n"
-    "« request 20 », ou « byte XX » pour tout autre octet ; « sent N » suit\n"
-    "chaque réponse partie en entier.\n"};
+    "qu'on l'arrête. Les lignes suivantes sont son journal, une par\n"
+    "événement, chacune finie par « at T ms », l'heure sur une même horloge\n"
+    "monotone : « open » et « close » quand un autre programme ouvre ou\n"
+    "ferme le terminal ; « request 20 », ou « byte XX » pour tout autre\n"
+    "octet reçu ; « reply XX » pour chaque octet de réponse envoyé ;\n"
+    "« extra XX ... », « on-open XX ... » ; « flood N », les octets d'un flot\n"
+    "depuis sa dernière ligne ; « sent N » après chaque réponse partie en\n"
+    "entier ; « hangup » quand il coupe la ligne.\n"};
 
 constexpr Message kExample = {
     "Example, for the Linux driver:\n"

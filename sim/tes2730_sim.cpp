@@ -1,15 +1,12 @@
 // tes2730-sim: a virtual TES 2730 meter on a pseudo-terminal.
-#include <errno.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <stdio.h>
-#include <stdlib.h>
-#include <string.h>
-#include <sys/stat.h>
-#include <termios.h>
-#include <unistd.h>
-
+//
+// It answers each request byte as its options shape the reply, and keeps a
+// record on its standard output: each byte received, each byte sent, and
+// each open and close of its terminal by the other side, all on one
+// monotonic clock (sim/record.h).
+#include <csignal>
+#include <cstdio>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -18,61 +15,112 @@
 #include "cli/arguments.h"
 #include "cli/errors.h"
 #include "process/process_layer.h"
+#include "sim/record.h"
 #include "sim/sim_options.h"
 #include "sim/sim_texts.h"
+#include "sim/terminal.h"
 #include "text/language.h"
 #include "text/visible.h"
 
 namespace {
 
-volatile sig_atomic_t stop_requested = 0;
+namespace terminal = sim::terminal;
 
-void request_stop(int) { stop_requested = 1; }
-
-// Every signal whose default action ends the process and that comes from
-// outside: each must let the meter remove its link first, or the link leads
-// the driver to whatever terminal gets the same number next. The faults of
-// the program itself (SIGSEGV and the like) and SIGKILL are not among them.
-constexpr int kEndingSignals[] = {
-    SIGHUP,  SIGINT,  SIGQUIT,   SIGTERM, SIGUSR1, SIGUSR2, SIGALRM,
-    SIGPOLL, SIGPROF, SIGVTALRM, SIGXCPU, SIGXFSZ, SIGPWR,
+// The meter's state between the waits: bytes received and not yet acted
+// on, and the bytes to send when the terminal is next opened.
+struct Line {
+  std::deque<unsigned char> received;
+  std::string on_open;
+  int on_open_delay_ms = 0;
+  double on_open_due = -1;  // when they go, once an open has come
+  long flood_bytes = 0;     // sent since the flood's last line
+  double flood_line_at = 0;
 };
 
-void catch_ending_signals() {
-  struct sigaction action = {};
-  action.sa_handler = request_stop;  // no SA_RESTART: poll returns EINTR
-  sigemptyset(&action.sa_mask);
-  // sigaction returns -1 on failure, for a number the system does not have.
-  for (const int number : kEndingSignals) sigaction(number, &action, nullptr);
-  for (int number = SIGRTMIN; number <= SIGRTMAX; ++number) {
-    sigaction(number, &action, nullptr);
+Line line;
+
+void record(std::string_view what) {
+  fputs(sim::record_line(what, terminal::now_ms()).c_str(), stdout);
+  fflush(stdout);
+}
+
+// Writes the bytes the terminal takes now, all of them unless it is full.
+void send_now(const std::string& bytes) {
+  size_t at = 0;
+  while (at < bytes.size()) {
+    const long written =
+        terminal::write_some(bytes.data() + at, bytes.size() - at);
+    if (written <= 0) return;
+    at += static_cast<size_t>(written);
   }
 }
 
-void sleep_ms(int ms) {
-  if (ms <= 0) return;
-  poll(nullptr, 0, ms);
+// Takes what the other side did while waiting up to timeout_ms, and sends
+// the bytes due after an open; true when the terminal has room to write.
+bool take_arrivals(int timeout_ms, bool want_write) {
+  if (line.on_open_due >= 0) {
+    const double left = line.on_open_due - terminal::now_ms();
+    const int until_due = left <= 0 ? 0 : static_cast<int>(left) + 1;
+    if (timeout_ms < 0 || until_due < timeout_ms) timeout_ms = until_due;
+  }
+  bool writable = false;
+  for (const terminal::Arrival& arrival :
+       terminal::wait(timeout_ms, want_write, writable)) {
+    if (arrival.kind == terminal::Arrival::opened) {
+      record("open");
+      if (!line.on_open.empty() && line.on_open_due < 0) {
+        line.on_open_due = terminal::now_ms() + line.on_open_delay_ms;
+      }
+    } else if (arrival.kind == terminal::Arrival::closed) {
+      record("close");
+    } else {
+      char text[16];
+      snprintf(text, sizeof text,
+               arrival.value == 0x20 ? "request %02X" : "byte %02X",
+               arrival.value);
+      record(text);
+      line.received.push_back(arrival.value);
+    }
+  }
+  if (line.on_open_due >= 0 && terminal::now_ms() >= line.on_open_due) {
+    send_now(line.on_open);
+    record(sim::bytes_text("on-open", line.on_open));
+    line.on_open.clear();
+    line.on_open_due = -1;
+  }
+  return writable;
 }
 
-// Writes all bytes unless the line is gone; false when it is.
-bool send(int master, const char* bytes, size_t count) {
-  while (count > 0 && !stop_requested) {
-    const ssize_t written = write(master, bytes, count);  // -1 on failure
-    if (written > 0) {
-      bytes += written;
-      count -= static_cast<size_t>(written);
-    } else if (written < 0 && errno != EINTR && errno != EAGAIN) {
-      return false;
-    } else {
-      pollfd ready{master, POLLOUT, 0};
-      poll(&ready, 1, 100);
+// Waits ms milliseconds, recording what comes meanwhile.
+void sleep_ms(int ms) {
+  const double end = terminal::now_ms() + ms;
+  for (double now = terminal::now_ms();
+       now < end && !terminal::stop_requested(); now = terminal::now_ms()) {
+    take_arrivals(static_cast<int>(end - now) + 1, false);
+  }
+}
+
+// Writes all bytes unless the line is gone, recording each write as `kind`
+// (one line a byte for a reply); false when the line is gone.
+bool send(const std::string& bytes, std::string_view kind, bool each_byte) {
+  size_t at = 0;
+  while (at < bytes.size() && !terminal::stop_requested()) {
+    const size_t size = each_byte ? 1 : bytes.size() - at;
+    const long written = terminal::write_some(bytes.data() + at, size);
+    if (written < 0) return false;
+    if (written == 0) {
+      take_arrivals(100, true);
+      continue;
     }
+    record(sim::bytes_text(kind, std::string_view(bytes).substr(
+                                     at, static_cast<size_t>(written))));
+    at += static_cast<size_t>(written);
   }
   return true;
 }
 
 // Sends the reply as its faults shape it; false once the line is closed.
-bool answer(int master, const sim::Answer& answer) {
+bool answer(const sim::Answer& answer) {
   const sim::Faults& faults = answer.faults;
   if (faults.silent) return true;
   sleep_ms(faults.delay_ms);
@@ -80,41 +128,38 @@ bool answer(int master, const sim::Answer& answer) {
   for (char byte : answer.reply) {
     if (faults.hangup_after >= 0 && sent >= faults.hangup_after) return false;
     if (sent > 0) sleep_ms(faults.gap_ms);
-    if (!send(master, &byte, 1)) return false;
+    if (!send(std::string(1, byte), "reply", true)) return false;
     ++sent;
   }
   if (faults.hangup_after >= 0 && sent >= faults.hangup_after) return false;
-  if (!send(master, faults.extra.data(), faults.extra.size())) return false;
+  if (!send(faults.extra, "extra", false)) return false;
   // Tells a watcher that the reply is all out, late or not.
-  printf("sent %zu\n", answer.reply.size() + faults.extra.size());
-  fflush(stdout);
+  record("sent " + std::to_string(answer.reply.size() + faults.extra.size()));
   return true;
+}
+
+void record_flood(bool ending) {
+  if (line.flood_bytes == 0) return;
+  const double now = terminal::now_ms();
+  if (!ending && now - line.flood_line_at < sim::kFloodLineMs) return;
+  record("flood " + std::to_string(line.flood_bytes));
+  line.flood_bytes = 0;
+  line.flood_line_at = now;
 }
 
 // The bytes of a flood, sent without stop: the reply over and over (a zero
 // byte when the reply is empty), each write going on where the last ended
 // so that the frames stay whole. False once the line is closed.
-bool flood_some(int master, const std::string& reply, size_t& next) {
+bool flood_some(const std::string& reply, size_t& next) {
   const std::string bytes = reply.empty() ? std::string(1, '\0') : reply;
   std::string chunk;
   for (size_t i = 0; i < 64; ++i) chunk += bytes[(next + i) % bytes.size()];
-  // -1 on failure; EAGAIN when the terminal's buffer is full.
-  const ssize_t written = write(master, chunk.data(), chunk.size());
-  if (written < 0) return errno == EINTR || errno == EAGAIN;
+  const long written = terminal::write_some(chunk.data(), chunk.size());
+  if (written < 0) return false;
   next = (next + static_cast<size_t>(written)) % bytes.size();
+  line.flood_bytes += written;
+  record_flood(false);
   return true;
-}
-
-// Whether the link still points at our terminal: someone may have replaced
-// it meanwhile, with another meter's link or with a file of their own.
-bool link_is_ours(const std::string& link, const std::string& target) {
-  // One byte more than the target: a longer link cannot pass for it.
-  std::string points_at(target.size() + 1, '\0');
-  // -1 on failure (gone, or not a symlink any more).
-  const ssize_t length =
-      readlink(link.c_str(), &points_at[0], points_at.size());
-  return length >= 0 && static_cast<size_t>(length) == target.size() &&
-         points_at.compare(0, target.size(), target) == 0;
 }
 
 // Help and version: 0, or the status of output that could not be written
@@ -133,7 +178,7 @@ int main(int argc, char** argv) {
   // the meter would answer with its own log.
   process::fill_closed_standard_descriptors();
   // A closed pipe is a write that fails, told by the status, not the end.
-  signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGPIPE, SIG_IGN);
   const std::vector<std::string> args = cli::arguments(argc, argv);
   const text::Language language =
       cli::language_option(sim::kProgram, args).value_or(text::user_language());
@@ -147,119 +192,79 @@ int main(int argc, char** argv) {
   if (options.mode == sim::Mode::version) {
     return say(std::string("tes2730-sim " TES2730_VERSION "\n"));
   }
-  const auto error_name = [](int number) {
-    return strerrorname_np(number) != nullptr
-               ? std::string(strerrorname_np(number))
-               : std::to_string(number);
-  };
   const auto fail = [&](std::string_view what, int number) {
-    const std::string name = error_name(number);
-    fputs(cli::error_line(
-              sim::kProgram.name, language,
-              {what, std::string(strerror(number)) + " (" + name + ")"})
+    fputs(cli::error_line(sim::kProgram.name, language,
+                          {what, terminal::error_text(number)})
               .c_str(),
           stderr);
     return 1;
   };
 
-  // Each call below returns -1 (or nullptr) on failure.
-  const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
-    return fail("pseudo-terminal", errno);
-  }
-  // Non-blocking, so that a flood that fills the terminal still sees the
-  // next request; fcntl returns -1 on failure.
-  fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
-  const char* slave_name = ptsname(master);
-  if (slave_name == nullptr) {
-    return fail("ptsname", errno);
-  }
-  const std::string slave_path = slave_name;
-  // Holding the slave open keeps the master from seeing a hang-up each time
-  // the driver closes its side; raw mode so that nothing is echoed before
-  // the driver sets the line up. Write-only: it never reads the driver's
-  // side, and the probe tells it from a program that does.
-  const int slave = open(slave_path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-  if (slave < 0) {
-    return fail(text::visible(slave_path), errno);
+  terminal::Failure failure;
+  if (!terminal::open_terminal(failure)) {
+    return fail(text::visible(failure.what), failure.error);
   }
   // Before the link exists, so that no ending signal can leave it behind.
-  catch_ending_signals();
-  termios line;
-  if (tcgetattr(slave, &line) == 0) {
-    cfmakeraw(&line);
-    tcsetattr(slave, TCSANOW, &line);
-  }
+  terminal::catch_ending_signals();
   if (!options.link.empty()) {
     const std::string shown = "--link " + text::visible(options.link);
-    // Only a symlink is ever replaced: the path may be a user's file or,
-    // for root, a device node.
-    struct stat status;
-    if (lstat(options.link.c_str(), &status) == 0) {  // -1: errno
-      if (!S_ISLNK(status.st_mode)) {
+    int error = 0;
+    switch (terminal::make_link(options.link, error)) {
+      case terminal::LinkOutcome::made: break;
+      case terminal::LinkOutcome::not_a_link:
         fputs(cli::error_line(sim::kProgram.name, language,
                               {shown, sim::link_refused_text(language)})
                   .c_str(),
               stderr);
         return cli::kUsageStatus;
-      }
-      // Another user's link in a sticky folder, or a folder not ours to
-      // write, keeps its link: say so rather than the EEXIST that follows.
-      if (unlink(options.link.c_str()) != 0 && errno != ENOENT) {  // -1: errno
-        fputs(cli::error_line(sim::kProgram.name, language,
-                              {shown, sim::link_not_replaced_text(
-                                          language, error_name(errno))})
-                  .c_str(),
-              stderr);
+      case terminal::LinkOutcome::not_replaced:
+        fputs(
+            cli::error_line(sim::kProgram.name, language,
+                            {shown, sim::link_not_replaced_text(
+                                        language, terminal::error_name(error))})
+                .c_str(),
+            stderr);
         return 1;
-      }
-    }
-    if (symlink(slave_path.c_str(), options.link.c_str()) != 0) {  // -1: errno
-      return fail(shown, errno);
+      case terminal::LinkOutcome::failed: return fail(shown, error);
     }
   }
 
-  printf("%s\n", slave_path.c_str());
+  printf("%s\n", terminal::slave_path().c_str());
   fflush(stdout);
 
+  line.on_open = options.on_open;
+  line.on_open_delay_ms = options.on_open_delay_ms;
   bool line_open = true;
   long requests = 0;
   std::string flood;  // the reply being flooded, while a flood goes on
   bool flooding = false;
   size_t flood_next = 0;
-  while (!stop_requested && line_open) {
-    pollfd ready{master, static_cast<short>(POLLIN | (flooding ? POLLOUT : 0)),
-                 0};
-    if (poll(&ready, 1, -1) < 0) continue;  // EINTR: check the stop flag
-    if (flooding && (ready.revents & POLLOUT) != 0) {
-      line_open = flood_some(master, flood, flood_next);
+  while (!terminal::stop_requested() && line_open) {
+    if (line.received.empty()) {
+      const bool writable = take_arrivals(-1, flooding);
+      if (flooding && writable) line_open = flood_some(flood, flood_next);
+      continue;
     }
-    if ((ready.revents & POLLIN) == 0) continue;
-    unsigned char byte;
-    if (read(master, &byte, 1) != 1) continue;
-    if (byte == 0x20) {
-      printf("request 20\n");
-    } else {
-      printf("byte %02X\n", byte);
-    }
-    fflush(stdout);
+    const unsigned char byte = line.received.front();
+    line.received.pop_front();
     if (byte != 0x20) continue;
     const sim::Answer reply = sim::answer_for(options, requests++);
     // A flood goes on through the faulty requests and ends with the first
     // request that is not.
+    const bool was_flooding = flooding;
     flooding = reply.faults.flood && !reply.faults.silent;
+    if (was_flooding && !flooding) record_flood(true);
     if (flooding) {
       if (flood != reply.reply) flood_next = 0;
       flood = reply.reply;
       continue;
     }
-    line_open = answer(master, reply);
+    line_open = answer(reply);
   }
+  if (flooding) record_flood(true);
+  if (!line_open) record("hangup");
 
-  close(master);
-  close(slave);
-  if (!options.link.empty() && link_is_ours(options.link, slave_path)) {
-    unlink(options.link.c_str());
-  }
+  terminal::close_terminal();
+  if (!options.link.empty()) terminal::remove_link_if_ours(options.link);
   return 0;
 }

@@ -53,11 +53,41 @@ AS_USER = (["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"]
            if os.geteuid() == 0 else [])
 
 
-class Meter:
-    """A running virtual meter; counts the request bytes it receives."""
+class Event:
+    """One line of the meter's record: what happened (kind: open, close,
+    request, byte, reply, extra, on-open, flood, sent, hangup), when (ms on
+    the meter's monotonic clock), and its bytes (request, byte, reply, extra,
+    on-open) or count (flood, sent)."""
 
-    def __init__(self, link, *options, sim=SIM, prefix=()):
+    BYTE_KINDS = {"request", "byte", "reply", "extra", "on-open"}
+
+    def __init__(self, line):
+        words = line.split()
+        if len(words) < 4 or words[-3] != "at" or words[-1] != "ms":
+            raise ValueError("not a line of the meter's record: %r" % line)
+        self.kind, self.ms = words[0], float(words[-2])
+        values = words[1:-3]
+        self.data = (bytes(int(value, 16) for value in values) if self.kind in self.BYTE_KINDS
+                     else int(values[0]) if values else None)
+
+    def __repr__(self):
+        return "%s %r at %.3f ms" % (self.kind, self.data, self.ms)
+
+
+class Meter:
+    """A running virtual meter and its record: what it received and sent,
+    and when the other side opened and closed its terminal, all on the
+    meter's own clock. Times are in milliseconds; a test asks how long
+    after the request the port closed, not how long a process took.
+
+    held: the other side keeps the terminal open for good (a virtual
+    machine's serial port), so no close tells that a run is over."""
+
+    SEND_KINDS = ("reply", "extra", "on-open")
+
+    def __init__(self, link, *options, sim=SIM, prefix=(), held=False):
         self.link = link
+        self.held = held
         self.process = subprocess.Popen(
             [*prefix, sim, "--link", link, *options], stdout=subprocess.PIPE,
             stderr=subprocess.PIPE)
@@ -73,17 +103,46 @@ class Meter:
         for line in self.process.stdout:
             self.lines.append(line.decode().strip())
 
-    def requests(self, settle=0.15):
-        """The request bytes seen so far, after letting the last line in."""
-        time.sleep(settle)
-        return sum(1 for line in self.lines if line == "request 20")
+    # The record.
 
-    def bytes_received(self, settle=0.15):
+    def events(self, *kinds):
+        """The record so far, or only the events of these kinds."""
+        events = [Event(line) for line in list(self.lines)]
+        return [event for event in events if not kinds or event.kind in kinds]
+
+    def settle(self, timeout=10.0, quiet=0.3):
+        """Waits until the record holds what the runs that ended did: every
+        open the meter saw has been closed again (a run that has ended has
+        closed the port; the meter has then only to read it). A held meter,
+        or one that nothing opened, is given `quiet` seconds instead."""
+        start = time.monotonic()
+        while not self.held:
+            ends = self.events("open", "close")
+            if ends and ends[-1].kind == "close":
+                return self.events()
+            waited = time.monotonic() - start
+            if (not ends and waited > quiet) or waited > timeout:
+                return self.events()
+            time.sleep(0.01)
+        time.sleep(quiet)
+        return self.events()
+
+    def requests(self, settle=None):
+        """The request bytes seen so far, once the record has settled (or
+        after `settle` seconds)."""
+        if settle is None:
+            self.settle()
+        else:
+            time.sleep(settle)
+        return len(self.events("request"))
+
+    def bytes_received(self, settle=None):
         """Every byte the meter received, in order."""
-        time.sleep(settle)
-        return bytes(0x20 if line == "request 20" else int(line[5:], 16)
-                     for line in self.lines
-                     if line == "request 20" or line.startswith("byte "))
+        if settle is None:
+            self.settle()
+        else:
+            time.sleep(settle)
+        return b"".join(event.data for event in self.events("request", "byte"))
 
     def wait_for(self, count, prefix, timeout=5.0):
         """Waits until count lines starting with prefix have come."""
@@ -93,6 +152,60 @@ class Meter:
                 return
             time.sleep(0.01)
         raise AssertionError("meter printed no %d x %r: %r" % (count, prefix, self.lines))
+
+    def times(self, kind):
+        """When each event of this kind came, in ms."""
+        return [event.ms for event in self.settle() if event.kind == kind]
+
+    def request_time(self, k=0):
+        """When request k (0 first) came."""
+        requests = self.times("request")
+        if len(requests) <= k:
+            raise AssertionError("no request %d: %r" % (k, self.lines))
+        return requests[k]
+
+    def close_after_request(self, k=0):
+        """How long after request k the other side closed the port."""
+        request = self.request_time(k)
+        closes = [ms for ms in self.times("close") if ms >= request]
+        if not closes:
+            raise AssertionError("no close after request %d: %r" % (k, self.lines))
+        return closes[0] - request
+
+    def request_after_open(self, k=0):
+        """How long after the port's last open request k came."""
+        request = self.request_time(k)
+        opens = [ms for ms in self.times("open") if ms <= request]
+        if not opens:
+            raise AssertionError("no open before request %d: %r" % (k, self.lines))
+        return request - opens[-1]
+
+    def open_time(self, k=0):
+        """When the port's open k (0 first) came."""
+        opens = self.times("open")
+        if len(opens) <= k:
+            raise AssertionError("no open %d: %r" % (k, self.lines))
+        return opens[k]
+
+    def sent(self, after=None, before=None, kinds=SEND_KINDS):
+        """The bytes the meter sent between two times (ms), in order."""
+        return b"".join(event.data for event in self.settle()
+                        if event.kind in kinds and (after is None or event.ms >= after)
+                        and (before is None or event.ms < before))
+
+    def sent_before_request(self, k=0):
+        """The bytes the meter sent before request k came."""
+        return self.sent(before=self.request_time(k))
+
+    def sent_after_request(self, k=0):
+        """The bytes the meter sent after request k came (its answer, and
+        what followed)."""
+        return self.sent(after=self.request_time(k))
+
+    def request_gaps(self):
+        """The times between one request and the next, in ms."""
+        requests = self.times("request")
+        return [b - a for a, b in zip(requests, requests[1:])]
 
     def stop(self):
         if self.process.poll() is None:

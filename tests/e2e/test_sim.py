@@ -121,6 +121,47 @@ class VirtualMeter(unittest.TestCase):
                 os.close(port)
                 meter.stop()
 
+    def test_its_record_times_the_other_side_on_one_clock(self):
+        # Through the link, as the driver and Wine open it: the open, the
+        # request written 0.2 s later, the reply byte by byte, the close.
+        meter = Meter(self.link, "--range", "1", "--display", "1.234")
+        port = os.open(self.link, os.O_RDWR | os.O_NOCTTY)
+        tty.setraw(port)
+        time.sleep(0.2)
+        os.write(port, b" ")
+        got = self.read_for(port, 0.3)
+        os.close(port)
+        events = meter.settle()
+        self.assertEqual([event.kind for event in events],
+                         ["open", "request"] + ["reply"] * 5 + ["sent", "close"], events)
+        self.assertEqual(meter.sent_after_request(0), got)
+        self.assertEqual(meter.sent_before_request(0), b"")
+        self.assertGreaterEqual(meter.request_after_open(0), 200)
+        self.assertGreaterEqual(meter.close_after_request(0), 300)
+        self.assertEqual([event.ms for event in events], sorted(event.ms for event in events))
+        meter.stop()
+
+    def test_on_open_bytes_go_once_that_long_after_the_next_open(self):
+        meter = Meter(self.link, "--on-open", "00 01 13 CB 00", "--on-open-delay", "300")
+        for opening in range(2):
+            with self.subTest(opening=opening):
+                port = os.open(self.link, os.O_RDWR | os.O_NOCTTY)
+                tty.setraw(port)
+                got = self.read_for(port, 0.8)
+                os.close(port)
+                meter.settle()
+                if opening == 0:
+                    self.assertEqual(got, bytes.fromhex("00 01 13 CB 00"))
+                    sent = meter.events("on-open")
+                    self.assertEqual(len(sent), 1, meter.lines)
+                    # The meter's own timer; 10 times over only if it hangs.
+                    self.assertGreaterEqual(sent[0].ms - meter.open_time(0), 300)
+                    self.assertLess(sent[0].ms - meter.open_time(0), 3000)
+                else:
+                    self.assertEqual(got, b"")
+                    self.assertEqual(len(meter.events("on-open")), 1, meter.lines)
+        meter.stop()
+
     def test_with_standard_output_closed_it_still_answers_as_a_meter(self):
         meter = subprocess.Popen([SIM, "--link", self.link, "--range", "1", "--display", "1.234"],
                                  stdout=None, stderr=subprocess.DEVNULL,

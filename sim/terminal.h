@@ -1,0 +1,85 @@
+// The virtual meter's side of the operating system: its pseudo-terminal,
+// the link to it, the ending signals and one monotonic clock.
+//
+// Principles of operation: the meter makes a pseudo-terminal and holds its
+// other side (the slave) open itself, so that the line keeps its settings
+// and never hangs up between the runs that open it. It watches the slave's
+// device node for opens and closes by anyone else (the driver, the probe,
+// Wine on their behalf, through any link), and hands them to the program in
+// the order they came, with the bytes the other side wrote, so that the
+// meter's record tells when each run opened and closed the port.
+#ifndef SIM_TERMINAL_H_
+#define SIM_TERMINAL_H_
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace sim::terminal {
+
+/// A system call that failed: what it was about, and its errno.
+struct Failure {
+  std::string what;
+  int error = 0;
+};
+
+/// The system's text for an errno value, then its name: "No such file or
+/// directory (ENOENT)".
+std::string error_text(int error);
+
+/// The errno value's name (ENOENT), or its number when it has none.
+std::string error_name(int error);
+
+/// Turns every signal that ends a process from outside into a request to
+/// stop, so that the link can be removed first.
+void catch_ending_signals();
+
+/// Whether an ending signal has come.
+bool stop_requested();
+
+/// Makes the pseudo-terminal, holds its slave in raw mode and starts
+/// watching its opens; false with `failure` filled when it cannot.
+bool open_terminal(Failure& failure);
+
+/// The slave's path, once the terminal is open.
+const std::string& slave_path();
+
+/// What became of a --link path.
+enum class LinkOutcome {
+  made,
+  not_a_link,    // a file or device that is no symlink: left alone
+  not_replaced,  // an earlier symlink that may not be removed
+  failed,        // the symlink could not be made
+};
+
+/// Points a symlink at `path` to the slave; `error` gets errno when it fails.
+LinkOutcome make_link(const std::string& path, int& error);
+
+/// Removes the symlink at `path` if it still points at our terminal:
+/// someone may have replaced it meanwhile.
+void remove_link_if_ours(const std::string& path);
+
+/// Milliseconds since the terminal was opened, on the monotonic clock.
+double now_ms();
+
+/// One thing the other side did, in the order it came.
+struct Arrival {
+  enum Kind { opened, closed, byte } kind;
+  unsigned char value = 0;  // the byte, for a byte
+};
+
+/// Waits up to `timeout_ms` (-1: until something comes) for the other
+/// side's bytes, opens and closes, or, with `want_write`, for room to write;
+/// `writable` tells whether there is. A signal ends the wait early.
+std::vector<Arrival> wait(int timeout_ms, bool want_write, bool& writable);
+
+/// Writes what the terminal takes now: the count written, 0 when it is full,
+/// -1 once the line is gone.
+long write_some(const char* bytes, size_t count);
+
+/// Closes the terminal: the other side sees the line hang up.
+void close_terminal();
+
+}  // namespace sim::terminal
+
+#endif  // SIM_TERMINAL_H_

@@ -1,0 +1,232 @@
+// Linux side of the virtual meter's terminal: a pseudo-terminal, inotify on
+// its slave's device node, the link and the ending signals.
+#include <errno.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include "sim/terminal.h"
+
+namespace sim::terminal {
+namespace {
+
+struct TerminalState {
+  int master = -1;
+  int slave = -1;    // held by the meter itself
+  int watcher = -1;  // inotify, on the slave's device node
+  std::string slave_path;
+  timespec start = {};
+};
+
+TerminalState state;
+
+volatile sig_atomic_t stop_flag = 0;
+
+void request_stop(int) { stop_flag = 1; }
+
+// Every signal whose default action ends the process and that comes from
+// outside: each must let the meter remove its link first, or the link leads
+// the driver to whatever terminal gets the same number next. The faults of
+// the program itself (SIGSEGV and the like) and SIGKILL are not among them.
+constexpr int kEndingSignals[] = {
+    SIGHUP,  SIGINT,  SIGQUIT,   SIGTERM, SIGUSR1, SIGUSR2, SIGALRM,
+    SIGPOLL, SIGPROF, SIGVTALRM, SIGXCPU, SIGXFSZ, SIGPWR,
+};
+
+// Appends the watch's events to `events`: true for an open, false for a
+// close. Events that are not ours (the watch's removal) are left out.
+void read_watch(std::vector<bool>& events) {
+  alignas(inotify_event) char buffer[4096];
+  for (;;) {
+    // -1 on failure; EAGAIN once the queue is empty (non-blocking).
+    const ssize_t length = read(state.watcher, buffer, sizeof buffer);
+    if (length <= 0) return;
+    for (ssize_t at = 0;
+         at + static_cast<ssize_t>(sizeof(inotify_event)) <= length;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+      if (event->mask & IN_OPEN) events.push_back(true);
+      if (event->mask & (IN_CLOSE_WRITE | IN_CLOSE_NOWRITE)) {
+        events.push_back(false);
+      }
+      at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+    }
+  }
+}
+
+}  // namespace
+
+std::string error_name(int error) {
+  // nullptr for a number the C library has no name for.
+  const char* name = strerrorname_np(error);
+  return name != nullptr ? std::string(name) : std::to_string(error);
+}
+
+std::string error_text(int error) {
+  return std::string(strerror(error)) + " (" + error_name(error) + ")";
+}
+
+void catch_ending_signals() {
+  struct sigaction action = {};
+  action.sa_handler = request_stop;  // no SA_RESTART: poll returns EINTR
+  sigemptyset(&action.sa_mask);
+  // sigaction returns -1 on failure, for a number the system does not have.
+  for (const int number : kEndingSignals) sigaction(number, &action, nullptr);
+  for (int number = SIGRTMIN; number <= SIGRTMAX; ++number) {
+    sigaction(number, &action, nullptr);
+  }
+}
+
+bool stop_requested() { return stop_flag != 0; }
+
+bool open_terminal(Failure& failure) {
+  // clock_gettime returns -1 only for a clock the system lacks; Linux has
+  // CLOCK_MONOTONIC, which no change of the date moves.
+  clock_gettime(CLOCK_MONOTONIC, &state.start);
+  // Each call below returns -1 (or nullptr) on failure, with errno.
+  state.master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (state.master < 0 || grantpt(state.master) != 0 ||
+      unlockpt(state.master) != 0) {
+    failure = {"pseudo-terminal", errno};
+    return false;
+  }
+  // Non-blocking, so that a flood that fills the terminal still sees the
+  // next request.
+  fcntl(state.master, F_SETFL, fcntl(state.master, F_GETFL) | O_NONBLOCK);
+  const char* name = ptsname(state.master);
+  if (name == nullptr) {
+    failure = {"ptsname", errno};
+    return false;
+  }
+  state.slave_path = name;
+  // Holding the slave open keeps the master from seeing a hang-up each time
+  // the driver closes its side, and the line's settings from one open to
+  // the next; raw mode so that nothing is echoed before the driver sets the
+  // line up. Write-only: it never reads the driver's side, and the probe
+  // tells it from a program that does.
+  state.slave = open(name, O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  if (state.slave < 0) {
+    failure = {state.slave_path, errno};
+    return false;
+  }
+  termios line;
+  if (tcgetattr(state.slave, &line) == 0) {  // -1 on failure: left as is
+    cfmakeraw(&line);
+    tcsetattr(state.slave, TCSANOW, &line);
+  }
+  // After the meter's own open, so that only the other side's are seen.
+  // inotify sees every open of the node, by any process and through any
+  // link, since the events belong to the inode. -1 on failure.
+  state.watcher = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  if (state.watcher < 0 ||
+      inotify_add_watch(state.watcher, name,
+                        IN_OPEN | IN_CLOSE_WRITE | IN_CLOSE_NOWRITE) < 0) {
+    failure = {"inotify", errno};
+    return false;
+  }
+  return true;
+}
+
+const std::string& slave_path() { return state.slave_path; }
+
+LinkOutcome make_link(const std::string& path, int& error) {
+  // Only a symlink is ever replaced: the path may be a user's file or, for
+  // root, a device node.
+  struct stat status;
+  if (lstat(path.c_str(), &status) == 0) {  // -1: errno, nothing there
+    if (!S_ISLNK(status.st_mode)) return LinkOutcome::not_a_link;
+    // Another user's link in a sticky folder, or a folder not ours to
+    // write, keeps its link. -1: errno.
+    if (unlink(path.c_str()) != 0 && errno != ENOENT) {
+      error = errno;
+      return LinkOutcome::not_replaced;
+    }
+  }
+  if (symlink(state.slave_path.c_str(), path.c_str()) != 0) {  // -1: errno
+    error = errno;
+    return LinkOutcome::failed;
+  }
+  return LinkOutcome::made;
+}
+
+void remove_link_if_ours(const std::string& path) {
+  const std::string& target = state.slave_path;
+  // One byte more than the target: a longer link cannot pass for it.
+  std::string points_at(target.size() + 1, '\0');
+  // -1 on failure (gone, or not a symlink any more).
+  const ssize_t length =
+      readlink(path.c_str(), &points_at[0], points_at.size());
+  if (length >= 0 && static_cast<size_t>(length) == target.size() &&
+      points_at.compare(0, target.size(), target) == 0) {
+    unlink(path.c_str());  // -1: gone meanwhile, nothing to do
+  }
+}
+
+double now_ms() {
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);  // see open_terminal
+  return static_cast<double>(now.tv_sec - state.start.tv_sec) * 1e3 +
+         static_cast<double>(now.tv_nsec - state.start.tv_nsec) / 1e6;
+}
+
+std::vector<Arrival> wait(int timeout_ms, bool want_write, bool& writable) {
+  pollfd ready[2] = {
+      {state.master, static_cast<short>(POLLIN | (want_write ? POLLOUT : 0)),
+       0},
+      {state.watcher, POLLIN, 0}};
+  writable = false;
+  std::vector<Arrival> arrivals;
+  // -1 on failure; EINTR for a signal, which the caller checks.
+  if (poll(ready, 2, timeout_ms) <= 0) return arrivals;
+  writable = (ready[0].revents & POLLOUT) != 0;
+  std::vector<bool> events;
+  if (ready[1].revents & POLLIN) read_watch(events);
+  std::string bytes;
+  if (ready[0].revents & POLLIN) {
+    char buffer[256];
+    // -1 on failure (EAGAIN: nothing after all), 0 never while the slave
+    // is held.
+    const ssize_t length = read(state.master, buffer, sizeof buffer);
+    if (length > 0) bytes.assign(buffer, static_cast<size_t>(length));
+  }
+  // Seen in one wake-up, the bytes came after the last open among the
+  // events (the run that opened then wrote) and before any close after it.
+  size_t last_open = 0;
+  for (size_t i = 0; i < events.size(); ++i) {
+    if (events[i]) last_open = i + 1;
+  }
+  for (size_t i = 0; i <= events.size(); ++i) {
+    if (i == last_open) {
+      for (const char byte : bytes) {
+        arrivals.push_back({Arrival::byte, static_cast<unsigned char>(byte)});
+      }
+    }
+    if (i < events.size()) {
+      arrivals.push_back({events[i] ? Arrival::opened : Arrival::closed, 0});
+    }
+  }
+  return arrivals;
+}
+
+long write_some(const char* bytes, size_t count) {
+  // -1 on failure; EAGAIN when the terminal's buffer is full.
+  const ssize_t written = write(state.master, bytes, count);
+  if (written >= 0) return static_cast<long>(written);
+  return errno == EINTR || errno == EAGAIN ? 0 : -1;
+}
+
+void close_terminal() {
+  // close returns -1 on failure; nothing is left to do about it at exit.
+  if (state.watcher >= 0) close(state.watcher);
+  if (state.master >= 0) close(state.master);
+  if (state.slave >= 0) close(state.slave);
+  state.watcher = state.master = state.slave = -1;
+}
+
+}  // namespace sim::terminal
