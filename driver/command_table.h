@@ -10,10 +10,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string_view>
 #include <variant>
 
+#include "channels/absent_channels.h"
+#include "channels/analog_inputs.h"
 #include "channels/call_layer.h"
+#include "channels/identification.h"
 
 namespace driver {
 
@@ -54,10 +58,50 @@ struct Command {
   Operation operation;
 };
 
-constexpr size_t kCommandCount = 37;
-
 /// In the order of comparison.
-extern const Command command_table[kCommandCount];
+// clang-format off
+inline constexpr Command command_table[] = {
+    {"ea",        channels::ea},
+    {"nea",       channels::nea},
+    {"ead",       channels::ead},
+    {"nead",      channels::nead},
+    {"sa",        channels::sa},
+    {"nsa",       channels::nsa},
+    {"rsa",       channels::rsa},
+    {"sad",       channels::sad},
+    {"nsad",      channels::nsad},
+    {"rsad",      channels::rsad},
+    {"eb",        channels::eb},
+    {"neb",       channels::neb},
+    {"sb",        channels::sb},
+    {"nsb",       channels::nsb},
+    {"rsb",       channels::rsb},
+    {"titre",     channels::titre},
+    {"detail",    channels::detail},
+    {"stdea",     Std{channels::stdea}},
+    {"stdnea",    Std{channels::stdnea}},
+    {"stdead",    Std{channels::stdead}},
+    {"stdeas",    Std{channels::stdeas}},
+    {"stdnead",   Std{channels::stdnead}},
+    {"stdsa",     Std{channels::stdsa}},
+    {"stdnsa",    Std{channels::stdnsa}},
+    {"stdrsa",    Std{channels::stdrsa}},
+    {"stdsad",    Std{channels::stdsad}},
+    {"stdsas",    Std{channels::stdsas}},
+    {"stdnsad",   Std{channels::stdnsad}},
+    {"stdrsad",   Std{channels::stdrsad}},
+    {"stdrsas",   Std{channels::stdrsas}},
+    {"stdeb",     Std{channels::stdeb}},
+    {"stdneb",    Std{channels::stdneb}},
+    {"stdsb",     Std{channels::stdsb}},
+    {"stdnsb",    Std{channels::stdnsb}},
+    {"stdrsb",    Std{channels::stdrsb}},
+    {"stdtitre",  Std{channels::stdtitre}},
+    {"stddetail", Std{channels::stddetail}},
+};
+// clang-format on
+
+constexpr size_t kCommandCount = std::size(command_table);
 
 }  // namespace driver
 
