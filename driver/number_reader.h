@@ -3,7 +3,9 @@
 // The grammar is fixed and locale-free except for the decimal separator:
 // blanks, sign, digits, separator, digits, exponent, blanks. There is no
 // hexadecimal form and no word for infinity or not-a-number. The value is
-// formed with a 64-bit significand and rounded once to double.
+// formed from all the digits as one integer, rounded once to the 64-bit
+// significand, then scaled by the power of ten at extended precision and
+// rounded to double; the same bytes on every CPU.
 #ifndef DRIVER_NUMBER_READER_H_
 #define DRIVER_NUMBER_READER_H_
 

@@ -83,6 +83,13 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"2e-324", '.', ok, 0.0},
         ReadCase{"2.2250738585072014e-308", '.', ok,
                  std::numeric_limits<double>::min()},
+        // Every digit counts: the 19 first alone would put this word below
+        // the halfway point under 3.5; all of them, rounded once to 64 bits,
+        // put it on that point, which goes to the even 3.5.
+        ReadCase{"3.49999999999999977796", '.', ok, 3.5},
+        ReadCase{"3,49999999999999977796", ',', ok, 3.5},
+        ReadCase{"3.499999999999999777", '.', ok, 3.4999999999999996},
+        ReadCase{"349999999999999977796e-20", '.', ok, 3.5},
         // Beyond the extended range is not a number, however it is written.
         ReadCase{"1e4933", '.', bad, 0}, ReadCase{"1e4932", '.', overflow, 0}));
 
@@ -95,6 +102,10 @@ TEST_F(ReadNumberProperties, TakesLongWordsWithoutLosingTheirScale) {
   EXPECT_EQ(read_number(std::string(131072, '9'), '.').status, bad);
   EXPECT_EQ(read_number("0." + std::string(131072, '0') + "1", '.').value, 0.0);
   EXPECT_EQ(read_number(std::string(131072, 'x'), '.').status, bad);
+  // A command line's worth of significant digits, every one of them read.
+  EXPECT_EQ(read_number("0." + std::string(131000, '3'), '.').value, 1.0 / 3);
+  EXPECT_EQ(read_number("0." + std::string(131000, '9'), '.').value, 1.0);
+  EXPECT_EQ(read_number(std::string(4000, '9') + "e-4000", '.').value, 1.0);
 }
 
 TEST_F(ReadNumberProperties, ReadsBackEveryFormattedDouble) {

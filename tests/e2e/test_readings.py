@@ -71,6 +71,8 @@ READINGS = [
     (display(3, "12.5"), "ea", "3.5", "777", 1),
     (display(3, "12.5"), "ea", "-0.5", "12", 1),
     (display(3, "12.5"), "ea", "4294967297", "32780", 1),
+    # Every digit counts: this word reads as exactly 3.5, so channel 4.
+    (display(0x42, "20.0"), "ea", "3.49999999999999977796", "293", 1),
     # Short replies carry no measurement.
     (display(1, "1.234") + ("--cut", "2"), "ea", "0", "777", 1),
     (display(1, "1.234") + ("--cut", "1"), "ea", "0", "777", 1),
@@ -103,6 +105,11 @@ class Readings(DriverTest):
                            b"293,050000000000011" + CRLF)
         self.assertAnswers(self.driver.run("ead", "1", locale="fr_FR.UTF-8"),
                            b"199" + CRLF)
+
+    def test_comma_locale_reads_every_digit(self):
+        self.meter(*display(0x42, "20.0"))
+        self.assertAnswers(self.driver.run("ea", "3,49999999999999977796",
+                                           locale="fr_FR.UTF-8"), b"293" + CRLF)
 
 
 if __name__ == "__main__":
