@@ -18,7 +18,8 @@ constexpr text::CountedMessage kFailed = {{"{1} failed", "{1} échouée"},
                                           {"{1} failed", "{1} échouées"}};
 constexpr Message kTotals = {"{1}: {2}, {3}.", "{1} : {2}, {3}."};
 constexpr Message kRun = {
-    " {1}, {2}: min {3}, mean {4}, max {5}, standard deviation {6}.",
+    " {1}, {2}, the longest run on one range: min {3}, mean {4}, max {5}, "
+    "standard deviation {6}.",
     " Série la plus longue, {1}, {2} : min {3}, moyenne {4}, max {5}, "
     "écart type {6}."};
 

@@ -227,7 +227,8 @@ class Pace(LogTest):
 class Summary(LogTest):
     def test_the_summary_counts_the_readings_and_an_all_failed_watch_is_status_3(self):
         for options, status, en, fr in (
-                (GOOD, 0, "3 readings: 3 good, 0 failed. DC voltage, 2 V range, 3 readings: "
+                (GOOD, 0, "3 readings: 3 good, 0 failed. DC voltage, 2 V range, 3 readings, "
+                          "the longest run on one range: "
                           "min 1.234 V, mean 1.2340 V, max 1.234 V, standard deviation 0.0000 V.",
                  "3 lectures : 3 bonnes, 0 échouée. Série la plus longue, tension continue, calibre 2 V, 3 lectures : "
                  "min 1,234 V, moyenne 1,2340 V, max 1,234 V, écart type 0,0000 V."),

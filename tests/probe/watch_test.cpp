@@ -80,7 +80,8 @@ TEST(WatchTally, TheWordsSayHowTheReadingsWent) {
   };
   const Case cases[] = {
       {{ok(volts(1230)), silent, ok(volts(1240)), flood, ok(volts(1234)), hold},
-       "6 readings: 3 good, 3 failed. DC voltage, 2 V range, 3 readings: "
+       "6 readings: 3 good, 3 failed. DC voltage, 2 V range, 3 readings, the "
+       "longest run on one range: "
        "min 1.230 V, mean 1.2347 V, max 1.240 V, standard deviation "
        "0.0050 V.\n",
        "6 lectures : 3 bonnes, 3 \u00E9chou\u00E9es. S\u00E9rie la plus "
@@ -91,7 +92,8 @@ TEST(WatchTally, TheWordsSayHowTheReadingsWent) {
       // The longest run on one range: the two kHz readings count, not the
       // lone volt reading, and a failed reading does not break the run.
       {{ok(volts(1000)), kilohertz, silent, kilohertz},
-       "4 readings: 3 good, 1 failed. Frequency, kHz range, 2 readings: "
+       "4 readings: 3 good, 1 failed. Frequency, kHz range, 2 readings, the "
+       "longest run on one range: "
        "min 12.34 kHz, mean 12.340 kHz, max 12.34 kHz, standard deviation "
        "0.000 kHz.\n",
        "4 lectures : 3 bonnes, 1 \u00E9chou\u00E9e. S\u00E9rie la plus longue, "
@@ -100,7 +102,8 @@ TEST(WatchTally, TheWordsSayHowTheReadingsWent) {
        "12,34 kHz, \u00E9cart type 0,000 kHz.\n",
        0},
       {{ok(volts(1200, false))},
-       "1 reading: 1 good, 0 failed. DC voltage, 2 V range, 1 reading: min "
+       "1 reading: 1 good, 0 failed. DC voltage, 2 V range, 1 reading, the "
+       "longest run on one range: min "
        "-1.200 V, mean -1.2000 V, max -1.200 V, standard deviation 0.0000 "
        "V.\n",
        "1 lecture : 1 bonne, 0 \u00E9chou\u00E9e. S\u00E9rie la plus longue, "
