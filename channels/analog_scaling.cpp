@@ -18,39 +18,32 @@ int32_t plus_offset(int32_t n) {
   return static_cast<int32_t>(static_cast<uint32_t>(n) + kOffset);
 }
 
+constexpr Extended kPowersOfTen[] = {k10, k100, k1000};
+
+// The steps before the rounding, each one rounded at extended precision.
+Extended unrounded(const Formula& f, Extended x) {
+  if (f.kelvin) x = kKelvinOffset + x;
+  if (f.power > 0) x = x * kPowersOfTen[f.power - 1];
+  if (f.power < 0) x = x / kPowersOfTen[-f.power - 1];
+  return x;
+}
+
 }  // namespace
 
 int32_t apply_integer_scale(IntegerScale scale, double v) {
-  const Extended x = extended(v);
-  switch (scale) {
-    case IntegerScale::no: return no_reading;
-    case IntegerScale::x1: return rounded(x);
-    case IntegerScale::x10: return rounded(x * k10);
-    case IntegerScale::x100: return rounded(x * k100);
-    case IntegerScale::x1000: return rounded(x * k1000);
-    case IntegerScale::x1_o: return plus_offset(rounded(x));
-    case IntegerScale::x10_o: return plus_offset(rounded(x * k10));
-    case IntegerScale::x1000_o: return plus_offset(rounded(x * k1000));
-    case IntegerScale::kelvin: return rounded(kKelvinOffset + x);
-  }
-  return no_reading;
+  const Formula& f = formula(scale);
+  if (!f.has_value) return no_reading;
+  // + 32768 goes on the 32-bit value, wrapping.
+  const int32_t n = rounded(unrounded(f, extended(v)));
+  return f.offset ? plus_offset(n) : n;
 }
 
 double apply_real_scale(RealScale scale, double v) {
-  const Extended x = extended(v);
-  switch (scale) {
-    case RealScale::no: return no_reading_real;
-    case RealScale::v: return v;
-    case RealScale::v_x10: return to_double(x * k10);
-    case RealScale::v_x1000: return to_double(x * k1000);
-    case RealScale::v_div10: return to_double(x / k10);
-    case RealScale::v_div1000: return to_double(x / k1000);
-    case RealScale::kelvin: return to_double(kKelvinOffset + x);
-    case RealScale::kelvin_x10_o:
-      return static_cast<double>(round_half_even((kKelvinOffset + x) * k10) +
-                                 kOffset);
-  }
-  return no_reading_real;
+  const Formula& f = formula(scale);
+  if (!f.has_value) return no_reading_real;
+  const Extended x = unrounded(f, extended(v));
+  if (!f.rounds) return to_double(x);
+  return static_cast<double>(round_half_even(x) + (f.offset ? kOffset : 0));
 }
 
 }  // namespace channels

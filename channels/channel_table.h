@@ -35,6 +35,18 @@ constexpr Cell find_cell(const ChannelRow<Cell, kChannels> (&table)[kRows],
   return empty;
 }
 
+/// Whether every cell of a value table is a scale with a formula row.
+template <typename Scale, int kChannels, size_t kRows>
+constexpr bool every_cell_has_a_formula(
+    const ChannelRow<Scale, kChannels> (&table)[kRows], size_t scales) {
+  for (const auto& row : table) {
+    for (const Scale cell : row.channel) {
+      if (static_cast<size_t>(cell) >= scales) return false;
+    }
+  }
+  return true;
+}
+
 /// Takes one reading; the range code comes from the reply's second byte.
 /// Nothing when the reply was too short to decode: answering from the
 /// reading state then would print a value the meter never sent.

@@ -109,6 +109,8 @@ constexpr LabelRow kLabels[] = {
 };
 // clang-format on
 
+static_assert(every_cell_has_a_formula(kValues, kIntegerScales));
+
 }  // namespace
 
 IntegerScale integer_channel_scale(RangeCode code, int32_t channel) {

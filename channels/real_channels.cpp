@@ -112,6 +112,8 @@ constexpr LabelRow kLabels[] = {
 };
 // clang-format on
 
+static_assert(every_cell_has_a_formula(kValues, kRealScales));
+
 }  // namespace
 
 RealScale real_channel_scale(RangeCode code, int32_t channel) {

@@ -1,12 +1,14 @@
 #include "probe/channel_guide.h"
 
+#include <cstdlib>
+
 #include "channels/analog_inputs.h"
 #include "meter/range_table.h"
 #include "meter/range_words.h"
-#include "probe/channel_guide_units.h"
 #include "probe/reading_report.h"
 #include "probe/texts.h"
 #include "text/encoding.h"
+#include "text/wrap.h"
 
 namespace probe {
 
@@ -14,47 +16,29 @@ using text::utf8_from_1252;
 
 namespace {
 
+using channels::Formula;
 using channels::IntegerScale;
 using channels::RealScale;
 
-// Each formula's text, and what it does to v's unit: the power of ten it
-// multiplies by, Celsius to kelvin, + 32768.
-struct IntegerFormula {
-  IntegerScale scale;
-  const char* text;
-  FormulaEffect effect;
+// The cells whose name says another unit than their value has, and the
+// value's unit: the names follow the tables' arithmetic on another range
+// (mHz under "Hz", tenths of an ohm under "ohms"). The unit tests check
+// this table against every name and formula of the driver's tables.
+struct UnitNote {
+  meter::RangeCode code;
+  const char* command;
+  int channel;
+  const char* unit;
 };
 
-struct RealFormula {
-  RealScale scale;
-  const char* text;
-  FormulaEffect effect;
+constexpr UnitNote kUnitNotes[] = {
+    {meter::kFrequency, "ea", 0, "mHz"},
+    {meter::kFrequency, "ea", 1, "Hz"},
+    {meter::kFrequency, "ead", 0, "mHz"},
+    {meter::kOhms200, "ead", 1, "0.1 Ω"},
+    {meter::kOhms200k, "ead", 1, "10 kΩ"},
+    {meter::kAcAmps200u, "ead", 1, "0.1 µA"},
 };
-
-// clang-format off
-constexpr IntegerFormula kIntegerFormulas[] = {
-    {IntegerScale::no,      "777",                     {0, false, false}},
-    {IntegerScale::x1,      "round(v)",                {0, false, false}},
-    {IntegerScale::x10,     "round(v × 10)",           {1, false, false}},
-    {IntegerScale::x100,    "round(v × 100)",          {2, false, false}},
-    {IntegerScale::x1000,   "round(v × 1000)",         {3, false, false}},
-    {IntegerScale::x1_o,    "round(v) + 32768",        {0, false, true}},
-    {IntegerScale::x10_o,   "round(v × 10) + 32768",   {1, false, true}},
-    {IntegerScale::x1000_o, "round(v × 1000) + 32768", {3, false, true}},
-    {IntegerScale::kelvin,  "round(v + 273.15)",       {0, true,  false}},
-};
-
-constexpr RealFormula kRealFormulas[] = {
-    {RealScale::no,           "777",                              {0,  false, false}},
-    {RealScale::v,            "v",                                {0,  false, false}},
-    {RealScale::v_x10,        "v × 10",                           {1,  false, false}},
-    {RealScale::v_x1000,      "v × 1000",                         {3,  false, false}},
-    {RealScale::v_div10,      "v / 10",                           {-1, false, false}},
-    {RealScale::v_div1000,    "v / 1000",                         {-3, false, false}},
-    {RealScale::kelvin,       "v + 273.15",                       {0,  true,  false}},
-    {RealScale::kelvin_x10_o, "round((v + 273.15) × 10) + 32768", {1,  true,  true}},
-};
-// clang-format on
 
 constexpr Message kIntroduction = {
     "What each channel answers, range code by range code. v is the value the "
@@ -89,43 +73,24 @@ constexpr Message kNote = {"  (value in {1})", "  (valeur en {1})"};
 constexpr Message kNoteSteps = {"  (value in steps of {1})",
                                 "  (valeur par pas de {1})"};
 
-const IntegerFormula* find_formula(IntegerScale scale) {
-  for (const IntegerFormula& entry : kIntegerFormulas) {
-    if (entry.scale == scale) return &entry;
-  }
-  return nullptr;
+// The note after a name that says another unit than its value has.
+std::string note(meter::RangeCode code, const std::string& command, int channel,
+                 Language language) {
+  const char* unit = unit_beside_name(code, command, channel);
+  if (unit == nullptr) return "";
+  const bool steps = unit[0] >= '0' && unit[0] <= '9';  // "10 kΩ"
+  return fill(text(language, steps ? kNoteSteps : kNote),
+              {number_in_prose(unit, language)});
 }
 
-const RealFormula* find_formula(RealScale scale) {
-  for (const RealFormula& entry : kRealFormulas) {
-    if (entry.scale == scale) return &entry;
-  }
-  return nullptr;
-}
-
-// The unit the value has, where the channel's name says another.
-std::string note(const char* value_unit, const FormulaEffect* effect,
-                 const std::string& name, Language language) {
-  if (effect == nullptr) return "";
-  const std::optional<CountedUnit> unit =
-      unit_beside_name(value_unit, *effect, name);
-  if (!unit) return "";
-  const std::string words = unit_in_words(*unit, language);
-  const bool steps = words[0] >= '0' && words[0] <= '9';  // "10 kΩ"
-  return fill(text(language, steps ? kNoteSteps : kNote), {words});
-}
-
-std::string cell(const std::string& command, const char* formula_text,
+std::string cell(const std::string& command, const std::string& formula,
                  const std::string& name, const std::string& note,
                  Language language) {
   std::string line = "  " + command;
   line.append(8 - command.size(), ' ');
-  line += formula_text;
+  line += formula;
   // Pad by characters, not bytes: × is two bytes in UTF-8.
-  size_t width = 0;
-  for (const char* c = formula_text; *c != '\0'; ++c) {
-    if ((static_cast<unsigned char>(*c) & 0xC0) != 0x80) ++width;
-  }
+  const size_t width = text::columns(formula);
   line.append(width < 34 ? 34 - width : 1, ' ');
   line += !name.empty() ? "\"" + name + "\"" + note
                         : std::string(text(language, kNoName));
@@ -134,24 +99,26 @@ std::string cell(const std::string& command, const char* formula_text,
 
 }  // namespace
 
-const char* formula(IntegerScale scale) {
-  const IntegerFormula* entry = find_formula(scale);
-  return entry != nullptr ? entry->text : "?";
+std::string formula_text(const Formula& formula) {
+  if (!formula.has_value) return "777";
+  std::string text = formula.kelvin ? "v + 273.15" : "v";
+  if (formula.power != 0) {
+    if (formula.kelvin) text = "(" + text + ")";
+    text += formula.power > 0 ? " × 1" : " / 1";
+    text.append(static_cast<size_t>(std::abs(formula.power)), '0');
+  }
+  if (formula.rounds) text = "round(" + text + ")";
+  if (formula.offset) text += " + 32768";
+  return text;
 }
 
-const char* formula(RealScale scale) {
-  const RealFormula* entry = find_formula(scale);
-  return entry != nullptr ? entry->text : "?";
-}
-
-FormulaEffect formula_effect(IntegerScale scale) {
-  const IntegerFormula* entry = find_formula(scale);
-  return entry != nullptr ? entry->effect : FormulaEffect{0, false, false};
-}
-
-FormulaEffect formula_effect(RealScale scale) {
-  const RealFormula* entry = find_formula(scale);
-  return entry != nullptr ? entry->effect : FormulaEffect{0, false, false};
+const char* unit_beside_name(meter::RangeCode code, std::string_view command,
+                             int channel) {
+  for (const UnitNote& note : kUnitNotes) {
+    if (note.code == code && note.command == command && note.channel == channel)
+      return note.unit;
+  }
+  return nullptr;
 }
 
 std::string channel_guide(Language language) {
@@ -172,13 +139,9 @@ std::string channel_guide(Language language) {
       const std::string name =
           utf8_from_1252(channels::integer_channel_name(code, channel));
       if (scale == IntegerScale::no && name.empty()) continue;
-      // 777 is no value, so it has no unit to compare.
-      const IntegerFormula* entry = find_formula(scale);
-      const FormulaEffect* effect =
-          entry != nullptr && scale != IntegerScale::no ? &entry->effect
-                                                        : nullptr;
-      guide += cell("ea " + std::to_string(channel), formula(scale), name,
-                    note(row.value_unit, effect, name, language), language);
+      guide += cell("ea " + std::to_string(channel),
+                    formula_text(channels::formula(scale)), name,
+                    note(code, "ea", channel, language), language);
       any = true;
     }
     for (int channel = 0; channel < channels::kRealChannels; ++channel) {
@@ -186,11 +149,9 @@ std::string channel_guide(Language language) {
       const std::string name =
           utf8_from_1252(channels::real_channel_name(code, channel));
       if (scale == RealScale::no && name.empty()) continue;
-      const RealFormula* entry = find_formula(scale);
-      const FormulaEffect* effect =
-          entry != nullptr && scale != RealScale::no ? &entry->effect : nullptr;
-      guide += cell("ead " + std::to_string(channel), formula(scale), name,
-                    note(row.value_unit, effect, name, language), language);
+      guide += cell("ead " + std::to_string(channel),
+                    formula_text(channels::formula(scale)), name,
+                    note(code, "ead", channel, language), language);
       any = true;
     }
     if (!any) guide += "  777\n";
