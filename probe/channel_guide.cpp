@@ -83,14 +83,16 @@ std::string note(meter::RangeCode code, const std::string& command, int channel,
               {number_in_prose(unit, language)});
 }
 
+// The formula as the language writes its numbers: 273,15 in French.
 std::string cell(const std::string& command, const std::string& formula,
                  const std::string& name, const std::string& note,
                  Language language) {
   std::string line = "  " + command;
   line.append(8 - command.size(), ' ');
-  line += formula;
+  const std::string shown = number_in_prose(formula, language);
+  line += shown;
   // Pad by characters, not bytes: × is two bytes in UTF-8.
-  const size_t width = text::columns(formula);
+  const size_t width = text::columns(shown);
   line.append(width < 34 ? 34 - width : 1, ' ');
   line += !name.empty() ? "\"" + name + "\"" + note
                         : std::string(text(language, kNoName));

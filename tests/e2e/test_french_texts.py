@@ -71,6 +71,17 @@ class FrenchTexts(unittest.TestCase):
                 self.assertIsNone(re.search(r"[^\s\d]:(\s|$)", prose, re.M),
                                   re.search(r".*[^\s\d]:(\s|$).*", prose, re.M))
 
+    def test_the_channel_guides_write_their_numbers_with_a_comma(self):
+        guides = {"tes2730-probe --channels --lang fr":
+                  run(os.path.join(LINUX_BUILD, "tes2730-probe"), "--channels", "--lang", "fr")}
+        with open(os.path.join(ROOT, "packaging", "channel_guide_fr.txt"),
+                  encoding="utf-8") as file:
+            guides["packaging/channel_guide_fr.txt"] = file.read()
+        for where, text in guides.items():
+            with self.subTest(where=where):
+                self.assertIn("273,15", text)
+                self.assertIsNone(re.search(r".*\d\.\d.*", text))
+
     def test_man_pages_never_break_before_the_french_punctuation(self):
         # The space before ; : ! ? and inside « » holds at every width a
         # terminal may have.
