@@ -183,6 +183,7 @@ void configure_port(Handle port, const char* mode, uint16_t) {
 }
 
 void discard_input(Handle port) {
+  if (port == kInvalidHandle) return;
   // -1 on failure: the bytes then stay, as on a port that cannot purge.
   tcflush(static_cast<int>(port), TCIFLUSH);
 }

@@ -79,7 +79,11 @@ Handle open_port(const char* name) {
   return reinterpret_cast<Handle>(port);
 }
 
+// Every call on a port checks kInvalidHandle first: it is -1, which as a
+// HANDLE is the current process's own pseudo-handle, not a closed port.
+
 void configure_port(Handle port, const char* mode, uint16_t timeout_ms) {
+  if (port == kInvalidHandle) return;
   // Each call returns FALSE on failure; every step runs regardless, as the
   // steps after a failed one simply fail too.
   const HANDLE handle = to_handle(port);
@@ -97,6 +101,7 @@ void configure_port(Handle port, const char* mode, uint16_t timeout_ms) {
 }
 
 void discard_input(Handle port) {
+  if (port == kInvalidHandle) return;
   // FALSE on failure; a fresh open of a real COM port starts empty anyway.
   PurgeComm(to_handle(port), PURGE_RXCLEAR);
 }
@@ -107,12 +112,16 @@ void close_port(Handle port) {
 }
 
 uint16_t waiting_bytes(Handle port) {
-  // FALSE on failure, leaving the last status as it was.
-  ClearCommError(to_handle(port), &state.errors, &state.status);
+  // FALSE on failure, leaving the last status as it was; a port that did
+  // not open leaves it so too.
+  if (port != kInvalidHandle) {
+    ClearCommError(to_handle(port), &state.errors, &state.status);
+  }
   return static_cast<uint16_t>(state.status.cbInQue);
 }
 
 void send_bytes(Handle port, const uint8_t* bytes, size_t count) {
+  if (port == kInvalidHandle) return;
   DWORD written = 0;
   // Bounded by the total write time limit; not repeated when it fails.
   WriteFile(to_handle(port), bytes, static_cast<DWORD>(count), &written,
