@@ -40,9 +40,14 @@ std::optional<CsvForm> csv_form_named(std::string_view name) {
   return std::nullopt;
 }
 
+std::vector<std::string> csv_columns() {
+  return {std::begin(kColumns), std::end(kColumns)};
+}
+
+char csv_separator(CsvForm form) { return rules(form).separator; }
+
 std::string csv_header(CsvForm form) {
-  std::vector<std::string> columns(std::begin(kColumns), std::end(kColumns));
-  return rules(form).start + csv_row(columns, rules(form).separator);
+  return rules(form).start + csv_row(csv_columns(), rules(form).separator);
 }
 
 std::string csv_field(std::string_view text, char separator) {
@@ -59,14 +64,59 @@ std::string csv_field(std::string_view text, char separator) {
   return quoted;
 }
 
-std::string csv_row(const std::vector<std::string>& fields, char separator) {
+std::string csv_row(const std::vector<std::string>& fields, char separator,
+                    std::string_view line_end) {
   std::string row;
   for (size_t i = 0; i < fields.size(); ++i) {
     if (i > 0) row += separator;
     row += csv_field(fields[i], separator);
   }
-  row += "\r\n";
+  row += line_end;
   return row;
+}
+
+CsvRecord csv_record(std::string_view text, char separator) {
+  CsvRecord record;
+  record.fields.emplace_back();
+  bool quoted = false;      // inside a quoted field
+  bool field_start = true;  // nothing of this field read yet
+  size_t at = 0;
+  for (; at < text.size(); ++at) {
+    const char c = text[at];
+    std::string& field = record.fields.back();
+    if (quoted) {
+      if (c != '"') {
+        field += c;
+      } else if (at + 1 < text.size() && text[at + 1] == '"') {
+        field += '"';
+        ++at;
+      } else {
+        quoted = false;
+      }
+      continue;
+    }
+    if (c == separator) {
+      record.fields.emplace_back();
+      field_start = true;
+      continue;
+    }
+    if (c == '\n' || c == '\r') {
+      const bool pair =
+          c == '\r' && at + 1 < text.size() && text[at + 1] == '\n';
+      record.line_end = text.substr(at, pair ? 2 : 1);
+      record.length = at + record.line_end.size();
+      return record;
+    }
+    if (c == '"' && field_start) {
+      quoted = true;
+    } else {
+      field += c;
+    }
+    field_start = false;
+  }
+  record.length = at;
+  record.in_quotes = quoted;
+  return record;
 }
 
 std::vector<std::string> log_fields(const LocalTime& time,
@@ -94,26 +144,10 @@ std::vector<std::string> log_fields(const LocalTime& time,
 
 std::string log_row(const LocalTime& time, const std::string& port,
                     std::string_view reply, const ReplyMeaning& meaning,
-                    Cause cause, CsvForm form, text::Language language) {
+                    Cause cause, CsvForm form, text::Language language,
+                    std::string_view line_end) {
   return csv_row(log_fields(time, port, reply, meaning, cause, form, language),
-                 rules(form).separator);
-}
-
-LogStart log_start(CsvForm form, uint64_t size, std::string_view head,
-                   char last) {
-  if (size == 0) return LogStart::header;
-  const CsvForm other =
-      form == CsvForm::standard ? CsvForm::spreadsheet : CsvForm::standard;
-  if (head.rfind(csv_header(form), 0) == 0) {
-    return last == '\n' ? LogStart::append : LogStart::fresh_line;
-  }
-  if (head.rfind(csv_header(other), 0) == 0) return LogStart::other_form;
-  // Rows of CR LF after a line of LF would make a file of two line ends,
-  // which not every reader takes.
-  std::string lf_header = csv_header(form);
-  lf_header.replace(lf_header.size() - 2, 2, "\n");
-  if (head.rfind(lf_header, 0) == 0) return LogStart::lf_header;
-  return LogStart::not_a_log;
+                 rules(form).separator, line_end);
 }
 
 }  // namespace probe

@@ -32,9 +32,27 @@ std::string csv_header(CsvForm form);
 /// separator, a quote, CR or LF; as it is otherwise.
 std::string csv_field(std::string_view text, char separator = ',');
 
-/// One row of fields, ended by CR LF.
+/// One row of fields, ended by this line end.
 std::string csv_row(const std::vector<std::string>& fields,
-                    char separator = ',');
+                    char separator = ',', std::string_view line_end = "\r\n");
+
+/// The log's columns, in the order of its header.
+std::vector<std::string> csv_columns();
+
+/// One record read from the start of a text: its fields with their quotes
+/// undone, the bytes it takes with its line end, and that line end ("\r\n",
+/// "\n", "\r" for a CR without its LF, "" when the text ends first). A
+/// quote within an unquoted field is taken as it is.
+struct CsvRecord {
+  std::vector<std::string> fields;
+  size_t length = 0;
+  std::string_view line_end;
+  bool in_quotes = false;  // the text ended inside a quoted field
+};
+CsvRecord csv_record(std::string_view text, char separator);
+
+/// The form's separator: ',' or ';'.
+char csv_separator(CsvForm form);
 
 /// The fields of one reading's row: time, port, reply, range_code, range,
 /// value, unit, status; value and unit empty unless the cause is a reading.
@@ -44,24 +62,11 @@ std::vector<std::string> log_fields(const LocalTime& time,
                                     const ReplyMeaning& meaning, Cause cause,
                                     CsvForm form, text::Language language);
 
-/// The row itself, ready to append.
+/// The row itself, ready to append, ended by this line end.
 std::string log_row(const LocalTime& time, const std::string& port,
                     std::string_view reply, const ReplyMeaning& meaning,
-                    Cause cause, CsvForm form, text::Language language);
-
-/// What a watch does with the file it is given, from what the file holds.
-enum class LogStart {
-  header,      // empty: the header goes first
-  append,      // a log of this form: rows follow
-  fresh_line,  // a log of this form whose last line has no line end
-  other_form,  // a log of the other form: refused
-  lf_header,   // this form's header ending in LF, not CR LF: refused
-  not_a_log,   // something else: refused
-};
-/// How many of the file's first bytes log_start needs.
-constexpr size_t kLogHeadBytes = 128;
-LogStart log_start(CsvForm form, uint64_t size, std::string_view head,
-                   char last);
+                    Cause cause, CsvForm form, text::Language language,
+                    std::string_view line_end = "\r\n");
 
 }  // namespace probe
 

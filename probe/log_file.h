@@ -52,14 +52,17 @@ struct Outcome {
 Outcome lock(Handle file);
 void unlock(Handle file);
 
-/// What the file holds: its size, its first bytes and its last one.
+/// What the file holds: its size, its first bytes and its last ones.
 struct Contents {
   Outcome outcome;
   uint64_t size = 0;
   std::string head;  // up to head_limit bytes
-  char last = 0;     // 0 for an empty file
+  std::string tail;  // the last tail_limit bytes, or all of a smaller file
 };
-Contents contents(Handle file, size_t head_limit);
+Contents contents(Handle file, size_t head_limit, size_t tail_limit);
+
+/// Cuts the file back to this size, under the caller's lock.
+Outcome cut_back(Handle file, uint64_t size);
 
 /// Appends the bytes, under the caller's lock, and has them reach the
 /// disk. On a short or failed write, or when they do not reach the disk,

@@ -90,7 +90,29 @@ Outcome lock(Handle file) {
 
 void unlock(Handle file) { flock(static_cast<int>(file), LOCK_UN); }
 
-Contents contents(Handle file, size_t head_limit) {
+namespace {
+
+// Reads up to limit bytes from offset into text; false on failure, the
+// reason in errno.
+bool read_at(int fd, uint64_t offset, size_t limit, std::string& text) {
+  text.resize(limit);
+  size_t have = 0;
+  while (have < limit) {
+    // pread ignores O_APPEND's offset; -1 on failure, 0 at the end.
+    const ssize_t got = pread(fd, text.data() + have, limit - have,
+                              static_cast<off_t>(offset + have));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return false;
+    if (got == 0) break;
+    have += static_cast<size_t>(got);
+  }
+  text.resize(have);
+  return true;
+}
+
+}  // namespace
+
+Contents contents(Handle file, size_t head_limit, size_t tail_limit) {
   const int fd = static_cast<int>(file);
   Contents found;
   struct stat status;
@@ -99,29 +121,22 @@ Contents contents(Handle file, size_t head_limit) {
     return found;
   }
   found.size = static_cast<uint64_t>(status.st_size);
-  found.head.resize(head_limit);
-  size_t have = 0;
-  while (have < head_limit && have < found.size) {
-    // pread ignores O_APPEND's offset; -1 on failure, 0 at the end.
-    const ssize_t got = pread(fd, found.head.data() + have, head_limit - have,
-                              static_cast<off_t>(have));
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      found.outcome = failed(errno);
-      return found;
-    }
-    if (got == 0) break;
-    have += static_cast<size_t>(got);
-  }
-  found.head.resize(have);
-  if (found.size > 0) {
-    ssize_t got;
-    do {
-      got = pread(fd, &found.last, 1, static_cast<off_t>(found.size - 1));
-    } while (got < 0 && errno == EINTR);
-    if (got < 0) found.outcome = failed(errno);
+  const uint64_t tail_start =
+      found.size > tail_limit ? found.size - tail_limit : 0;
+  if (!read_at(fd, 0, head_limit, found.head) ||
+      !read_at(fd, tail_start, static_cast<size_t>(found.size - tail_start),
+               found.tail)) {
+    found.outcome = failed(errno);
   }
   return found;
+}
+
+Outcome cut_back(Handle file, uint64_t size) {
+  // -1 on failure, the reason in errno.
+  if (ftruncate(static_cast<int>(file), static_cast<off_t>(size)) != 0) {
+    return failed(errno);
+  }
+  return {};
 }
 
 Outcome append(Handle file, std::string_view bytes) {

@@ -98,35 +98,54 @@ Outcome lock(Handle) { return {}; }
 
 void unlock(Handle) {}
 
-Contents contents(Handle file, size_t head_limit) {
-  const HANDLE handle = reinterpret_cast<HANDLE>(file);
-  Contents found;
-  if (!size_of(handle, found.size) || !move_to(handle, 0)) {
-    found.outcome = failed(GetLastError());
-    return found;
-  }
-  found.head.resize(head_limit);
+namespace {
+
+// Reads up to limit bytes from offset into text; false on failure, the
+// reason in GetLastError.
+bool read_at(HANDLE handle, uint64_t offset, size_t limit, std::string& text) {
+  if (!move_to(handle, offset)) return false;
+  text.resize(limit);
   size_t have = 0;
-  while (have < head_limit) {
+  while (have < limit) {
     DWORD got = 0;
     // FALSE on failure; TRUE with 0 bytes at the end.
-    if (!ReadFile(handle, found.head.data() + have,
-                  static_cast<DWORD>(head_limit - have), &got, nullptr)) {
-      found.outcome = failed(GetLastError());
-      return found;
+    if (!ReadFile(handle, text.data() + have, static_cast<DWORD>(limit - have),
+                  &got, nullptr)) {
+      return false;
     }
     if (got == 0) break;
     have += got;
   }
-  found.head.resize(have);
-  if (found.size > 0) {
-    DWORD got = 0;
-    if (!move_to(handle, found.size - 1) ||
-        !ReadFile(handle, &found.last, 1, &got, nullptr)) {
-      found.outcome = failed(GetLastError());
-    }
+  text.resize(have);
+  return true;
+}
+
+}  // namespace
+
+Contents contents(Handle file, size_t head_limit, size_t tail_limit) {
+  const HANDLE handle = reinterpret_cast<HANDLE>(file);
+  Contents found;
+  if (!size_of(handle, found.size)) {
+    found.outcome = failed(GetLastError());
+    return found;
+  }
+  const uint64_t tail_start =
+      found.size > tail_limit ? found.size - tail_limit : 0;
+  if (!read_at(handle, 0, head_limit, found.head) ||
+      !read_at(handle, tail_start, static_cast<size_t>(found.size - tail_start),
+               found.tail)) {
+    found.outcome = failed(GetLastError());
   }
   return found;
+}
+
+Outcome cut_back(Handle file, uint64_t size) {
+  const HANDLE handle = reinterpret_cast<HANDLE>(file);
+  // FALSE on failure, the reason in GetLastError.
+  if (!move_to(handle, size) || !SetEndOfFile(handle)) {
+    return failed(GetLastError());
+  }
+  return {};
 }
 
 Outcome append(Handle file, std::string_view bytes) {

@@ -2,6 +2,7 @@
 
 #include "probe/port_words.h"
 #include "probe/texts.h"
+#include "text/visible.h"
 
 namespace probe {
 namespace {
@@ -16,17 +17,75 @@ constexpr Message kOtherForm = {
     "--csv-format {2}, or give another file",
     "tes2730-probe : {1} est un relevé de l'autre forme ({2}) ; pour y "
     "ajouter, donnez --csv-format {2}, ou donnez un autre fichier"};
-constexpr Message kNotALog = {
-    "tes2730-probe: {1} does not begin with the reading log's header "
-    "({2}); give a new file",
-    "tes2730-probe : {1} ne commence pas par l'en-tête du relevé ({2}) ; "
-    "donnez un nouveau fichier"};
-constexpr Message kLfHeader = {
+constexpr Message kColumnDiffers = {
+    "tes2730-probe: {1} is not a reading log: column {2} of its first line "
+    "is \"{3}\" where the log's header has \"{4}\"; give a new file",
+    "tes2730-probe : {1} n'est pas un relevé : la colonne {2} de sa première "
+    "ligne est « {3} » là où l'en-tête du relevé a « {4} » ; donnez un "
+    "nouveau fichier"};
+constexpr Message kColumnsEnd = {
+    "tes2730-probe: {1} is not a reading log: its first line ends after "
+    "column {2} (\"{3}\"), where the log's header goes on with \"{4}\"; "
+    "give a new file",
+    "tes2730-probe : {1} n'est pas un relevé : sa première ligne s'arrête "
+    "après la colonne {2} (« {3} »), là où l'en-tête du relevé continue par "
+    "« {4} » ; donnez un nouveau fichier"};
+constexpr Message kColumnsGoOn = {
+    "tes2730-probe: {1} is not a reading log: its first line has a column "
+    "{2} (\"{3}\") after the log's header's last, \"{4}\"; give a new file",
+    "tes2730-probe : {1} n'est pas un relevé : sa première ligne a une "
+    "colonne {2} (« {3} ») après la dernière de l'en-tête du relevé, "
+    "« {4} » ; donnez un nouveau fichier"};
+constexpr Message kLoneCr = {
     "tes2730-probe: {1} begins with the reading log's header, but that line "
-    "ends in LF alone where the log's lines end in CR LF; give a new file",
+    "ends in a lone CR, which is no line end for most readers; give a new "
+    "file",
     "tes2730-probe : {1} commence par l'en-tête du relevé, mais cette ligne "
-    "finit par LF seul, là où les lignes du relevé finissent par CR LF ; "
-    "donnez un nouveau fichier"};
+    "finit par un CR seul, qui n'est une fin de ligne pour presque aucun "
+    "lecteur ; donnez un nouveau fichier"};
+constexpr Message kNotUtf8 = {
+    "tes2730-probe: {1} holds text that is not UTF-8 (a spreadsheet may have "
+    "saved it in Windows-1252), after which the readings' UTF-8 rows would "
+    "not read right; save it as UTF-8, or give a new file",
+    "tes2730-probe : {1} contient du texte qui n'est pas en UTF-8 (un tableur "
+    "l'a peut-être enregistré en Windows-1252), après lequel les lignes "
+    "UTF-8 des lectures se liraient mal ; enregistrez-le en UTF-8, ou donnez "
+    "un nouveau fichier"};
+constexpr Message kLongLastLine = {
+    "tes2730-probe: {1} ends with a line longer than {2} MiB, which no row of "
+    "the reading log is; give a new file",
+    "tes2730-probe : {1} finit par une ligne de plus de {2} Mio, ce qu'aucune "
+    "ligne du relevé n'est ; donnez un nouveau fichier"};
+
+constexpr Message kCharacterCut = {
+    "tes2730-probe: {1} ended in the middle of a character; the bytes of "
+    "its beginning are removed",
+    "tes2730-probe : {1} finissait au milieu d'un caractère ; les octets de "
+    "son début sont retirés"};
+constexpr Message kLineCompleted = {
+    "tes2730-probe: {1} did not end with a line end (its last line is "
+    "incomplete); the readings start on a new line",
+    "tes2730-probe : {1} ne finissait pas par une fin de ligne (sa dernière "
+    "ligne est incomplète) ; les lectures commencent sur une nouvelle ligne"};
+constexpr Message kQuoteClosed = {
+    "tes2730-probe: {1} ended inside a quoted field (its last line is "
+    "incomplete); a quote closes the field, and the readings start on a new "
+    "line",
+    "tes2730-probe : {1} finissait dans un champ entre guillemets (sa "
+    "dernière ligne est incomplète) ; un guillemet ferme le champ, et les "
+    "lectures commencent sur une nouvelle ligne"};
+constexpr Message kRowsLanguage = {
+    "tes2730-probe: {1} is a log in {2}: these readings are logged in {2} "
+    "too",
+    "tes2730-probe : {1} est un relevé en {2} : ces lectures y sont aussi "
+    "écrites en {2}"};
+
+// A language's name in the user's words.
+const char* language_name(Language named, Language language) {
+  constexpr Message kFrench = {"French", "français"};
+  constexpr Message kEnglish = {"English", "anglais"};
+  return text(language, named == Language::fr ? kFrench : kEnglish);
+}
 
 // The name of the form, as --csv-format takes it, in the user's words.
 const char* form_name(CsvForm form, Language language) {
@@ -52,32 +111,62 @@ std::string log_write_problem_words(log_file::WriteProblem problem,
   return "";
 }
 
-std::string log_refusal_words(LogStart start, CsvForm form,
+std::string log_refusal_words(const LogResume& resume, CsvForm form,
                               const std::string& path, Language language) {
-  switch (start) {
-    case LogStart::header:
-    case LogStart::append:
-    case LogStart::fresh_line: return "";
-    case LogStart::other_form: {
+  switch (resume.refusal) {
+    case LogRefusal::none: return "";
+    case LogRefusal::other_form: {
       const CsvForm other =
           form == CsvForm::standard ? CsvForm::spreadsheet : CsvForm::standard;
       return fill(text(language, kOtherForm),
                   {path, form_name(other, language)});
     }
-    case LogStart::lf_header: return fill(text(language, kLfHeader), {path});
-    case LogStart::not_a_log: {
-      std::string header = csv_header(form);
-      // The header as a person reads it: no byte-order mark, no line end.
-      if (header.rfind("\xEF\xBB\xBF", 0) == 0) header.erase(0, 3);
-      header.erase(header.find('\r'));
-      return fill(text(language, kNotALog), {path, header});
+    case LogRefusal::other_header: {
+      const std::vector<std::string> columns = csv_columns();
+      const std::vector<std::string>& line = resume.first_line;
+      const size_t at = resume.column;
+      // Columns as a person counts them, from 1; the file's text shown
+      // safely.
+      if (at < line.size() && at < columns.size()) {
+        return fill(text(language, kColumnDiffers),
+                    {path, std::to_string(at + 1), text::visible(line[at]),
+                     columns[at]});
+      }
+      if (at < columns.size()) {
+        return fill(text(language, kColumnsEnd),
+                    {path, std::to_string(line.size()),
+                     text::visible(line.back()), columns[at]});
+      }
+      return fill(text(language, kColumnsGoOn),
+                  {path, std::to_string(at + 1), text::visible(line[at]),
+                   columns.back()});
     }
+    case LogRefusal::lone_cr: return fill(text(language, kLoneCr), {path});
+    case LogRefusal::not_utf8: return fill(text(language, kNotUtf8), {path});
+    case LogRefusal::long_last_line:
+      return fill(text(language, kLongLastLine),
+                  {path, std::to_string(kLogTailBytes >> 20)});
   }
   return "";
 }
 
-const char* completing_line_end(char last) {
-  return last == '\r' ? "\n" : "\r\n";
+std::string log_resume_words(const LogResume& resume, const std::string& path,
+                             Language language) {
+  std::string words;
+  if (resume.cut_bytes > 0) {
+    words += fill(text(language, kCharacterCut), {path}) + "\n";
+  }
+  if (!resume.completion.empty()) {
+    words +=
+        fill(text(language, resume.close_quote ? kQuoteClosed : kLineCompleted),
+             {path}) +
+        "\n";
+  }
+  if (resume.language && *resume.language != language) {
+    const char* name = language_name(*resume.language, language);
+    words += fill(text(language, kRowsLanguage), {path, name}) + "\n";
+  }
+  return words;
 }
 
 }  // namespace probe

@@ -7,6 +7,7 @@
 
 #include "probe/csv.h"
 #include "probe/log_file.h"
+#include "probe/log_resume.h"
 #include "text/language.h"
 
 namespace probe {
@@ -19,12 +20,13 @@ std::string log_write_problem_words(log_file::WriteProblem problem,
 
 /// Why the watch does not append to this file, with what to do; "" when
 /// it does.
-std::string log_refusal_words(LogStart start, CsvForm form,
+std::string log_refusal_words(const LogResume& resume, CsvForm form,
                               const std::string& path, text::Language language);
 
-/// The line end that completes a last line ending in this byte: "\n" after
-/// a lone CR, CR LF otherwise.
-const char* completing_line_end(char last);
+/// What the watch did to the file before its rows, and in which language
+/// they go, when that is not the user's: one line each, "" when nothing.
+std::string log_resume_words(const LogResume& resume, const std::string& path,
+                             text::Language language);
 
 }  // namespace probe
 

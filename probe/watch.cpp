@@ -8,6 +8,7 @@
 #include "probe/examine.h"
 #include "probe/local_time.h"
 #include "probe/log_file.h"
+#include "probe/log_resume.h"
 #include "probe/log_words.h"
 #include "probe/modes.h"
 #include "probe/port_words.h"
@@ -29,12 +30,6 @@ constexpr Message kCsvCannotOpen = {
 constexpr Message kCsvCannotWrite = {
     "tes2730-probe: cannot write to {1}: {2}; stopped",
     "tes2730-probe : impossible d'écrire dans {1} : {2} ; arrêt"};
-constexpr Message kCsvLineCompleted = {
-    "tes2730-probe: {1} did not end with a line end (its last line is "
-    "incomplete); the readings start on a new line",
-    "tes2730-probe : {1} ne finissait pas par une fin de ligne (sa dernière "
-    "ligne est incomplète) ; les lectures commencent sur une nouvelle ligne"};
-
 constexpr int kLogLost = 5;
 
 void say_cannot_write(const Options& options, const log_file::Outcome& outcome,
@@ -57,11 +52,20 @@ log_file::Outcome append_whole(log_file::Handle log, std::string_view bytes) {
   return outcome;
 }
 
+// The log, open, and how its rows are written.
+struct Log {
+  log_file::Handle file = log_file::kNoFile;
+  std::string_view line_end = "\r\n";
+  Language language = Language::en;
+};
+
 // Opens the log and makes it ready for rows: the header on a file that
-// holds nothing, a line end after a last line without one; refuses a file
-// of another form or of another kind. Under the lock, so that of two
-// watches starting on one new file only one writes the header.
-log_file::Handle open_log(const Options& options, Language language) {
+// holds nothing, a last line closed when it was cut; refuses a file of
+// another form or of another kind. Under the lock, so that of two watches
+// starting on one new file only one writes the header.
+Log open_log(const Options& options, Language language) {
+  Log opened_log;
+  opened_log.language = language;
   const log_file::Opened opened = log_file::open_for_append(options.csv_path);
   if (opened.file == log_file::kNoFile) {
     text::write_err(
@@ -70,55 +74,62 @@ log_file::Handle open_log(const Options& options, Language language) {
               log_open_problem_words(
                   opened, ports::error_name(opened.system_code), language)}) +
         "\n");
-    return log_file::kNoFile;
+    return opened_log;
   }
   const log_file::Handle log = opened.file;
+  const std::string path = text::visible(options.csv_path);
   log_file::Outcome outcome = log_file::lock(log);
   if (outcome.ok()) {
-    const log_file::Contents found = log_file::contents(log, kLogHeadBytes);
+    const log_file::Contents found =
+        log_file::contents(log, kLogHeadBytes, kLogTailBytes);
     outcome = found.outcome;
-    const LogStart start =
-        outcome.ok()
-            ? log_start(options.csv_form, found.size, found.head, found.last)
-            : LogStart::append;
-    const std::string refusal = log_refusal_words(
-        start, options.csv_form, text::visible(options.csv_path), language);
+    LogResume resume;
+    if (outcome.ok()) {
+      resume = log_resume(options.csv_form, found.size, found.head, found.tail);
+    }
+    const std::string refusal =
+        log_refusal_words(resume, options.csv_form, path, language);
     if (!refusal.empty()) {
       log_file::unlock(log);
       log_file::close(log);
       text::write_err(refusal + "\n");
-      return log_file::kNoFile;
+      return opened_log;
     }
-    if (outcome.ok() && start == LogStart::header) {
+    if (outcome.ok() && resume.header) {
       outcome = log_file::append(log, csv_header(options.csv_form));
     }
-    if (outcome.ok() && start == LogStart::fresh_line) {
-      outcome = log_file::append(log, completing_line_end(found.last));
-      if (outcome.ok()) {
-        text::write_err(fill(text(language, kCsvLineCompleted),
-                             {text::visible(options.csv_path)}) +
-                        "\n");
-      }
+    if (outcome.ok() && resume.cut_bytes > 0) {
+      outcome = log_file::cut_back(log, found.size - resume.cut_bytes);
+    }
+    if (outcome.ok() && !resume.completion.empty()) {
+      outcome = log_file::append(log, resume.completion);
+    }
+    if (outcome.ok()) {
+      text::write_err(log_resume_words(resume, path, language));
+      opened_log.line_end = resume.line_end;
+      opened_log.language = resume.language.value_or(language);
     }
     log_file::unlock(log);
   }
   if (!outcome.ok()) {
     say_cannot_write(options, outcome, language);
     log_file::close(log);
-    return log_file::kNoFile;
+    return opened_log;
   }
-  return log;
+  opened_log.file = log;
+  return opened_log;
 }
 
 }  // namespace
 
 int watch(const Options& options, Language language) {
   const std::string device = ports::describe(options.port).device;
-  log_file::Handle log = log_file::kNoFile;
+  Log opened_log;
   if (!options.csv_path.empty()) {
-    log = open_log(options, language);
-    if (log == log_file::kNoFile) return kLogLost;
+    opened_log = open_log(options, language);
+    if (opened_log.file == log_file::kNoFile) return kLogLost;
   }
+  const log_file::Handle log = opened_log.file;
   using Clock = std::chrono::steady_clock;
   const Clock::time_point start = Clock::now();
   Tally tally;
@@ -137,9 +148,11 @@ int watch(const Options& options, Language language) {
     const std::string& reply = examined.reply.bytes;
     const ReplyMeaning& meaning = examined.meaning;
     if (log != log_file::kNoFile) {
-      const log_file::Outcome outcome = append_whole(
-          log, log_row(time, device, reply, meaning, examined.cause,
-                       options.csv_form, language));
+      // In the file's own line ends and language: one log, one language.
+      const log_file::Outcome outcome =
+          append_whole(log, log_row(time, device, reply, meaning,
+                                    examined.cause, options.csv_form,
+                                    opened_log.language, opened_log.line_end));
       if (!outcome.ok()) {
         // Its row is not in the file: the summary does not count it.
         say_cannot_write(options, outcome, language);

@@ -145,8 +145,8 @@ class WhatTheFileHolds(LogTest):
                 (HEADER, ("--csv-format", "tableur", "--lang", "fr"),
                  "est un relevé de l'autre forme (rfc4180)"),
                 (b"time,port,reply,range_code,range,value,unit\r\n", (),
-                 "does not begin with the reading log's header"),
-                (b"my notes\n", (), "does not begin with the reading log's header")):
+                 "is not a reading log: its first line ends after column 7"),
+                (b"my notes\n", (), "is not a reading log: column 1 of its first line")):
             with self.subTest(content=content, args=args):
                 path = os.path.join(self.scratch, "other.csv")
                 with open(path, "wb") as file:
@@ -203,6 +203,150 @@ class WhatTheFileHolds(LogTest):
                         self.assertIn("another program has it open", message)
                 if TARGET == "linux":
                     self.assertEqual(statuses, [0, 0])
+
+
+ROW = (b"2026-12-24T09:15:03.276+01:00,com1,00 01 13 CB 00,1,"
+       b"\"DC voltage, 2 V range\",1.234,V,ok\r\n")
+SHEET = "\ufefftime;port;reply;range_code;range;value;unit;status\r\n".encode("utf-8")
+FRENCH_ROW = ("2026-12-24T09:15:04.276+01:00,com1,00 42 00 CD 00,66,"
+              "\"température, calibre 200 °C\",20.5,°C,ok\r\n").encode("utf-8")
+
+
+class Resuming(LogTest):
+    """A log left cut, saved back by a spreadsheet, or written in the other
+    language goes on as one log: each new row is a record of its own for a
+    CSV reader, in the file's line ends and its language."""
+
+    def resume(self, content, *args):
+        path = os.path.join(self.scratch, "resumed.csv")
+        with open(path, "wb") as file:
+            file.write(content)
+        done = self.watch(path, *args)
+        with open(path, "rb") as file:
+            return done, file.read()
+
+    def records(self, data, delimiter=","):
+        return list(csv.reader(io.StringIO(data.decode("utf-8-sig"), newline=""),
+                               delimiter=delimiter))
+
+    def test_a_last_line_cut_inside_a_quoted_field_is_closed_before_the_next_reading(self):
+        self.meter(1, *GOOD)
+        inside = ROW.index(b'"') + 6
+        closing = ROW.index(b'",') + 1
+        degree = FRENCH_ROW.index("°".encode("utf-8"))
+        for cut, kept, words in (
+                # In "DC vo: the quote is closed, the cut text stays.
+                (ROW[:inside], ROW[:inside] + b'"', "ended inside a quoted field"),
+                (ROW[:inside] + b"\r", ROW[:inside] + b'\r"', "ended inside a quoted field"),
+                # A doubled quote is a quote in the field: still inside.
+                (b'2026-12-24T09:15:03.276+01:00,"my ""port', b'2026-12-24T09:15:03.276+01:00,"my ""port"',
+                 "ended inside a quoted field"),
+                # Just after the closing quote: a line end is enough.
+                (ROW[:closing], ROW[:closing], "did not end with a line end"),
+                (b'2026-12-24T09:15:03.276+01:00,"my ""', b'2026-12-24T09:15:03.276+01:00,"my """',
+                 "ended inside a quoted field"),
+                # In the middle of the degree sign's two bytes: its first one
+                # goes, as no reader makes a character of it.
+                (FRENCH_ROW[:degree + 1], FRENCH_ROW[:degree] + b'"',
+                 "ended in the middle of a character")):
+            with self.subTest(cut=cut):
+                done, data = self.resume(HEADER + ROW + cut)
+                self.assertEqual(done.returncode, 0, done)
+                self.assertIn(words, done.stderr.decode("utf-8"))
+                self.assertTrue(data.startswith(HEADER + ROW + kept + b"\r\n"), data)
+                records = self.records(data)
+                self.assertEqual(len(records), 4, records)
+                self.assertEqual(records[-1][2:], ["00 01 13 CB 00", "1", "DC voltage, 2 V range",
+                                                   "1.234", "V", "ok"])
+                self.assertEqual(records[2][0], cut[:29].decode("ascii"))
+        done, _ = self.resume(HEADER + ROW[:inside], "--lang", "fr")
+        self.assertIn("finissait dans un champ entre guillemets", done.stderr.decode("utf-8"))
+
+    def test_a_log_with_the_header_is_appended_to_in_its_own_line_ends(self):
+        self.meter(1, *GOOD)
+        standard = HEADER.decode("ascii")
+        quoted = ",".join('"%s"' % name for name in standard.rstrip().split(",")) + "\n"
+        for content, args in (
+                (HEADER + ROW, ()),
+                # As a spreadsheet saves it back: no byte-order mark, LF.
+                (HEADER.replace(b"\r\n", b"\n") + ROW.replace(b"\r\n", b"\n"), ()),
+                (SHEET[3:].replace(b"\r\n", b"\n"), ("--csv-format", "tableur")),
+                (SHEET.replace(b"\r\n", b"\n"), ("--csv-format", "tableur")),
+                (SHEET[3:], ("--csv-format", "tableur")),
+                (b"\xef\xbb\xbf" + HEADER, ()),
+                # Every text cell quoted, as a spreadsheet may save it.
+                (quoted.encode("ascii"), ())):
+            with self.subTest(content=content):
+                done, data = self.resume(content, *args)
+                self.assertEqual(done.returncode, 0, done)
+                self.assertEqual(done.stderr.decode("utf-8").count("\n"), 1, done.stderr)
+                self.assertTrue(data.startswith(content), data)
+                added = data[len(content):]
+                line_end = b"\r\n" if content.split(b"\n")[0].endswith(b"\r") else b"\n"
+                self.assertTrue(added.endswith(line_end), added)
+                self.assertEqual(added.count(b"\n"), 1, added)
+                self.assertEqual(added.count(b"\r"), line_end.count(b"\r"), added)
+                records = self.records(data, ";" if args else ",")
+                self.assertEqual(records[-1][-1], "ok", records)
+                self.assertEqual(len(records[-1]), 8, records)
+
+    def test_what_cannot_be_appended_to_safely_is_refused_naming_the_difference(self):
+        meter = self.meter(1, *GOOD)
+        for content, args, words in (
+                (b"time,port,reply,range_code,range,value,unit\r\n", (),
+                 'its first line ends after column 7 ("unit"), where the log\'s header goes on '
+                 'with "status"'),
+                (b"time,port,reply,range_code,range,value,unit,statut\n", (),
+                 'column 8 of its first line is "statut" where the log\'s header has "status"'),
+                (b"my notes\n", (),
+                 'column 1 of its first line is "my notes" where the log\'s header has "time"'),
+                (HEADER.replace(b"status", b"status,notes") + ROW, (),
+                 'its first line has a column 9 ("notes") after the log\'s header\'s last, '
+                 '"status"'),
+                (HEADER.replace(b"\r\n", b"\r") + ROW.replace(b"\r\n", b"\r"), (),
+                 "that line ends in a lone CR"),
+                # A spreadsheet that saved it in Windows-1252.
+                (SHEET[3:] + "2026-12-24 09:15:04,276;com1;00 42 00 CD 00;66;température, calibre "
+                             "200 °C;20,5;°C;ok\r\n".encode("cp1252"),
+                 ("--csv-format", "tableur"), "holds text that is not UTF-8"),
+                (HEADER[:20], (), 'column 4 of its first line is "rang" where the log\'s header has "range_code"')):
+            with self.subTest(content=content):
+                done, data = self.resume(content, *args)
+                self.assertEqual(done.returncode, 5, done)
+                self.assertIn(words, done.stderr.decode("utf-8"))
+                self.assertNotIn("does not begin with", done.stderr.decode("utf-8"))
+                self.assertEqual(data, content)
+        done, _ = self.resume(b"my notes\n", "--lang", "fr")
+        self.assertIn("la colonne 1 de sa première ligne est « my notes » là où l'en-tête du "
+                      "relevé a « time »", done.stderr.decode("utf-8"))
+        self.assertEqual(meter.requests(), 0)
+
+    def test_a_log_goes_on_in_its_own_language_from_another_locale(self):
+        self.meter(1, *GOOD)
+        french = "tension continue, calibre 2 V"
+        english = "DC voltage, 2 V range"
+        for content, lang, rows, words in (
+                (HEADER + FRENCH_ROW, "en", french, "is a log in French: these readings are "
+                                                    "logged in French too"),
+                (HEADER + ROW, "fr", english, "est un relevé en anglais : ces lectures y sont "
+                                              "aussi écrites en anglais"),
+                # Failed readings name no range: the next one that does tells.
+                (HEADER + FRENCH_ROW + b"2026-12-24T09:15:05.276+01:00,com1,,,,,,no_reply\r\n",
+                 "en", french, "is a log in French"),
+                # Nothing tells yet: the user's language.
+                (HEADER, "fr", french, None),
+                (HEADER, "en", english, None)):
+            with self.subTest(content=content, lang=lang):
+                done, data = self.resume(content, "--lang", lang)
+                self.assertEqual(done.returncode, 0, done)
+                self.assertEqual(self.records(data)[-1][4], rows)
+                if words:
+                    self.assertIn(words, done.stderr.decode("utf-8"))
+                else:
+                    self.assertEqual(done.stderr.decode("utf-8").count("\n"), 1, done.stderr)
+        # The summary on the terminal stays in the user's language.
+        done, _ = self.resume(HEADER + FRENCH_ROW, "--lang", "en")
+        self.assertIn("1 reading: 1 good", done.stderr.decode("utf-8"))
 
 
 class Pace(LogTest):

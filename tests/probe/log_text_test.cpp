@@ -5,6 +5,7 @@
 
 #include "probe/csv.h"
 #include "probe/local_time.h"
+#include "probe/log_resume.h"
 #include "probe/log_words.h"
 #include "probe/port_words.h"
 #include "probe/reading_report.h"
@@ -164,49 +165,161 @@ TEST(LogRow, APortNameIsNeverASpreadsheetFormula) {
   }
 }
 
-TEST(LogStart, WhatAWatchDoesWithTheFileItIsGiven) {
+TEST(Csv, ARecordReadBackAsAReaderReadsIt) {
+  struct Case {
+    std::string text;
+    std::vector<std::string> fields;
+    std::string line_end;
+    bool in_quotes;
+  };
+  const Case cases[] = {
+      {"a,\"b,c\",\r\nnext", {"a", "b,c", ""}, "\r\n", false},
+      {"a;\"say \"\"hi\"\"\";c\n", {"a", "say \"hi\"", "c"}, "\n", false},
+      {"\"two\r\nlines\",x", {"two\r\nlines", "x"}, "", false},
+      {"a,\"cut", {"a", "cut"}, "", true},
+      {"a,\"cut \"\"", {"a", "cut \""}, "", true},
+      {"ab\"c,d\r", {"ab\"c", "d"}, "\r", false},
+      {"a\rb", {"a"}, "\r", false},
+  };
+  for (const Case& c : cases) {
+    const char separator = c.text.find(';') != std::string::npos ? ';' : ',';
+    const CsvRecord record = csv_record(c.text, separator);
+    EXPECT_EQ(record.fields, c.fields) << c.text;
+    EXPECT_EQ(record.line_end, c.line_end) << c.text;
+    EXPECT_EQ(record.in_quotes, c.in_quotes) << c.text;
+  }
+  EXPECT_EQ(csv_record("a,b\r\nc", ',').length, 5u);
+  EXPECT_EQ(csv_row({"a", "b"}, ';', "\n"), "a;b\n");
+}
+
+// What a watch does with the file it is given, over a table of files.
+TEST(LogResume, WhatAWatchDoesWithTheFileItIsGiven) {
   const std::string standard = csv_header(CsvForm::standard);
   const std::string sheet = csv_header(CsvForm::spreadsheet);
-  const std::string earlier = "time,port,reply,range_code,range,value,unit\r\n";
+  const std::string lf = standard.substr(0, standard.size() - 2) + "\n";
+  const std::string sheet_lf = sheet.substr(3, sheet.size() - 5) + "\n";
+  const std::string row =
+      "2026-12-24T09:15:03.276+01:00,com1,00 01 13 CB 00,1,"
+      "\"DC voltage, 2 V range\",1.234,V,ok";
+  const std::string french =
+      "2026-12-24T09:15:03.276+01:00,com1,00 01 13 CB 00,1,"
+      "\"tension continue, calibre 2 V\",1.234,V,ok";
+  const std::string cut = row.substr(0, row.find('"') + 4);
   struct Case {
     CsvForm form;
     std::string content;
-    LogStart start;
+    LogRefusal refusal;
+    std::string line_end;
+    std::string completion;
+    size_t cut_bytes;
+    std::optional<Language> language;
   };
+  const auto en = Language::en;
+  const auto fr = Language::fr;
+  const auto none = std::nullopt;
   const Case cases[] = {
-      {CsvForm::standard, "", LogStart::header},
-      {CsvForm::spreadsheet, "", LogStart::header},
-      {CsvForm::standard, standard, LogStart::append},
-      {CsvForm::standard, standard + "a,b\r\n", LogStart::append},
-      {CsvForm::standard, standard + "a,b\n", LogStart::append},
-      {CsvForm::standard, standard + "a,b", LogStart::fresh_line},
-      {CsvForm::standard, standard + "a,b\r", LogStart::fresh_line},
-      {CsvForm::spreadsheet, sheet + "a;b\r\n", LogStart::append},
-      {CsvForm::spreadsheet, sheet + "a;", LogStart::fresh_line},
-      {CsvForm::standard, sheet + "a;b\r\n", LogStart::other_form},
-      {CsvForm::spreadsheet, standard, LogStart::other_form},
-      {CsvForm::standard, earlier + "a,b\r\n", LogStart::not_a_log},
-      {CsvForm::standard, "time,po", LogStart::not_a_log},
-      {CsvForm::spreadsheet, sheet.substr(3), LogStart::not_a_log},
-      {CsvForm::standard, "notes\n", LogStart::not_a_log},
-      // The header with LF alone: named, not taken for another file.
+      {CsvForm::standard, standard, LogRefusal::none, "\r\n", "", 0, none},
+      {CsvForm::standard, standard + row + "\r\n", LogRefusal::none, "\r\n", "",
+       0, en},
+      {CsvForm::standard, standard + french + "\r\n", LogRefusal::none, "\r\n",
+       "", 0, fr},
+      // The latest row that names a range tells; a failed one does not.
+      {CsvForm::standard, standard + french + "\r\n" + row + "\r\nx,,,,,,,no",
+       LogRefusal::none, "\r\n", "\r\n", 0, en},
+      {CsvForm::standard, standard + "t,p,,,,,,no_reply\r\n", LogRefusal::none,
+       "\r\n", "", 0, none},
+      // A spreadsheet's save: no byte-order mark, LF; the rows follow it.
+      {CsvForm::standard, lf + row + "\n", LogRefusal::none, "\n", "", 0, en},
+      {CsvForm::spreadsheet, sheet_lf, LogRefusal::none, "\n", "", 0, none},
+      {CsvForm::spreadsheet, sheet, LogRefusal::none, "\r\n", "", 0, none},
+      {CsvForm::standard, "\xEF\xBB\xBF" + standard, LogRefusal::none, "\r\n",
+       "", 0, none},
       {CsvForm::standard,
-       "time,port,reply,range_code,range,value,unit,status\n",
-       LogStart::lf_header},
-      {CsvForm::standard,
-       "time,port,reply,range_code,range,value,unit,status\na,b\n",
-       LogStart::lf_header},
-      {CsvForm::spreadsheet, sheet.substr(0, sheet.size() - 2) + "\n" + "a;b\n",
-       LogStart::lf_header},
+       "\"time\",\"port\",\"reply\",\"range_code\",\"range\",\"value\","
+       "\"unit\",\"status\"\n",
+       LogRefusal::none, "\n", "", 0, none},
+      // A cut last line: closed in the file's own line end.
+      {CsvForm::standard, standard + "a,b", LogRefusal::none, "\r\n", "\r\n", 0,
+       none},
+      {CsvForm::standard, standard + "a,b\r", LogRefusal::none, "\r\n", "\n", 0,
+       none},
+      {CsvForm::standard, lf + "a,b", LogRefusal::none, "\n", "\n", 0, none},
+      {CsvForm::standard, standard.substr(0, standard.size() - 2),
+       LogRefusal::none, "\r\n", "\r\n", 0, none},
+      {CsvForm::standard, standard.substr(0, standard.size() - 1),
+       LogRefusal::none, "\r\n", "\n", 0, none},
+      // Inside a quoted field: a quote closes it first.
+      {CsvForm::standard, standard + cut, LogRefusal::none, "\r\n", "\"\r\n", 0,
+       none},
+      {CsvForm::standard, standard + cut + "\r", LogRefusal::none, "\r\n",
+       "\"\r\n", 0, none},
+      {CsvForm::standard, lf + "a,\"b \"\"c", LogRefusal::none, "\n", "\"\n", 0,
+       none},
+      {CsvForm::standard, standard + "a,\"b\"", LogRefusal::none, "\r\n",
+       "\r\n", 0, none},
+      {CsvForm::spreadsheet, sheet + "a;\"b;", LogRefusal::none, "\r\n",
+       "\"\r\n", 0, none},
+      // Inside a character: its first bytes go.
+      {CsvForm::standard, standard + "a,\"200 \xC2", LogRefusal::none, "\r\n",
+       "\"\r\n", 1, none},
+      {CsvForm::standard, standard + "a,\xE2\x82", LogRefusal::none, "\r\n",
+       "\r\n", 2, none},
+      {CsvForm::standard, standard + french + "\r\n\xC3", LogRefusal::none,
+       "\r\n", "", 1, fr},
+      // What cannot take rows safely.
+      {CsvForm::standard, sheet + "a;b\r\n", LogRefusal::other_form, "", "", 0,
+       none},
+      {CsvForm::spreadsheet, lf, LogRefusal::other_form, "", "", 0, none},
+      {CsvForm::standard, "notes\n", LogRefusal::other_header, "", "", 0, none},
+      {CsvForm::standard, "time,po", LogRefusal::other_header, "", "", 0, none},
+      {CsvForm::standard, standard.substr(0, standard.size() - 1) + "x",
+       LogRefusal::lone_cr, "", "", 0, none},
+      {CsvForm::standard, standard.substr(0, standard.size() - 2) + "x\r\n",
+       LogRefusal::other_header, "", "", 0, none},
+      {CsvForm::standard, standard.substr(0, standard.size() - 2) + "\r" + row,
+       LogRefusal::lone_cr, "", "", 0, none},
+      {CsvForm::spreadsheet, sheet_lf + "a;temp\xE9rature;b\n",
+       LogRefusal::not_utf8, "", "", 0, none},
+      {CsvForm::standard, standard + "a,\xED\xA0\x80\n", LogRefusal::not_utf8,
+       "", "", 0, none},
   };
   for (const Case& c : cases) {
-    const std::string head = c.content.substr(0, kLogHeadBytes);
-    const char last = c.content.empty() ? '\0' : c.content.back();
-    EXPECT_EQ(log_start(c.form, c.content.size(), head, last), c.start)
-        << c.content;
+    const LogResume resume =
+        log_resume(c.form, c.content.size(), c.content.substr(0, kLogHeadBytes),
+                   c.content);
+    EXPECT_EQ(resume.refusal, c.refusal) << c.content;
+    if (c.refusal != LogRefusal::none) continue;
+    EXPECT_EQ(resume.line_end, c.line_end) << c.content;
+    EXPECT_EQ(resume.completion, c.completion) << c.content;
+    EXPECT_EQ(resume.close_quote, c.completion[0] == '"') << c.content;
+    EXPECT_EQ(resume.cut_bytes, c.cut_bytes) << c.content;
+    EXPECT_EQ(resume.language, c.language) << c.content;
+    EXPECT_FALSE(resume.header);
   }
-  EXPECT_STREQ(completing_line_end('b'), "\r\n");
-  EXPECT_STREQ(completing_line_end('\r'), "\n");
+  EXPECT_TRUE(log_resume(CsvForm::standard, 0, "", "").header);
+}
+
+TEST(LogResume, ABigLogIsJudgedByItsHeadAndTail) {
+  const std::string standard = csv_header(CsvForm::standard);
+  const std::string row =
+      "2026-12-24T09:15:03.276+01:00,com1,00 42 00 CD 00,66,"
+      "\"temp\u00E9rature, calibre 200 \u00B0C\",20.5,\u00B0C,ok\r\n";
+  std::string file = standard;
+  while (file.size() < kLogTailBytes * 2) file += row;
+  const uint64_t size = file.size() + 5;
+  // The tail may begin inside a character, and end in a cut field.
+  std::string tail = file.substr(file.size() - kLogTailBytes + 5);
+  tail = tail.substr(tail.find("\u00B0") + 1) + "a,\"b";
+  const LogResume resume =
+      log_resume(CsvForm::standard, size, file.substr(0, kLogHeadBytes), tail);
+  EXPECT_EQ(resume.refusal, LogRefusal::none);
+  EXPECT_EQ(resume.completion, "\"\r\n");
+  EXPECT_EQ(resume.language, Language::fr);
+  // A last line longer than the tail is no row of the log.
+  EXPECT_EQ(log_resume(CsvForm::standard, size, file.substr(0, kLogHeadBytes),
+                       std::string(kLogTailBytes, 'x'))
+                .refusal,
+            LogRefusal::long_last_line);
 }
 
 TEST(LogWords, WhyARowCouldNotBeWritten) {
@@ -222,30 +335,92 @@ TEST(LogWords, WhyARowCouldNotBeWritten) {
 }
 
 TEST(LogWords, ARefusedFileSaysWhatToGive) {
-  EXPECT_EQ(log_refusal_words(LogStart::other_form, CsvForm::standard, "r.csv",
-                              Language::fr),
+  LogResume resume;
+  resume.refusal = LogRefusal::other_form;
+  EXPECT_EQ(log_refusal_words(resume, CsvForm::standard, "r.csv", Language::fr),
             "tes2730-probe : r.csv est un relev\u00E9 de l'autre forme "
             "(tableur) ; pour y ajouter, donnez --csv-format tableur, ou "
             "donnez un autre fichier");
-  EXPECT_EQ(log_refusal_words(LogStart::other_form, CsvForm::spreadsheet,
-                              "r.csv", Language::en),
-            "tes2730-probe: r.csv is a log of the other form (rfc4180); "
-            "append to it with --csv-format rfc4180, or give another file");
-  EXPECT_EQ(log_refusal_words(LogStart::not_a_log, CsvForm::spreadsheet,
-                              "notes.txt", Language::en),
-            "tes2730-probe: notes.txt does not begin with the reading log's "
-            "header (time;port;reply;range_code;range;value;unit;status); "
-            "give a new file");
-  EXPECT_EQ(log_refusal_words(LogStart::lf_header, CsvForm::standard, "r.csv",
-                              Language::en),
-            "tes2730-probe: r.csv begins with the reading log's header, but "
-            "that line ends in LF alone where the log's lines end in CR LF; "
-            "give a new file");
-  for (LogStart start :
-       {LogStart::header, LogStart::append, LogStart::fresh_line}) {
+  EXPECT_EQ(
+      log_refusal_words(resume, CsvForm::spreadsheet, "r.csv", Language::en),
+      "tes2730-probe: r.csv is a log of the other form (rfc4180); "
+      "append to it with --csv-format rfc4180, or give another file");
+  // The exact difference, never the header beside the very line.
+  struct Case {
+    std::string first_line;
+    const char* en;
+  };
+  const Case cases[] = {
+      {"my notes\n",
+       "tes2730-probe: n.csv is not a reading log: column 1 of its first line "
+       "is \"my notes\" where the log's header has \"time\"; give a new "
+       "file"},
+      {"time,port,reply,range_code,range,value,unit\r\n",
+       "tes2730-probe: n.csv is not a reading log: its first line ends after "
+       "column 7 (\"unit\"), where the log's header goes on with \"status\"; "
+       "give a new file"},
+      {"time,port,reply,range_code,range,value,unit,status,notes\r\n",
+       "tes2730-probe: n.csv is not a reading log: its first line has a "
+       "column 9 (\"notes\") after the log's header's last, \"status\"; give "
+       "a new file"},
+      // The file's text cannot move the terminal.
+      {"\x1B[2J,port\n",
+       "tes2730-probe: n.csv is not a reading log: column 1 of its first line "
+       "is \"\\x1B[2J\" where the log's header has \"time\"; give a new "
+       "file"},
+  };
+  for (const Case& c : cases) {
+    resume = log_resume(CsvForm::standard, c.first_line.size(), c.first_line,
+                        c.first_line);
+    ASSERT_EQ(resume.refusal, LogRefusal::other_header) << c.first_line;
     EXPECT_EQ(
-        log_refusal_words(start, CsvForm::standard, "r.csv", Language::en), "");
+        log_refusal_words(resume, CsvForm::standard, "n.csv", Language::en),
+        c.en);
   }
+  resume = log_resume(CsvForm::standard, 9, "my notes\n", "my notes\n");
+  EXPECT_EQ(
+      log_refusal_words(resume, CsvForm::standard, "n.csv", Language::fr),
+      "tes2730-probe : n.csv n'est pas un relev\u00E9 : la colonne 1 de sa "
+      "premi\u00E8re ligne est \u00AB my notes \u00BB l\u00E0 o\u00F9 "
+      "l'en-t\u00EAte du relev\u00E9 a \u00AB time \u00BB ; donnez un "
+      "nouveau fichier");
+  EXPECT_EQ(
+      log_refusal_words(LogResume(), CsvForm::standard, "r.csv", Language::en),
+      "");
+}
+
+TEST(LogWords, WhatTheWatchDidToTheFileSaysSo) {
+  LogResume resume;
+  resume.completion = "\"\r\n";
+  resume.close_quote = true;
+  resume.cut_bytes = 1;
+  resume.language = Language::fr;
+  EXPECT_EQ(log_resume_words(resume, "r.csv", Language::en),
+            "tes2730-probe: r.csv ended in the middle of a character; the "
+            "bytes of its beginning are removed\n"
+            "tes2730-probe: r.csv ended inside a quoted field (its last line "
+            "is incomplete); a quote closes the field, and the readings start "
+            "on a new line\n"
+            "tes2730-probe: r.csv is a log in French: these readings are "
+            "logged in French too\n");
+  resume.language = Language::en;
+  resume.cut_bytes = 0;
+  EXPECT_EQ(log_resume_words(resume, "r.csv", Language::fr),
+            "tes2730-probe : r.csv finissait dans un champ entre guillemets "
+            "(sa derni\u00E8re ligne est incompl\u00E8te) ; un guillemet ferme "
+            "le champ, et les lectures commencent sur une nouvelle ligne\n"
+            "tes2730-probe : r.csv est un relev\u00E9 en anglais : ces "
+            "lectures y sont aussi \u00E9crites en anglais\n");
+  resume.close_quote = false;
+  resume.completion = "\r\n";
+  EXPECT_EQ(log_resume_words(resume, "r.csv", Language::en),
+            "tes2730-probe: r.csv did not end with a line end (its last line "
+            "is incomplete); the readings start on a new line\n");
+  // Nothing done, and the user's own language: nothing said.
+  EXPECT_EQ(log_resume_words(LogResume(), "r.csv", Language::en), "");
+  resume = LogResume();
+  resume.language = Language::fr;
+  EXPECT_EQ(log_resume_words(resume, "r.csv", Language::fr), "");
 }
 
 }  // namespace

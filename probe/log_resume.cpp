@@ -1,0 +1,189 @@
+#include "probe/log_resume.h"
+
+#include <algorithm>
+
+#include "meter/range_words.h"
+
+namespace probe {
+namespace {
+
+using text::Language;
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// The first column of a first line that differs from the header; the
+// header's own size when they agree.
+size_t first_difference(const std::vector<std::string>& line,
+                        const std::vector<std::string>& columns) {
+  size_t column = 0;
+  while (column < line.size() && column < columns.size() &&
+         line[column] == columns[column]) {
+    ++column;
+  }
+  return line.size() == columns.size() ? column
+                                       : std::min(column, columns.size());
+}
+
+struct Utf8Check {
+  bool valid = true;
+  size_t cut = 0;  // the bytes of a character the text ends inside
+};
+
+// Well-formed UTF-8 as Unicode defines it: no overlong form, no surrogate,
+// nothing above U+10FFFF. Only the text's end may cut a character short.
+Utf8Check check_utf8(std::string_view text) {
+  Utf8Check check;
+  size_t at = 0;
+  while (at < text.size()) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    size_t length = 1;
+    unsigned char low = 0x80, high = 0xBF;  // the second byte's range
+    if (lead < 0x80) {
+      ++at;
+      continue;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+      length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      length = 3;
+      if (lead == 0xE0) low = 0xA0;
+      if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      length = 4;
+      if (lead == 0xF0) low = 0x90;
+      if (lead == 0xF4) high = 0x8F;
+    } else {
+      check.valid = false;
+      return check;
+    }
+    for (size_t i = 1; i < length; ++i) {
+      if (at + i == text.size()) {
+        check.cut = i;
+        return check;
+      }
+      const auto next = static_cast<unsigned char>(text[at + i]);
+      if (next < (i == 1 ? low : 0x80) || next > (i == 1 ? high : 0xBF)) {
+        check.valid = false;
+        return check;
+      }
+    }
+    at += length;
+  }
+  return check;
+}
+
+// The language of one row, from its range in words beside its range code;
+// nothing for a row that names no range, or whose words read the same in
+// both languages.
+std::optional<Language> row_language(std::string_view line, char separator) {
+  const CsvRecord record = csv_record(line, separator);
+  // A sixth field begun: the range's words are whole.
+  if (record.in_quotes || record.fields.size() < 6) return std::nullopt;
+  const std::string& code = record.fields[3];
+  if (code.empty() || code.size() > 3 ||
+      code.find_first_not_of("0123456789") != std::string::npos ||
+      std::stoi(code) > 255) {
+    return std::nullopt;
+  }
+  const auto range = static_cast<meter::RangeCode>(std::stoi(code));
+  const std::string english = meter::range_in_words(range, Language::en);
+  const std::string french = meter::range_in_words(range, Language::fr);
+  if (english == french) return std::nullopt;
+  if (record.fields[4] == english) return Language::en;
+  if (record.fields[4] == french) return Language::fr;
+  return std::nullopt;
+}
+
+// The latest row's language, from the last line back.
+std::optional<Language> rows_language(std::string_view rows, char separator) {
+  size_t end = rows.size();
+  while (true) {
+    const size_t found =
+        end == 0 ? std::string_view::npos : rows.rfind('\n', end - 1);
+    const size_t start = found == std::string_view::npos ? 0 : found + 1;
+    const auto language =
+        row_language(rows.substr(start, end - start), separator);
+    if (language) return language;
+    if (start == 0) return std::nullopt;
+    end = start - 1;
+  }
+}
+
+}  // namespace
+
+LogResume log_resume(CsvForm form, uint64_t size, std::string_view head,
+                     std::string_view tail) {
+  LogResume resume;
+  if (size == 0) {
+    resume.header = true;
+    return resume;
+  }
+  // Either form, with or without its byte-order mark: a spreadsheet drops
+  // the mark or adds one.
+  if (head.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+    head.remove_prefix(kByteOrderMark.size());
+  }
+  const std::vector<std::string> columns = csv_columns();
+  const CsvForm other =
+      form == CsvForm::standard ? CsvForm::spreadsheet : CsvForm::standard;
+  const CsvRecord first = csv_record(head, csv_separator(form));
+  if (first.fields != columns) {
+    if (csv_record(head, csv_separator(other)).fields == columns) {
+      resume.refusal = LogRefusal::other_form;
+      return resume;
+    }
+    resume.refusal = LogRefusal::other_header;
+    resume.first_line = first.fields;
+    resume.column = first_difference(first.fields, columns);
+    return resume;
+  }
+  const bool whole = tail.size() == size;
+  if (first.line_end == "\n") {
+    resume.line_end = "\n";
+  } else if (first.line_end == "\r" &&
+             !(whole && first.length == head.size())) {
+    // A CR alone ends no line for most readers; one at the end of the file
+    // is a CR LF cut short.
+    resume.refusal = LogRefusal::lone_cr;
+    return resume;
+  }
+
+  // The tail may begin inside a character.
+  if (!whole) {
+    for (int i = 0; i < 3 && !tail.empty() &&
+                    (static_cast<unsigned char>(tail[0]) & 0xC0) == 0x80;
+         ++i) {
+      tail.remove_prefix(1);
+    }
+  }
+  const Utf8Check utf8 = check_utf8(tail);
+  if (!utf8.valid) {
+    resume.refusal = LogRefusal::not_utf8;
+    return resume;
+  }
+  resume.cut_bytes = utf8.cut;
+  tail.remove_suffix(utf8.cut);
+
+  const size_t last_end = tail.rfind('\n');
+  if (last_end == std::string_view::npos && !whole) {
+    resume.refusal = LogRefusal::long_last_line;
+    return resume;
+  }
+  // The tail's first line is the header, or the end of a row.
+  const size_t rows = tail.find('\n');
+  if (rows != std::string_view::npos) {
+    resume.language = rows_language(tail.substr(rows + 1), csv_separator(form));
+  }
+  if (!tail.empty() && tail.back() != '\n') {
+    // A record starts the last line: an odd count of quotes in it leaves
+    // it inside a quoted field, where a line end would be the field's.
+    const std::string_view last =
+        last_end == std::string_view::npos ? tail : tail.substr(last_end + 1);
+    resume.close_quote = std::count(last.begin(), last.end(), '"') % 2 == 1;
+    if (resume.close_quote) resume.completion = "\"";
+    resume.completion +=
+        !resume.close_quote && tail.back() == '\r' ? "\n" : resume.line_end;
+  }
+  return resume;
+}
+
+}  // namespace probe
