@@ -157,6 +157,16 @@ std::vector<std::string> list_ports() {
   }
   std::sort(numbers.begin(), numbers.end());
   numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+  // With COM1 unset the driver's com1: is the first serial-core port: the
+  // scan lists it under the driver's name too, as the other modes show it.
+  if (numbers.empty() || numbers.front() != 1) {
+    const std::string real = canonical(ucommw32::device_path("com1:", lookup));
+    const std::string tty = real.substr(real.find_last_of('/') + 1);
+    if (is_real_serial_port(tty) && is_tty_device(real, tty)) {
+      names.push_back("com1:");
+      devices.push_back(real);
+    }
+  }
   for (unsigned number : numbers) {
     const std::string name = "com" + std::to_string(number) + ":";
     names.push_back(name);

@@ -388,6 +388,20 @@ class Scan(ProbeTest):
         # All ports wait out one deadline together, not one each.
         self.assertLess(done.seconds, 2 * DEADLINE + SLACK, done.text)
 
+    @unittest.skipUnless(TARGET == "linux" and os.path.exists("/sys/class/tty/ttyS0/device")
+                         and open("/sys/class/tty/ttyS0/type").read().strip() not in ("", "0"),
+                         "the driver's default port, /dev/ttyS0, with a UART behind it")
+    def test_with_com1_unset_the_driver_s_port_bears_its_name(self):
+        self.meter(2, *GOOD)
+        env = self.probe.env()
+        del env["COM1"]
+        done = subprocess.run([self.probe.exe, "--scan"], stdout=subprocess.PIPE,
+                              stderr=subprocess.PIPE, env=env, timeout=60)
+        lines = done.stdout.decode().splitlines()
+        self.assertEqual(len([line for line in lines
+                              if line.startswith('  "com1:" = /dev/ttyS0')]), 1, lines)
+        self.assertFalse([line for line in lines if line.startswith('  "/dev/ttyS0"')], lines)
+
     def test_french_lines_have_a_space_before_each_colon(self):
         self.meter(2, *GOOD)
         done = self.probe.run("--scan", "--lang", "fr")

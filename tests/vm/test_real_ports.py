@@ -32,6 +32,8 @@ SLACK = 0.6
 FRENCH = "fr_FR.UTF-8"
 
 UART, ADAPTER = "/dev/ttyS0", "/dev/ttyUSB0"
+# How the scan names each, with COM1 unset: the UART is the driver's com1:.
+SCANNED = {UART: '"com1:" = /dev/ttyS0', ADAPTER: '"/dev/ttyUSB0"'}
 TEMPERATURE = ("--range", "0x42", "--display", "19.9")
 # The meter answers these in turn, so a stale reply shows as the other one.
 IN_TURN = ("--range", "1", "--display", "1.234", "--display", "0.567")
@@ -224,7 +226,7 @@ class RealPorts(unittest.TestCase):
                 answer = run("tes2730-probe --scan", locale=locale)
                 self.assertEqual(answer.status, 0, answer)
                 lines = answer.text.splitlines()
-                port_lines = {device: [line for line in lines if '"%s"' % device in line]
+                port_lines = {device: [line for line in lines if SCANNED[device] in line]
                               for device in (UART, ADAPTER)}
                 self.assertEqual(len(port_lines[UART]), 1, answer.text)
                 self.assertEqual(len(port_lines[ADAPTER]), 1, answer.text)
@@ -269,7 +271,7 @@ class RealPorts(unittest.TestCase):
                     self.assertEqual(scan.status, 3, scan)
                     for device in (UART, ADAPTER):
                         line = [line for line in scan.text.splitlines()
-                                if '"%s"' % device in line and "EACCES" in line]
+                                if SCANNED[device] in line and "EACCES" in line]
                         self.assertEqual(len(line), 1, scan.text)
                         self.assertIn("dialout", line[0])
         finally:
