@@ -121,17 +121,19 @@ constexpr cli::Option kOptions[] = {
       "les pannes ci-dessus ne touchent que les N premières\n"
       "requêtes ; les suivantes ont la réponse entière"}},
     {"--on-open", nullptr, kOnOpen, kHexValue, &kHexName, kServe, kNoMode,
-     {"send these bytes once, when the terminal is next\n"
-      "opened, asked or not (a late reply that meets the\n"
-      "next program's open)",
-      "envoyer ces octets une fois, à la prochaine\n"
-      "ouverture du terminal, sans requête (une réponse\n"
+     {"send these bytes once, unasked, when the terminal\n"
+      "is next opened (a late reply that meets the next\n"
+      "program's open)",
+      "envoyer ces octets une fois, sans requête, à la\n"
+      "prochaine ouverture du terminal (une réponse\n"
       "tardive qui rencontre l'ouverture suivante)"}},
     {"--on-open-delay", nullptr, kOnOpenDelay, kMilliseconds, &kMsName, kServe, kNoMode,
-     {"send the --on-open bytes MS milliseconds after that\n"
-      "open (default 0)",
-      "envoyer les octets de --on-open MS millisecondes\n"
-      "après cette ouverture (défaut 0)"}},
+     {"send the --on-open bytes once the terminal has been\n"
+      "open MS milliseconds (default 0); an open that\n"
+      "closes sooner does not count",
+      "envoyer les octets de --on-open quand le terminal\n"
+      "est ouvert depuis MS millisecondes (défaut 0) ;\n"
+      "une ouverture refermée plus tôt ne compte pas"}},
     {"--link", nullptr, kLink, cli::kText, &kPathName, kServe, kNoMode,
      {"also make a symlink to the terminal at PATH; an\n"
       "earlier symlink there is replaced, anything else\n"

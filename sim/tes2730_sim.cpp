@@ -27,13 +27,18 @@ namespace {
 namespace terminal = sim::terminal;
 
 // The meter's state between the waits: bytes received and not yet acted
-// on, and the bytes to send when the terminal is next opened.
+// on, and the bytes to send once the terminal has been open a while.
 struct Line {
   std::deque<unsigned char> received;
+  int opens = 0;  // the other side's opens not closed yet
   std::string on_open;
   int on_open_delay_ms = 0;
-  double on_open_due = -1;  // when they go, once an open has come
-  long flood_bytes = 0;     // sent since the flood's last line
+  // When they go: that long after the last open, while the terminal stays
+  // open, so that a program that opens, closes and opens again (a check,
+  // then its exchange) gets them on the open that lasts, however slowly
+  // it starts; -1 while the terminal is closed.
+  double on_open_due = -1;
+  long flood_bytes = 0;  // sent since the flood's last line
   double flood_line_at = 0;
 };
 
@@ -68,11 +73,15 @@ bool take_arrivals(int timeout_ms, bool want_write) {
        terminal::wait(timeout_ms, want_write, writable)) {
     if (arrival.kind == terminal::Arrival::opened) {
       record("open");
-      if (!line.on_open.empty() && line.on_open_due < 0) {
+      ++line.opens;
+      if (!line.on_open.empty()) {
         line.on_open_due = terminal::now_ms() + line.on_open_delay_ms;
       }
     } else if (arrival.kind == terminal::Arrival::closed) {
       record("close");
+      // A close of the watch's merging two opens into one keeps it at 0.
+      if (line.opens > 0) --line.opens;
+      if (line.opens == 0) line.on_open_due = -1;
     } else {
       char text[16];
       snprintf(text, sizeof text,

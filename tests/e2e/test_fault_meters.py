@@ -10,6 +10,10 @@ import unittest
 from harness import ROOT, TARGET, hold_port
 from test_probe import GOOD, ProbeTest
 
+# The late reply that the driver gave up on, as the next run's open meets it.
+LATE_REPLY = bytes.fromhex("00 01 13 CB 00")
+LATE_REPLY_ON_OPEN = ("--on-open", LATE_REPLY.hex(" "), "--on-open-delay", "150")
+
 # (what, meter options, exit status, the diagnosis's words, the one line's
 # words for --brief and --watch, the scan's words, the log's status keyword)
 FAULT_METERS = [
@@ -21,8 +25,10 @@ FAULT_METERS = [
      "late: the meter answers after 1", "silent (late?)", "late"),
     # Run just after the driver, which gave up on it: that reply comes after
     # the probe's open, before its request, and is no reply of its own. The
-    # scan keeps to one deadline and does not listen before its request.
-    ("late, after the driver", GOOD + ("--delay", "1100"), 3,
+    # meter sends it 150 ms into the open that lasts, however late the probe
+    # starts, well within the probe's listening before its request. The scan
+    # keeps to one deadline and does not listen before its request.
+    ("late, after the driver", GOOD + ("--delay", "1100") + LATE_REPLY_ON_OPEN, 3,
      "bytes came before the request (5 in", "; bytes came before the request (5 in",
      None, "late"),
     ("at the deadline", GOOD + ("--delay", "1000"), 0, "a plausible reading",
@@ -58,9 +64,16 @@ class FaultMeters(ProbeTest):
         if what == "held":
             holder = hold_port(self.probe.links[1])
             self.addCleanup(os.close, holder)
-        if what.endswith("after the driver"):
-            self.assertEqual(self.probe.driver("ea", "0"), b"777\r\n")
         return meter
+
+    def assert_late_reply_met_the_open(self, meter):
+        """On the meter's clock: the late reply went out after the probe's
+        open that lasted and before its request."""
+        self.assertEqual(meter.sent_before_request(0), LATE_REPLY, meter.lines)
+        [sent] = meter.events("on-open")
+        self.assertLess(sent.ms, meter.request_time(0))
+        opened = max(ms for ms in meter.times("open") if ms <= sent.ms)
+        self.assertGreaterEqual(sent.ms - opened, 150)
 
     def test_every_mode_names_the_same_cause_with_the_same_status(self):
         name = self.probe.names[1]
@@ -92,6 +105,8 @@ class FaultMeters(ProbeTest):
                                           "--count", "1", "--csv", log_name)
                     with open(log, newline="", encoding="utf-8") as file:
                         done.row = list(csv.reader(file))[-1]
+                if what.endswith("after the driver"):
+                    self.assert_late_reply_met_the_open(meter)
                 meter.stop()
                 failures = [self.mismatch(mode, done, *row) for row in rows]
                 self.assertIn(None, failures, "\n".join(map(str, failures)))

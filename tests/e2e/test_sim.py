@@ -141,25 +141,26 @@ class VirtualMeter(unittest.TestCase):
         self.assertEqual([event.ms for event in events], sorted(event.ms for event in events))
         meter.stop()
 
-    def test_on_open_bytes_go_once_that_long_after_the_next_open(self):
+    def test_on_open_bytes_go_once_the_terminal_has_been_open_that_long(self):
         meter = Meter(self.link, "--on-open", "00 01 13 CB 00", "--on-open-delay", "300")
-        for opening in range(2):
+        # (how long the port stays open, the bytes it gets): an open closed
+        # sooner does not count, the one that lasts gets them, once.
+        for opening, (seconds, wanted) in enumerate(((0.05, b""),
+                                                     (0.8, bytes.fromhex("00 01 13 CB 00")),
+                                                     (0.8, b""))):
             with self.subTest(opening=opening):
                 port = os.open(self.link, os.O_RDWR | os.O_NOCTTY)
                 tty.setraw(port)
-                got = self.read_for(port, 0.8)
+                got = self.read_for(port, seconds)
                 os.close(port)
                 meter.settle()
-                if opening == 0:
-                    self.assertEqual(got, bytes.fromhex("00 01 13 CB 00"))
-                    sent = meter.events("on-open")
-                    self.assertEqual(len(sent), 1, meter.lines)
-                    # The meter's own timer; 10 times over only if it hangs.
-                    self.assertGreaterEqual(sent[0].ms - meter.open_time(0), 300)
-                    self.assertLess(sent[0].ms - meter.open_time(0), 3000)
-                else:
-                    self.assertEqual(got, b"")
-                    self.assertEqual(len(meter.events("on-open")), 1, meter.lines)
+                self.assertEqual(got, wanted)
+                sent = meter.events("on-open")
+                self.assertEqual(len(sent), 1 if opening else 0, meter.lines)
+        # On the meter's own timer; 10 times over only if it hangs.
+        after = sent[0].ms - meter.open_time(1)
+        self.assertGreaterEqual(after, 300)
+        self.assertLess(after, 3000)
         meter.stop()
 
     def test_with_standard_output_closed_it_still_answers_as_a_meter(self):
