@@ -59,6 +59,11 @@ else()
   add_custom_target(compressed_docs ALL DEPENDS ${compressed})
   install(FILES README.md packaging/copyright ${PROJECT_BINARY_DIR}/packaging/changelog.gz
           DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  # The README is English; French readers get the channel guide, which the
+  # README holds in English, in their language. The Windows lab guide
+  # (LISEZMOI) speaks of tes2730.exe and COM ports, so it stays in the zip.
+  install(FILES packaging/channel_guide_fr.txt RENAME guide-des-canaux.txt
+          DESTINATION ${CMAKE_INSTALL_DOCDIR})
   install(FILES packaging/lintian-overrides RENAME tes2730
           DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides)
 
