@@ -54,7 +54,7 @@ struct Option {
   const text::Message* shown;  // the value's name in the help ("NAME")
   unsigned modes;              // the modes it goes with
   int selects;                 // the mode it chooses, or kNoMode
-  text::Message help;          // one line, or lines joined by \n
+  text::Message help;          // prose, unwrapped
   const text::Message* heading = nullptr;  // a group title before it
   const char* within = nullptr;  // the option it refines, which must be given
 };

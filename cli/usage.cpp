@@ -1,14 +1,13 @@
 #include "cli/usage.h"
 
 #include "text/message.h"
+#include "text/wrap.h"
 
 namespace cli {
 namespace {
 
 using text::Language;
 using text::Message;
-
-constexpr size_t kWidth = 79;
 
 constexpr Message kUsage = {"Usage: ", "Usage : "};
 constexpr Message kOptions = {"[options]", "[options]"};
@@ -53,37 +52,6 @@ std::string with_value(const Option& option, Language language) {
   return shown;
 }
 
-// Words on lines no wider than kWidth; the lines after the first start at
-// `indent`.
-std::string wrap(const std::vector<std::string>& words, size_t first,
-                 size_t indent) {
-  std::string out;
-  size_t column = first;
-  for (size_t i = 0; i < words.size(); ++i) {
-    if (i > 0 && column + 1 + words[i].size() > kWidth) {
-      out += '\n';
-      out.append(indent, ' ');
-      column = indent;
-    } else if (i > 0) {
-      out += ' ';
-      ++column;
-    }
-    out += words[i];
-    column += words[i].size();
-  }
-  return out;
-}
-
-// Characters as the terminal shows them: UTF-8 continuation bytes take
-// no column.
-size_t columns(std::string_view text) {
-  size_t count = 0;
-  for (const char c : text) {
-    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++count;
-  }
-  return count;
-}
-
 }  // namespace
 
 std::string shown_value(const Option& option, Language language) {
@@ -119,7 +87,7 @@ std::vector<std::string> synopsis_form(const Program& program, int mode,
 
 std::string synopsis(const Program& program, Language language) {
   const std::string lead = text::text(language, kUsage);
-  const std::string indent(columns(lead), ' ');
+  const std::string indent(text::columns(lead), ' ');
   std::string out;
   if (!program.lists_modes) {
     out = lead + program.name + " " + text::text(language, kOptions) + "\n";
@@ -132,7 +100,9 @@ std::string synopsis(const Program& program, Language language) {
                                ? words[0].size() + words[1].size() + 2
                                : words[0].size() + 1;
       out += out.empty() ? lead : indent;
-      out += wrap(words, indent.size(), indent.size() + first) + "\n";
+      out +=
+          text::wrap(words, kHelpWidth, indent.size(), indent.size() + first) +
+          "\n";
     }
   }
   // The help and version modes: "prog -h | --help | --version".
@@ -178,8 +148,8 @@ std::string option_list(const Program& program, Language language) {
     if (option.value.kind != Kind::flag) {
       shown += " " + shown_value(option, language);
     }
-    if (columns(shown) + 2 <= 22 && columns(shown) + 2 > width) {
-      width = columns(shown) + 2;
+    if (text::columns(shown) + 2 <= 22 && text::columns(shown) + 2 > width) {
+      width = text::columns(shown) + 2;
     }
     left.push_back(shown);
   }
@@ -192,27 +162,17 @@ std::string option_list(const Program& program, Language language) {
       out += '\n';
     }
     out += left[i];
-    const std::string_view help = text::text(language, option.help);
-    size_t start = 0;
-    bool first = true;
-    while (start <= help.size()) {
-      const size_t end = help.find('\n', start);
-      const std::string_view line = help.substr(
-          start,
-          end == std::string_view::npos ? std::string_view::npos : end - start);
-      const size_t at = first ? columns(left[i]) : 0;
-      if (first && at + 1 > width) {
-        out += '\n';
-        out.append(width, ' ');
-      } else {
-        out.append(width - at, ' ');
-      }
-      out += line;
+    // The help starts in its column, below the name if that is too long.
+    const size_t at = text::columns(left[i]);
+    if (at + 1 > width) {
       out += '\n';
-      first = false;
-      if (end == std::string_view::npos) break;
-      start = end + 1;
+      out.append(width, ' ');
+    } else {
+      out.append(width - at, ' ');
     }
+    out +=
+        text::wrap(text::text(language, option.help), kHelpWidth, width, width);
+    out += '\n';
   }
   return out;
 }

@@ -2,6 +2,7 @@
 #ifndef CLI_USAGE_H_
 #define CLI_USAGE_H_
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,9 @@
 #include "text/language.h"
 
 namespace cli {
+
+/// The help's widest line: an 80-column terminal shows it whole.
+constexpr size_t kHelpWidth = 79;
 
 /// One form of the command line, as words: the program's name, its mode
 /// option, then "[--opt VALUE]" for each option of the mode, in the order
@@ -19,7 +23,7 @@ std::vector<std::string> synopsis_form(const Program& program, int mode,
                                        text::Language language);
 
 /// "Usage: prog ..." with a line per mode (the help and version modes on
-/// one line), wrapped before column 80, then the options that go with every
+/// one line), wrapped at kHelpWidth, then the options that go with every
 /// mode and what the program does without a mode option.
 std::string synopsis(const Program& program, text::Language language);
 

@@ -23,66 +23,6 @@ using text::Language;
 using text::Message;
 using text::text;
 
-// What the help says after the options.
-constexpr Message kHelpNotes = {
-    "On Linux, comN: (any case, colon optional) is the device named by the "
-    "variable\n"
-    "COMN, else /dev/ttyS{N-1}; any other name is a device path. On "
-    "Windows it is\n"
-    "the COM port of that name.\n"
-    "--watch writes one line per reading and, with --csv, appends a row of "
-    "CSV to\n"
-    "FILE (header time,port,reply,range_code,range,value,unit,status) for "
-    "every\n"
-    "reading, failed ones included; Ctrl-C stops it. At the end, a summary of "
-    "the\n"
-    "readings goes to standard error.\n"
-    "\n"
-    "Exit status of a diagnosis: 0 a plausible reading, 1 the port did not "
-    "open,\n"
-    "2 usage error, 3 no reply or fewer than 5 bytes, 4 a reply that is no "
-    "plausible\n"
-    "reading (the meter on HOLD included) or a meter that sends unasked. "
-    "--scan:\n"
-    "0 when the meter answered on a port, 3 if not. --watch: 0, 3 when every "
-    "reading\n"
-    "failed. Every form: 5 when its output cannot be written (standard "
-    "output, or\n"
-    "the CSV file of --watch).\n",
-    "Sous Linux, comN: (majuscules ou minuscules, deux-points facultatif) "
-    "est le\n"
-    "périphérique que nomme la variable COMN, sinon /dev/ttyS{N-1} ; tout "
-    "autre nom\n"
-    "est un chemin de périphérique. Sous Windows, c'est le port COM de ce "
-    "nom.\n"
-    "--watch écrit une ligne par lecture et, avec --csv, ajoute à FICHIER "
-    "une ligne\n"
-    "CSV (en-tête time,port,reply,range_code,range,value,unit,status) pour "
-    "chaque\n"
-    "lecture, même échouée ; Ctrl-C l'arrête. À la fin, un bilan des "
-    "lectures va\n"
-    "sur la sortie d'erreur.\n"
-    "\n"
-    "Code de sortie d'un diagnostic : 0 une lecture plausible, 1 le port ne "
-    "s'est pas\n"
-    "ouvert, 2 erreur d'utilisation, 3 pas de réponse ou moins de 5 octets, 4 "
-    "une\n"
-    "réponse qui n'est pas une lecture plausible (multimètre en mode HOLD "
-    "compris)\n"
-    "ou un multimètre qui émet sans requête. --scan : 0 si le multimètre a "
-    "répondu\n"
-    "sur un port, 3 sinon. --watch : 0, 3 si toutes les lectures ont échoué. "
-    "Chaque\n"
-    "forme : 5 si sa sortie ne peut être écrite (la sortie standard, ou le "
-    "fichier\n"
-    "CSV de --watch).\n"};
-
-std::string help(Language language) {
-  return cli::synopsis(kProgram, language) + "\n" +
-         cli::option_list(kProgram, language) + "\n" +
-         text(language, kHelpNotes);
-}
-
 int run(const Options& options, Language language) {
   switch (options.mode) {
     case Mode::help: text::write_out(help(language)); return 0;

@@ -1,6 +1,8 @@
 #include "probe/options.h"
 
+#include "cli/usage.h"
 #include "probe/texts.h"
+#include "text/wrap.h"
 
 namespace probe {
 namespace {
@@ -62,10 +64,10 @@ constexpr unsigned kWatchOnly = bit(Mode::watch);
 // clang-format off
 constexpr cli::Option kOptions[] = {
     {"--port", nullptr, kPort, cli::kText, &kName, kPortModes, kNoMode,
-     {"the port: comN: (any case, colon optional) or a device path;\n"
+     {"the port: comN: (any case, colon optional) or a device path; "
       "default com1:, as the driver",
-      "le port : comN: (majuscules ou minuscules, deux-points\n"
-      "facultatif) ou un chemin de périphérique ; com1: par défaut,\n"
+      "le port : comN: (majuscules ou minuscules, deux-points "
+      "facultatif) ou un chemin de périphérique ; com1: par défaut, "
       "comme le pilote"},
      &kOptionsHeading},
     {"--scan", nullptr, kScan, cli::kFlag, nullptr, bit(Mode::scan), mode(Mode::scan),
@@ -75,10 +77,10 @@ constexpr cli::Option kOptions[] = {
      {"a reading every S seconds, until Ctrl-C or the count",
       "une lecture toutes les S secondes, jusqu'à Ctrl-C ou au compte"}},
     {"--interval", nullptr, kInterval, kSeconds, &kSecondsName, kWatchOnly, kNoMode,
-     {"seconds between readings, with a point or a comma (default 1);\n"
+     {"seconds between readings, with a point or a comma (default 1); "
       "no shorter than a reading takes (some 30 ms)",
-      "secondes entre deux lectures, avec un point ou une virgule\n"
-      "(1 par défaut) ; pas moins que la durée d'une lecture\n"
+      "secondes entre deux lectures, avec un point ou une virgule "
+      "(1 par défaut) ; pas moins que la durée d'une lecture "
       "(30 ms environ)"}},
     {"--count", nullptr, kCount, cli::integer(1, kMaxCount), &kCountName, kWatchOnly, kNoMode,
      {"stop after N readings",
@@ -87,9 +89,9 @@ constexpr cli::Option kOptions[] = {
      {"append a row of CSV to FILE for every reading",
       "ajouter à FICHIER une ligne CSV pour chaque lecture"}},
     {"--csv-format", nullptr, kCsvFormat, kCsvForm, &kFormName, kWatchOnly, kNoMode,
-     {"rfc4180 for programs (the default), spreadsheet for the\n"
+     {"rfc4180 for programs (the default), spreadsheet for the "
       "form a French spreadsheet opens on a double-click",
-      "rfc4180 pour les programmes (par défaut), tableur pour la\n"
+      "rfc4180 pour les programmes (par défaut), tableur pour la "
       "forme qu'un tableur français ouvre d'un double-clic"},
      nullptr, "--csv"},
     {"--channels", nullptr, kChannels, cli::kFlag, nullptr, bit(Mode::channels), mode(Mode::channels),
@@ -108,6 +110,43 @@ constexpr cli::Option kOptions[] = {
 
 constexpr Message kDefaultMode = {"diagnose one port", "diagnostiquer un port"};
 
+// What the help says after the options.
+constexpr Message kHelpNotes = {
+    "On Linux, comN: (any case, colon optional) is the device named by "
+    "the variable COMN, else /dev/ttyS{N-1}; any other name is a device "
+    "path. On Windows it is the COM port of that name.\n"
+    "--watch writes one line per reading and, with --csv, appends a row "
+    "of CSV to FILE (header "
+    "time,port,reply,range_code,range,value,unit,status) for every "
+    "reading, failed ones included; Ctrl-C stops it. At the end, a "
+    "summary of the readings goes to standard error.\n"
+    "\n"
+    "Exit status of a diagnosis: 0 a plausible reading, 1 the port did "
+    "not open, 2 usage error, 3 no reply or fewer than 5 bytes, 4 a "
+    "reply that is no plausible reading (the meter on HOLD included) or "
+    "a meter that sends unasked. --scan: 0 when the meter answered on a "
+    "port, 3 if not. --watch: 0, 3 when every reading failed. Every "
+    "form: 5 when its output cannot be written (standard output, or the "
+    "CSV file of --watch).\n",
+    "Sous Linux, comN: (majuscules ou minuscules, deux-points "
+    "facultatif) est le périphérique que nomme la variable COMN, sinon "
+    "/dev/ttyS{N-1} ; tout autre nom est un chemin de périphérique. Sous "
+    "Windows, c'est le port COM de ce nom.\n"
+    "--watch écrit une ligne par lecture et, avec --csv, ajoute à "
+    "FICHIER une ligne CSV (en-tête "
+    "time,port,reply,range_code,range,value,unit,status) pour chaque "
+    "lecture, même échouée ; Ctrl-C l'arrête. À la fin, un bilan des "
+    "lectures va sur la sortie d'erreur.\n"
+    "\n"
+    "Code de sortie d'un diagnostic : 0 une lecture plausible, 1 le port "
+    "ne s'est pas ouvert, 2 erreur d'utilisation, 3 pas de réponse ou "
+    "moins de 5 octets, 4 une réponse qui n'est pas une lecture "
+    "plausible (multimètre en mode HOLD compris) ou un multimètre qui "
+    "émet sans requête. --scan : 0 si le multimètre a répondu sur un "
+    "port, 3 sinon. --watch : 0, 3 si toutes les lectures ont échoué. "
+    "Chaque forme : 5 si sa sortie ne peut être écrite (la sortie "
+    "standard, ou le fichier CSV de --watch).\n"};
+
 }  // namespace
 
 const cli::Program kProgram = {
@@ -119,6 +158,12 @@ const cli::Program kProgram = {
     &kDefaultMode,
     true,
 };
+
+std::string help(Language language) {
+  return cli::synopsis(kProgram, language) + "\n" +
+         cli::option_list(kProgram, language) + "\n" +
+         text::wrap(text(language, kHelpNotes), cli::kHelpWidth);
+}
 
 std::optional<uint32_t> parse_interval_ms(std::string_view text) {
   uint64_t ms = 0;

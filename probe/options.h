@@ -33,6 +33,10 @@ struct Options {
 /// The probe's options, for the parser, the help and the manual's check.
 extern const cli::Program kProgram;
 
+/// The whole --help: the usage lines, the options, then the notes on
+/// ports, the watch and the exit statuses, on lines of cli::kHelpWidth.
+std::string help(text::Language language);
+
 /// Reads the arguments after the program's name.
 std::variant<Options, cli::Error> parse_options(
     const std::vector<std::string>& args);

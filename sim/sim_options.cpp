@@ -73,18 +73,18 @@ constexpr Message kOtherHeading = {"Other:", "Autres :"};
 // clang-format off
 constexpr cli::Option kOptions[] = {
     {"--range", nullptr, kRange, cli::integer(0, 255), &kCodeName, kServe, kNoMode,
-     {"range code, decimal or 0x.. (default 1: 2 V DC);\n"
+     {"range code, decimal or 0x.. (default 1: 2 V DC); "
       "the codes are listed below",
-      "code de calibre, décimal ou 0x.. (défaut 1 : 2 V\n"
+      "code de calibre, décimal ou 0x.. (défaut 1 : 2 V "
       "continu) ; les codes sont listés plus bas"},
      &kReplyHeading},
     {"--display", nullptr, kDisplay, kDisplayValue, &kValueName, kServe, kNoMode,
-     {"display as the meter shows it: sign, count 0 to 1999\n"
-      "and a point or a comma, e.g. -1.234 (default 0);\n"
+     {"display as the meter shows it: sign, count 0 to 1999 "
+      "and a point or a comma, e.g. -1.234 (default 0); "
       "repeated, the displays answer the requests in turn",
-      "affichage tel que le montre le multimètre : signe,\n"
-      "compte de 0 à 1999 et virgule ou point, par ex.\n"
-      "-1,234 (défaut 0) ; répétée, les affichages\n"
+      "affichage tel que le montre le multimètre : signe, "
+      "compte de 0 à 1999 et virgule ou point, par ex. "
+      "-1,234 (défaut 0) ; répétée, les affichages "
       "répondent aux requêtes tour à tour"}},
     {"--reply", nullptr, kReply, kHexValue, &kHexName, kServe, kNoMode,
      {"the reply's bytes instead, e.g. \"00 01 13 CB 00\"",
@@ -106,43 +106,43 @@ constexpr cli::Option kOptions[] = {
      {"receive requests but never answer",
       "recevoir les requêtes sans jamais répondre"}},
     {"--flood", nullptr, kFlood, cli::kFlag, nullptr, kServe, kNoMode,
-     {"from the first request on, send the reply over and\n"
+     {"from the first request on, send the reply over and "
       "over without stop",
-      "dès la première requête, envoyer la réponse encore\n"
+      "dès la première requête, envoyer la réponse encore "
       "et encore, sans fin"}},
     {"--hangup-after", nullptr, kHangupAfter, kByteCount, &kCountName, kServe, kNoMode,
-     {"close the line after sending N reply bytes, then exit;\n"
+     {"close the line after sending N reply bytes, then exit; "
       "the hang-up may take unread bytes with it",
-      "couper la ligne après N octets envoyés, puis quitter ;\n"
+      "couper la ligne après N octets envoyés, puis quitter ; "
       "la coupure peut emporter les octets non lus"}},
     {"--faulty", nullptr, kFaulty, cli::integer(0, 1000000), &kCountName, kServe, kNoMode,
-     {"the faults above hit only the first N requests; the\n"
+     {"the faults above hit only the first N requests; the "
       "later ones get the whole reply at once",
-      "les pannes ci-dessus ne touchent que les N premières\n"
+      "les pannes ci-dessus ne touchent que les N premières "
       "requêtes ; les suivantes ont la réponse entière"}},
     {"--on-open", nullptr, kOnOpen, kHexValue, &kHexName, kServe, kNoMode,
-     {"send these bytes once, unasked, when the terminal\n"
-      "is next opened (a late reply that meets the next\n"
+     {"send these bytes once, unasked, when the terminal "
+      "is next opened (a late reply that meets the next "
       "program's open)",
-      "envoyer ces octets une fois, sans requête, à la\n"
-      "prochaine ouverture du terminal (une réponse\n"
+      "envoyer ces octets une fois, sans requête, à la "
+      "prochaine ouverture du terminal (une réponse "
       "tardive qui rencontre l'ouverture suivante)"}},
     {"--on-open-delay", nullptr, kOnOpenDelay, kMilliseconds, &kMsName, kServe, kNoMode,
-     {"send the --on-open bytes once the terminal has been\n"
-      "open MS milliseconds (default 0); an open that\n"
+     {"send the --on-open bytes once the terminal has been "
+      "open MS milliseconds (default 0); an open that "
       "closes sooner does not count",
-      "envoyer les octets de --on-open quand le terminal\n"
-      "est ouvert depuis MS millisecondes (défaut 0) ;\n"
+      "envoyer les octets de --on-open quand le terminal "
+      "est ouvert depuis MS millisecondes (défaut 0) ; "
       "une ouverture refermée plus tôt ne compte pas"}},
     {"--link", nullptr, kLink, cli::kText, &kPathName, kServe, kNoMode,
-     {"also make a symlink to the terminal at PATH; an\n"
-      "earlier symlink there is replaced, anything else\n"
-      "is refused; removed at exit if it is still ours;\n"
+     {"also make a symlink to the terminal at PATH; an "
+      "earlier symlink there is replaced, anything else "
+      "is refused; removed at exit if it is still ours; "
       "another user's link: choose another path",
-      "créer aussi un lien symbolique vers le terminal en\n"
-      "CHEMIN ; un lien déjà là est remplacé, tout autre\n"
-      "fichier est refusé ; supprimé à la sortie s'il est\n"
-      "toujours le nôtre ; lien d'un autre utilisateur :\n"
+      "créer aussi un lien symbolique vers le terminal en "
+      "CHEMIN ; un lien déjà là est remplacé, tout autre "
+      "fichier est refusé ; supprimé à la sortie s'il est "
+      "toujours le nôtre ; lien d'un autre utilisateur : "
       "choisissez un autre chemin"},
      &kOtherHeading},
     {"--lang", nullptr, kLang, cli::kLanguage, &cli::kLanguageShown, cli::kAllModes, kNoMode,

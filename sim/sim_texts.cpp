@@ -7,6 +7,7 @@
 #include "meter/range_words.h"
 #include "sim/sim_options.h"
 #include "text/message.h"
+#include "text/wrap.h"
 
 namespace sim {
 namespace {
@@ -17,27 +18,28 @@ using text::Message;
 using text::text;
 
 constexpr Message kAbout = {
-    "A virtual TES 2730 multimeter on a pseudo-terminal. It prints the\n"
-    "terminal's path on the first line of its output, then answers every\n"
-    "request byte 0x20 with a 5-byte reply, until it is stopped. The lines\n"
-    "that follow are its record, one for each event, each ending in\n"
-    "\"at T ms\", the time on one monotonic clock: \"open\" and \"close\"\n"
-    "when another program opens or closes the terminal; \"request 20\", or\n"
-    "\"byte XX\" for any other byte received; \"reply XX\" for each reply\n"
-    "byte sent; \"extra XX ...\", \"on-open XX ...\"; \"flood N\", the bytes\n"
-    "of a flood since its last line; \"sent N\" after each reply that went\n"
-    "out whole; \"hangup\" when it closes the line.\n",
-    "Un multimètre TES 2730 virtuel sur un pseudo-terminal. Il écrit le\n"
-    "chemin du terminal sur la première ligne de sa sortie, puis répond à\n"
-    "chaque octet de requête 0x20 par une réponse de 5 octets, jusqu'à ce\n"
-    "qu'on l'arrête. Les lignes suivantes sont son journal, une par\n"
-    "événement, chacune finie par « at T ms », l'heure sur une même horloge\n"
-    "monotone : « open » et « close » quand un autre programme ouvre ou\n"
-    "ferme le terminal ; « request 20 », ou « byte XX » pour tout autre\n"
-    "octet reçu ; « reply XX » pour chaque octet de réponse envoyé ;\n"
-    "« extra XX ... », « on-open XX ... » ; « flood N », les octets d'un flot\n"
-    "depuis sa dernière ligne ; « sent N » après chaque réponse partie en\n"
-    "entier ; « hangup » quand il coupe la ligne.\n"};
+    "A virtual TES 2730 multimeter on a pseudo-terminal. It prints the "
+    "terminal's path on the first line of its output, then answers every "
+    "request byte 0x20 with a 5-byte reply, until it is stopped. The "
+    "lines that follow are its record, one for each event, each ending "
+    "in \"at T ms\", the time on one monotonic clock: \"open\" and "
+    "\"close\" when another program opens or closes the terminal; "
+    "\"request 20\", or \"byte XX\" for any other byte received; \"reply "
+    "XX\" for each reply byte sent; \"extra XX ...\", \"on-open XX "
+    "...\"; \"flood N\", the bytes of a flood since its last line; "
+    "\"sent N\" after each reply that went out whole; \"hangup\" when it "
+    "closes the line.\n",
+    "Un multimètre TES 2730 virtuel sur un pseudo-terminal. Il écrit le "
+    "chemin du terminal sur la première ligne de sa sortie, puis répond "
+    "à chaque octet de requête 0x20 par une réponse de 5 octets, jusqu'à "
+    "ce qu'on l'arrête. Les lignes suivantes sont son journal, une par "
+    "événement, chacune finie par « at T ms », l'heure sur une même "
+    "horloge monotone : « open » et « close » quand un autre programme "
+    "ouvre ou ferme le terminal ; « request 20 », ou « byte XX » pour "
+    "tout autre octet reçu ; « reply XX » pour chaque octet de réponse "
+    "envoyé ; « extra XX ... », « on-open XX ... » ; « flood N », les "
+    "octets d'un flot depuis sa dernière ligne ; « sent N » après chaque "
+    "réponse partie en entier ; « hangup » quand il coupe la ligne.\n"};
 
 constexpr Message kExample = {
     "Example, for the Linux driver:\n"
@@ -70,9 +72,10 @@ constexpr Message kLinkNotReplaced = {
 }  // namespace
 
 std::string usage(Language language) {
-  std::string help =
-      cli::synopsis(kProgram, language) + "\n" + text(language, kAbout) + "\n" +
-      cli::option_list(kProgram, language) + "\n" + text(language, kExample);
+  std::string help = cli::synopsis(kProgram, language) + "\n" +
+                     text::wrap(text(language, kAbout), cli::kHelpWidth) +
+                     "\n" + cli::option_list(kProgram, language) + "\n" +
+                     text(language, kExample);
   for (const meter::RangeRow& row : meter::kRangeTable) {
     const meter::RangeCode code = row.code;
     char number[32];

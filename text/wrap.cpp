@@ -20,6 +20,18 @@ bool ends_with(std::string_view word, std::string_view end) {
 constexpr const char* kAfterSpace[] = {";", ":", "!", "?", "»", nullptr};
 constexpr std::string_view kOpeningQuote = "«";
 
+// "5", "(30", "0,5": a number stays with what it counts ("5 bytes"), as
+// French sets a fixed space after it.
+bool is_number(std::string_view word) {
+  if (!word.empty() && word[0] == '(') word.remove_prefix(1);
+  if (word.empty()) return false;
+  for (const char c : word) {
+    if ((c < '0' || c > '9') && c != '.' && c != ',') return false;
+  }
+  return word[0] >= '0' && word[0] <= '9' && word.back() >= '0' &&
+         word.back() <= '9';
+}
+
 }  // namespace
 
 size_t columns(std::string_view text) {
@@ -46,7 +58,7 @@ std::vector<std::string> words_of(std::string_view line) {
     } else {
       words.emplace_back(word);
     }
-    glue_next = ends_with(word, kOpeningQuote);
+    glue_next = ends_with(word, kOpeningQuote) || is_number(word);
   }
   return words;
 }

@@ -15,8 +15,9 @@ namespace text {
 size_t columns(std::string_view text);
 
 /// The words of one line of prose, split at its spaces, except that ; : ! ?
-/// and » stay with the word before them and « with the word after it, as
-/// French sets them: "port ; voir" is the words "port ;" and "voir".
+/// and » stay with the word before them, « and a number with the word after
+/// them, as French sets them: "port ; voir 5 octets" is the words "port ;",
+/// "voir" and "5 octets".
 std::vector<std::string> words_of(std::string_view line);
 
 /// Words on lines of at most `width` columns, one space between them; the

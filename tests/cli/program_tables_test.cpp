@@ -10,6 +10,7 @@
 #include "probe/options.h"
 #include "sim/sim_options.h"
 #include "sim/sim_texts.h"
+#include "text/wrap.h"
 
 namespace cli {
 namespace {
@@ -17,14 +18,6 @@ namespace {
 const Program* const kPrograms[] = {&probe::kProgram, &sim::kProgram};
 constexpr text::Language kLanguages[] = {text::Language::en,
                                          text::Language::fr};
-
-size_t columns(const std::string& line) {
-  size_t count = 0;
-  for (const char c : line) {
-    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++count;
-  }
-  return count;
-}
 
 TEST(ProgramTables, EveryRowIsWholeAndEveryNameOnce) {
   for (const Program* program : kPrograms) {
@@ -66,16 +59,58 @@ TEST(ProgramTables, EveryRowIsWholeAndEveryNameOnce) {
 
 TEST(ProgramTables, TheHelpFitsAnEightyColumnTerminal) {
   for (const text::Language language : kLanguages) {
-    const std::string helps[] = {synopsis(probe::kProgram, language),
-                                 option_list(probe::kProgram, language),
-                                 sim::usage(language)};
+    const std::string helps[] = {probe::help(language), sim::usage(language)};
     for (const std::string& help : helps) {
       size_t start = 0;
       while (start < help.size()) {
         const size_t end = help.find('\n', start);
         const std::string line = help.substr(start, end - start);
-        EXPECT_LE(columns(line), 79u) << line;
+        EXPECT_LE(text::columns(line), kHelpWidth) << line;
         start = end + 1;
+      }
+    }
+  }
+}
+
+// Each option's help, wrapped at a few widths and columns as the help
+// does: no line wider than asked unless one word is, no line that starts
+// with the French ; : ! ? or » or ends with «, and every word kept.
+TEST(ProgramTables, EveryHelpTextWrapsAtAnyWidth) {
+  for (const Program* program : kPrograms) {
+    for (size_t i = 0; i < program->option_count; ++i) {
+      const Option& option = program->options[i];
+      for (const text::Language language : kLanguages) {
+        const std::string help = text::text(language, option.help);
+        EXPECT_EQ(help.find('\n'), std::string::npos)
+            << option.name << ": the wrap makes the lines";
+        for (const size_t width : {40u, 60u, 79u}) {
+          SCOPED_TRACE(std::string(option.name) + " at " +
+                       std::to_string(width));
+          const std::string wrapped = text::wrap(help, width, 20, 20);
+          std::string rejoined;
+          size_t start = 0;
+          while (start <= wrapped.size()) {
+            size_t end = wrapped.find('\n', start);
+            if (end == std::string::npos) end = wrapped.size();
+            std::string line = wrapped.substr(start, end - start);
+            if (start > 0) {
+              EXPECT_EQ(line.substr(0, 20), std::string(20, ' '));
+              line = line.substr(20);
+            }
+            const size_t used = 20 + text::columns(line);
+            EXPECT_TRUE(used <= width || text::words_of(line).size() == 1)
+                << line;
+            EXPECT_EQ(std::string(";:!?").find(line[0]), std::string::npos)
+                << line;
+            EXPECT_NE(line.rfind("»", 0), 0u) << line;
+            EXPECT_FALSE(line.size() >= 2 &&
+                         line.substr(line.size() - 2) == "«")
+                << line;
+            rejoined += (start > 0 ? " " : "") + line;
+            start = end + 1;
+          }
+          EXPECT_EQ(rejoined, help);
+        }
       }
     }
   }
