@@ -3,11 +3,11 @@
 #include <thread>
 #include <vector>
 
-#include "probe/console.h"
 #include "probe/examine.h"
 #include "probe/exit_status.h"
 #include "probe/modes.h"
 #include "probe/ports.h"
+#include "probe/session.h"
 #include "probe/texts.h"
 #include "text/console.h"
 #include "text/visible.h"

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "probe/cause.h"
-#include "probe/console.h"
 #include "probe/csv.h"
 #include "probe/examine.h"
 #include "probe/local_time.h"
@@ -15,6 +14,7 @@
 #include "probe/ports.h"
 #include "probe/reading_report.h"
 #include "probe/reply_words.h"
+#include "probe/session.h"
 #include "probe/texts.h"
 #include "probe/watch_pace.h"
 #include "probe/watch_tally.h"
@@ -135,7 +135,7 @@ int watch(const Options& options, Language language) {
   Tally tally;
   bool log_lost = false;
   for (uint64_t slot = 0; !options.count || tally.readings < *options.count;) {
-    if (console::interrupted()) break;
+    if (session::interrupted()) break;
     const LocalTime time = local_time_now();
     // The same exchange as every mode; it reopens the port every time. The
     // first one listens before its request, as a program that read the
@@ -175,7 +175,7 @@ int watch(const Options& options, Language language) {
         start + std::chrono::milliseconds(slot * options.interval_ms);
     const auto now = Clock::now();
     if (due > now) {
-      console::pause_ms(static_cast<uint32_t>(
+      session::pause_ms(static_cast<uint32_t>(
           std::chrono::duration_cast<std::chrono::milliseconds>(due - now)
               .count()));
     }

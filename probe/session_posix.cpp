@@ -3,9 +3,9 @@
 #include <signal.h>
 #include <time.h>
 
-#include "probe/console.h"
+#include "probe/session.h"
 
-namespace probe::console {
+namespace probe::session {
 namespace {
 
 volatile sig_atomic_t interrupt_seen = 0;
@@ -32,4 +32,4 @@ void pause_ms(uint32_t ms) {
   }
 }
 
-}  // namespace probe::console
+}  // namespace probe::session

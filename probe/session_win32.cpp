@@ -1,9 +1,9 @@
 // The probe's session on Windows.
 #include <windows.h>
 
-#include "probe/console.h"
+#include "probe/session.h"
 
-namespace probe::console {
+namespace probe::session {
 
 namespace {
 
@@ -37,4 +37,4 @@ void pause_ms(uint32_t ms) {
   WaitForSingleObject(interrupt_event, ms);
 }
 
-}  // namespace probe::console
+}  // namespace probe::session
