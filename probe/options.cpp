@@ -207,8 +207,9 @@ std::variant<Options, cli::Error> parse_options(
       case kCount: options.count = given.number; break;
       case kCsv: options.csv_path = given.value; break;
       case kCsvFormat: options.csv_form = *csv_form_named(given.value); break;
-      case kLang: options.language = text::language_named(given.value); break;
-      default: break;  // the modes, read above
+      // The modes, read above, and --lang, which the program reads before
+      // the parse so that the parse's errors are in its language.
+      default: break;
     }
   }
   return options;

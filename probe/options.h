@@ -27,7 +27,6 @@ struct Options {
   std::optional<uint32_t> count;  // readings to take; until Ctrl-C if none
   std::string csv_path;           // empty: no CSV file
   CsvForm csv_form = CsvForm::standard;
-  std::optional<text::Language> language;
 };
 
 /// The probe's options, for the parser, the help and the manual's check.

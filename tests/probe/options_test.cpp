@@ -21,7 +21,6 @@ TEST(ProbeOptions, DefaultsDiagnoseTheDriversPort) {
   EXPECT_EQ(options.port, "com1:");
   EXPECT_EQ(options.interval_ms, 1000u);
   EXPECT_FALSE(options.count);
-  EXPECT_FALSE(options.language);
 }
 
 TEST(ProbeOptions, ValuesAfterTheOptionOrAfterAnEqualsSign) {
@@ -34,7 +33,6 @@ TEST(ProbeOptions, ValuesAfterTheOptionOrAfterAnEqualsSign) {
   EXPECT_EQ(options.count, 3u);
   EXPECT_EQ(options.csv_path, "log, with comma.csv");
   EXPECT_EQ(options.csv_form, CsvForm::standard);
-  EXPECT_EQ(options.language, Language::fr);
 }
 
 TEST(ProbeOptions, TheSpreadsheetFormHasANameInEachLanguage) {
@@ -143,11 +141,6 @@ TEST(ProbeOptions, ALanguageAnywhereCountsEvenWithAMistake) {
     std::string context;
     for (const std::string& arg : c.args) context += arg + " ";
     EXPECT_EQ(cli::language_option(kProgram, c.args), c.language) << context;
-    // Where the line parses, the parser reads the same language.
-    const auto parsed = parse_options(c.args);
-    if (const auto* options = std::get_if<Options>(&parsed)) {
-      EXPECT_EQ(options->language, c.language) << context;
-    }
   }
 }
 
