@@ -15,11 +15,9 @@ constexpr Message kEveryForm = {"Every form also takes {1}.",
                                 "Chaque forme accepte aussi {1}."};
 constexpr Message kWithout = {"Without a mode option: {1}.",
                               "Sans option de mode : {1}."};
-constexpr Message kInteger = {
-    "a whole number from {1} to {2}, decimal or 0x..",
-    "un nombre entier de {1} \xC3\xA0 {2}, en d\xC3\xA9"
-    "cimal ou "
-    "0x.."};
+constexpr Message kInteger = {"a whole number from {1} to {2}, decimal or 0x..",
+                              "un nombre entier de {1} à {2}, en décimal ou "
+                              "0x.."};
 constexpr Message kNotEmpty = {"a value that is not empty",
                                "une valeur non vide"};
 constexpr Message kNothing = {"no value", "aucune valeur"};

@@ -32,49 +32,47 @@ struct RangeRow {
 
 // In the order of the meter's own table. Code 67 is no range of the meter;
 // it is here because a channel serves it.
-// Units are UTF-8 bytes written as escapes: CE A9 the ohm sign, C2 B5
-// micro, C2 B0 the degree sign.
 // clang-format off
 inline constexpr RangeRow kRangeTable[] = {
-    // code            function                 range                unit              v in
-    {kDcVolts200m,     Function::dc_voltage,    "200 mV",            "mV",             "mV"},
-    {kDcVolts2,        Function::dc_voltage,    "2 V",               "V",              "V"},
-    {kDcVolts20,       Function::dc_voltage,    "20 V",              "V",              "V"},
-    {kDcVolts200,      Function::dc_voltage,    "200 V",             "V",              "V"},
-    {kDcVolts1000,     Function::dc_voltage,    "1000 V",            "V",              "V"},
-    {kFrequency,       Function::frequency,     "kHz",               "kHz",            "Hz"},
-    {kDiode,           Function::diode,         nullptr,             "",               ""},
-    {kOhms200,         Function::resistance,    "200 \xCE\xA9",      "\xCE\xA9",       "\xCE\xA9"},
-    {kOhmsKilo,        Function::resistance,    "k\xCE\xA9",         "k\xCE\xA9",      "k\xCE\xA9"},
-    {kOhms20k,         Function::resistance,    "20 k\xCE\xA9",      "k\xCE\xA9",      "k\xCE\xA9"},
-    {kOhms200k,        Function::resistance,    "200 k\xCE\xA9",     "k\xCE\xA9",      "k\xCE\xA9"},
-    {kOhms2M,          Function::resistance,    "2 M\xCE\xA9",       "M\xCE\xA9",      "M\xCE\xA9"},
-    {kOhms20M,         Function::resistance,    "20 M\xCE\xA9",      "M\xCE\xA9",      "M\xCE\xA9"},
-    {kFarads20u,       Function::capacitance,   "20 \xC2\xB5" "F",   "\xC2\xB5" "F",   "\xC2\xB5" "F"},
-    {kFarads2u,        Function::capacitance,   "2 \xC2\xB5" "F",    "\xC2\xB5" "F",   "\xC2\xB5" "F"},
-    {kFarads200n,      Function::capacitance,   "200 nF",            "nF",             "nF"},
-    {kFarads2000p,     Function::capacitance,   "2000 pF",           "pF",             "pF"},
-    {kDcAmps20,        Function::dc_current,    "20 A",              "A",              "A"},
-    {kDcAmps200m,      Function::dc_current,    "200 mA",            "mA",             "mA"},
-    {kDcAmps20m,       Function::dc_current,    "20 mA",             "mA",             "mA"},
-    {kDcAmps2m,        Function::dc_current,    "2 mA",              "mA",             "mA"},
-    {kDcAmps200u,      Function::dc_current,    "200 \xC2\xB5" "A",  "\xC2\xB5" "A",   "\xC2\xB5" "A"},
-    {kFahrenheit200,   Function::temperature,   "200 \xC2\xB0" "F",  "\xC2\xB0" "F",   "\xC2\xB0" "F"},
-    {kFahrenheit2000,  Function::temperature,   "2000 \xC2\xB0" "F", "\xC2\xB0" "F",   "\xC2\xB0" "F"},
-    {kCelsius200,      Function::temperature,   "200 \xC2\xB0" "C",  "\xC2\xB0" "C",   "\xC2\xB0" "C"},
-    {kTemperature67,   Function::none,          nullptr,             "",               ""},
-    {kCelsius2000,     Function::temperature,   "2000 \xC2\xB0" "C", "\xC2\xB0" "C",   "\xC2\xB0" "C"},
-    {kAcVolts200m,     Function::ac_voltage,    "200 mV",            "mV",             "mV"},
-    {kAcVolts2,        Function::ac_voltage,    "2 V",               "V",              "V"},
-    {kAcVolts20,       Function::ac_voltage,    "20 V",              "V",              "V"},
-    {kAcVolts200,      Function::ac_voltage,    "200 V",             "V",              "V"},
-    {kAcVolts750,      Function::ac_voltage,    "750 V",             "V",              "V"},
-    {kAcAmps20,        Function::ac_current,    "20 A",              "A",              "A"},
-    {kAcAmps200m,      Function::ac_current,    "200 mA",            "mA",             "mA"},
-    {kAcAmps20m,       Function::ac_current,    "20 mA",             "mA",             "mA"},
-    {kAcAmps2m,        Function::ac_current,    "2 mA",              "mA",             "mA"},
-    {kAcAmps200u,      Function::ac_current,    "200 \xC2\xB5" "A",  "\xC2\xB5" "A",   "\xC2\xB5" "A"},
-    {kHold,            Function::hold,          nullptr,             "",               ""},
+    // code            function                 range        unit     v in
+    {kDcVolts200m,    Function::dc_voltage,    "200 mV",    "mV",    "mV"},
+    {kDcVolts2,       Function::dc_voltage,    "2 V",       "V",     "V"},
+    {kDcVolts20,      Function::dc_voltage,    "20 V",      "V",     "V"},
+    {kDcVolts200,     Function::dc_voltage,    "200 V",     "V",     "V"},
+    {kDcVolts1000,    Function::dc_voltage,    "1000 V",    "V",     "V"},
+    {kFrequency,      Function::frequency,     "kHz",       "kHz",   "Hz"},
+    {kDiode,          Function::diode,         nullptr,     "",      ""},
+    {kOhms200,        Function::resistance,    "200 Ω",     "Ω",     "Ω"},
+    {kOhmsKilo,       Function::resistance,    "kΩ",        "kΩ",    "kΩ"},
+    {kOhms20k,        Function::resistance,    "20 kΩ",     "kΩ",    "kΩ"},
+    {kOhms200k,       Function::resistance,    "200 kΩ",    "kΩ",    "kΩ"},
+    {kOhms2M,         Function::resistance,    "2 MΩ",      "MΩ",    "MΩ"},
+    {kOhms20M,        Function::resistance,    "20 MΩ",     "MΩ",    "MΩ"},
+    {kFarads20u,      Function::capacitance,   "20 µF",     "µF",    "µF"},
+    {kFarads2u,       Function::capacitance,   "2 µF",      "µF",    "µF"},
+    {kFarads200n,     Function::capacitance,   "200 nF",    "nF",    "nF"},
+    {kFarads2000p,    Function::capacitance,   "2000 pF",   "pF",    "pF"},
+    {kDcAmps20,       Function::dc_current,    "20 A",      "A",     "A"},
+    {kDcAmps200m,     Function::dc_current,    "200 mA",    "mA",    "mA"},
+    {kDcAmps20m,      Function::dc_current,    "20 mA",     "mA",    "mA"},
+    {kDcAmps2m,       Function::dc_current,    "2 mA",      "mA",    "mA"},
+    {kDcAmps200u,     Function::dc_current,    "200 µA",    "µA",    "µA"},
+    {kFahrenheit200,  Function::temperature,   "200 °F",    "°F",    "°F"},
+    {kFahrenheit2000, Function::temperature,   "2000 °F",   "°F",    "°F"},
+    {kCelsius200,     Function::temperature,   "200 °C",    "°C",    "°C"},
+    {kTemperature67,  Function::none,          nullptr,     "",      ""},
+    {kCelsius2000,    Function::temperature,   "2000 °C",   "°C",    "°C"},
+    {kAcVolts200m,    Function::ac_voltage,    "200 mV",    "mV",    "mV"},
+    {kAcVolts2,       Function::ac_voltage,    "2 V",       "V",     "V"},
+    {kAcVolts20,      Function::ac_voltage,    "20 V",      "V",     "V"},
+    {kAcVolts200,     Function::ac_voltage,    "200 V",     "V",     "V"},
+    {kAcVolts750,     Function::ac_voltage,    "750 V",     "V",     "V"},
+    {kAcAmps20,       Function::ac_current,    "20 A",      "A",     "A"},
+    {kAcAmps200m,     Function::ac_current,    "200 mA",    "mA",    "mA"},
+    {kAcAmps20m,      Function::ac_current,    "20 mA",     "mA",    "mA"},
+    {kAcAmps2m,       Function::ac_current,    "2 mA",      "mA",    "mA"},
+    {kAcAmps200u,     Function::ac_current,    "200 µA",    "µA",    "µA"},
+    {kHold,           Function::hold,          nullptr,     "",      ""},
 };
 // clang-format on
 
@@ -85,7 +83,7 @@ const RangeRow* find_range(RangeCode code);
 /// not one of them).
 bool is_meter_range(RangeCode code);
 
-/// The unit of the number on the display, in UTF-8 ("V", "kHz", ...);
+/// The unit of the number on the display, in UTF-8 ("V", "kΩ", "°C");
 /// "" where the meter names none or the code is unknown.
 const char* display_unit(RangeCode code);
 

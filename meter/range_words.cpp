@@ -18,22 +18,22 @@ struct FunctionWords {
 
 constexpr FunctionWords kFunctions[] = {
     {Function::dc_voltage, {"DC voltage", "tension continue"}},
-    {Function::frequency, {"Frequency", "fr\xC3\xA9quence"}},
+    {Function::frequency, {"Frequency", "fréquence"}},
     {Function::diode, {"Diode test", "test de diode"}},
-    {Function::resistance, {"Resistance", "r\xC3\xA9sistance"}},
-    {Function::capacitance, {"Capacitance", "capacit\xC3\xA9"}},
+    {Function::resistance, {"Resistance", "résistance"}},
+    {Function::capacitance, {"Capacitance", "capacité"}},
     {Function::dc_current, {"DC current", "courant continu"}},
-    {Function::temperature, {"Temperature", "temp\xC3\xA9rature"}},
+    {Function::temperature, {"Temperature", "température"}},
     {Function::ac_voltage, {"AC voltage", "tension alternative"}},
     {Function::ac_current, {"AC current", "courant alternatif"}},
-    {Function::hold, {"Hold (display frozen)", "HOLD (affichage fig\xC3\xA9)"}},
+    {Function::hold, {"Hold (display frozen)", "HOLD (affichage figé)"}},
     {Function::none,
-     {"not a range of this meter", "pas un calibre de ce multim\xC3\xA8tre"}},
+     {"not a range of this meter", "pas un calibre de ce multimètre"}},
 };
 
 constexpr Message kWithRange = {"{1}, {2} range", "{1}, calibre {2}"};
 constexpr Message kUnknownCode = {"a code this meter does not send",
-                                  "code inconnu de ce multim\xC3\xA8tre"};
+                                  "code inconnu de ce multimètre"};
 
 const char* function_words(Function function, Language language) {
   for (const FunctionWords& row : kFunctions) {
