@@ -85,12 +85,15 @@ std::optional<Language> row_language(std::string_view line, char separator) {
     return std::nullopt;
   }
   const auto range = static_cast<meter::RangeCode>(std::stoi(code));
-  const std::string english = meter::range_in_words(range, Language::en);
-  const std::string french = meter::range_in_words(range, Language::fr);
-  if (english == french) return std::nullopt;
-  if (record.fields[4] == english) return Language::en;
-  if (record.fields[4] == french) return Language::fr;
-  return std::nullopt;
+  // Words that two languages share say neither.
+  std::optional<Language> found;
+  for (const text::LanguageRow& row : text::kLanguages) {
+    if (record.fields[4] != meter::range_in_words(range, row.language))
+      continue;
+    if (found) return std::nullopt;
+    found = row.language;
+  }
+  return found;
 }
 
 // The latest row's language, from the last line back.

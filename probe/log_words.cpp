@@ -80,17 +80,22 @@ constexpr Message kRowsLanguage = {
     "tes2730-probe : {1} est un relevé en {2} : ces lectures y sont aussi "
     "écrites en {2}"};
 
-// A language's name in the user's words.
+// Each language's name in the user's words, in the rows' order.
+constexpr Message kLanguageNames[text::kLanguageCount] = {
+    {"English", "anglais"},
+    {"French", "français"},
+};
+
 const char* language_name(Language named, Language language) {
-  constexpr Message kFrench = {"French", "français"};
-  constexpr Message kEnglish = {"English", "anglais"};
-  return text(language, named == Language::fr ? kFrench : kEnglish);
+  return text(language, kLanguageNames[static_cast<size_t>(named)]);
 }
+
+constexpr Message kSpreadsheet = {"spreadsheet", "tableur"};
 
 // The name of the form, as --csv-format takes it, in the user's words.
 const char* form_name(CsvForm form, Language language) {
   if (form == CsvForm::standard) return "rfc4180";
-  return language == Language::fr ? "tableur" : "spreadsheet";
+  return text(language, kSpreadsheet);
 }
 
 }  // namespace
