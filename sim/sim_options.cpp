@@ -111,10 +111,11 @@ constexpr cli::Option kOptions[] = {
       "dès la première requête, envoyer la réponse encore "
       "et encore, sans fin"}},
     {"--hangup-after", nullptr, kHangupAfter, kByteCount, &kCountName, kServe, kNoMode,
-     {"close the line after sending N reply bytes, then exit; "
-      "the hang-up may take unread bytes with it",
-      "couper la ligne après N octets envoyés, puis quitter ; "
-      "la coupure peut emporter les octets non lus"}},
+     {"close the line, then exit, once N bytes are sent in "
+      "all (replies, extras, floods), when one more is due",
+      "couper la ligne, puis quitter, une fois N octets "
+      "envoyés en tout (réponses, octets en plus, flots), "
+      "quand le suivant est dû"}},
     {"--faulty", nullptr, kFaulty, cli::integer(0, 1000000), &kCountName, kServe, kNoMode,
      {"the faults above hit only the first N requests; the "
       "later ones get the whole reply at once",

@@ -19,7 +19,7 @@ struct Faults {
   int gap_ms = 0;         // between reply bytes
   int cut = -1;           // send only the first N reply bytes
   bool silent = false;    // never answer
-  int hangup_after = -1;  // close the line after N bytes of a reply
+  int hangup_after = -1;  // close the line after N bytes sent in all
   bool flood = false;     // send the reply without stop, until a request
                           // that is no longer faulty
 };

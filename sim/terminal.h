@@ -77,7 +77,12 @@ std::vector<Arrival> wait(int timeout_ms, bool want_write, bool& writable);
 /// -1 once the line is gone.
 long write_some(const char* bytes, size_t count);
 
-/// Closes the terminal: the other side sees the line hang up.
+/// How many bytes written the other side has not read yet (0 when it cannot
+/// be told); written bytes reach that count a moment after the write.
+long unread();
+
+/// Closes the terminal: the other side sees the line hang up, and loses
+/// the bytes it has not read.
 void close_terminal();
 
 }  // namespace sim::terminal

@@ -7,6 +7,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/inotify.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <time.h>
@@ -219,6 +220,14 @@ long write_some(const char* bytes, size_t count) {
   const ssize_t written = write(state.master, bytes, count);
   if (written >= 0) return static_cast<long>(written);
   return errno == EINTR || errno == EAGAIN ? 0 : -1;
+}
+
+long unread() {
+  int count = 0;
+  // -1 on failure. The meter's own slave shares the input queue of every
+  // other opener's, so it tells what they have left unread.
+  if (ioctl(state.slave, FIONREAD, &count) != 0) return 0;
+  return count;
 }
 
 void close_terminal() {

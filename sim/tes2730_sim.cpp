@@ -4,6 +4,7 @@
 // record on its standard output: each byte received, each byte sent, and
 // each open and close of its terminal by the other side, all on one
 // monotonic clock (sim/record.h).
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <deque>
@@ -128,20 +129,37 @@ bool send(const std::string& bytes, std::string_view kind, bool each_byte) {
   return true;
 }
 
+// Bytes sent in all, replies, extras and floods alike, for --hangup-after.
+long bytes_sent = 0;
+
+// How many of `count` more bytes may go out before the line hangs up.
+size_t bytes_allowed(const sim::Faults& faults, size_t count) {
+  if (faults.hangup_after < 0) return count;
+  const long left = faults.hangup_after - bytes_sent;
+  return left <= 0 ? 0 : std::min(count, static_cast<size_t>(left));
+}
+
+// Sends the bytes as send() does, counted; false when the line is gone, or
+// is to hang up where a byte past the N of --hangup-after would go.
+bool send_counted(const sim::Faults& faults, const std::string& bytes,
+                  std::string_view kind, bool each_byte) {
+  const size_t allowed = bytes_allowed(faults, bytes.size());
+  if (!send(bytes.substr(0, allowed), kind, each_byte)) return false;
+  bytes_sent += static_cast<long>(allowed);
+  return allowed == bytes.size();
+}
+
 // Sends the reply as its faults shape it; false once the line is closed.
 bool answer(const sim::Answer& answer) {
   const sim::Faults& faults = answer.faults;
   if (faults.silent) return true;
   sleep_ms(faults.delay_ms);
-  int sent = 0;
-  for (char byte : answer.reply) {
-    if (faults.hangup_after >= 0 && sent >= faults.hangup_after) return false;
-    if (sent > 0) sleep_ms(faults.gap_ms);
-    if (!send(std::string(1, byte), "reply", true)) return false;
-    ++sent;
+  for (size_t i = 0; i < answer.reply.size(); ++i) {
+    if (i > 0) sleep_ms(faults.gap_ms);
+    if (!send_counted(faults, answer.reply.substr(i, 1), "reply", true))
+      return false;
   }
-  if (faults.hangup_after >= 0 && sent >= faults.hangup_after) return false;
-  if (!send(faults.extra, "extra", false)) return false;
+  if (!send_counted(faults, faults.extra, "extra", false)) return false;
   // Tells a watcher that the reply is all out, late or not.
   record("sent " + std::to_string(answer.reply.size() + faults.extra.size()));
   return true;
@@ -159,16 +177,33 @@ void record_flood(bool ending) {
 // The bytes of a flood, sent without stop: the reply over and over (a zero
 // byte when the reply is empty), each write going on where the last ended
 // so that the frames stay whole. False once the line is closed.
-bool flood_some(const std::string& reply, size_t& next) {
-  const std::string bytes = reply.empty() ? std::string(1, '\0') : reply;
+bool flood_some(const sim::Answer& flood, size_t& next) {
+  const std::string bytes =
+      flood.reply.empty() ? std::string(1, '\0') : flood.reply;
   std::string chunk;
   for (size_t i = 0; i < 64; ++i) chunk += bytes[(next + i) % bytes.size()];
+  chunk.resize(bytes_allowed(flood.faults, chunk.size()));
+  if (chunk.empty()) return false;  // the hang-up is due
   const long written = terminal::write_some(chunk.data(), chunk.size());
   if (written < 0) return false;
+  bytes_sent += written;
   next = (next + static_cast<size_t>(written)) % bytes.size();
   line.flood_bytes += written;
   record_flood(false);
   return true;
+}
+
+// Waits, a second at most, until the other side has read every byte sent:
+// a hang-up throws away what it has not read, and a host must see all N.
+// The count stays at 0 a while, as written bytes reach it a moment late.
+void wait_until_read() {
+  int quiet_ms = 0;
+  for (int waited = 0;
+       waited < 1000 && quiet_ms < 30 && !terminal::stop_requested();
+       waited += 5) {
+    quiet_ms = terminal::unread() > 0 ? 0 : quiet_ms + 5;
+    sleep_ms(5);
+  }
 }
 
 // Help and version: 0, or the status of output that could not be written
@@ -245,7 +280,7 @@ int main(int argc, char** argv) {
   line.on_open_delay_ms = options.on_open_delay_ms;
   bool line_open = true;
   long requests = 0;
-  std::string flood;  // the reply being flooded, while a flood goes on
+  sim::Answer flood;  // the reply being flooded, while a flood goes on
   bool flooding = false;
   size_t flood_next = 0;
   while (!terminal::stop_requested() && line_open) {
@@ -264,14 +299,17 @@ int main(int argc, char** argv) {
     flooding = reply.faults.flood && !reply.faults.silent;
     if (was_flooding && !flooding) record_flood(true);
     if (flooding) {
-      if (flood != reply.reply) flood_next = 0;
-      flood = reply.reply;
+      if (flood.reply != reply.reply) flood_next = 0;
+      flood = reply;
       continue;
     }
     line_open = answer(reply);
   }
   if (flooding) record_flood(true);
-  if (!line_open) record("hangup");
+  if (!line_open) {
+    wait_until_read();
+    record("hangup");
+  }
 
   terminal::close_terminal();
   if (!options.link.empty()) terminal::remove_link_if_ours(options.link);

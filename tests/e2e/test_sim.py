@@ -162,6 +162,63 @@ class VirtualMeter(unittest.TestCase):
         self.assertGreaterEqual(after, 300)
         self.assertLess(after, 3000)
         meter.stop()
+    def read_until_hang_up(self, port, quiet):
+        """What comes until the line hangs up, or nothing has come for quiet s."""
+        got = b""
+        while select.select([port], [], [], quiet)[0]:
+            try:
+                chunk = os.read(port, 4096)
+            except OSError:  # EIO: hung up
+                return got, True
+            if not chunk:
+                return got, True
+            got += chunk
+        return got, False
+
+    def test_the_line_hangs_up_after_n_bytes_sent_in_all(self):
+        reply = bytes.fromhex("0001" "13CB00")
+        # (options, bytes each request brings, requests, N)
+        for options, each, requests, n in (
+                ((), reply, 1, 0),
+                ((), reply, 1, 3),  # inside the first reply
+                ((), reply, 3, 10),  # at the third request, two replies whole
+                ((), reply, 2, 8),  # inside the second reply
+                (("--extra", "AA BB"), reply + b"\xAA\xBB", 3, 14),  # extras count too
+                (("--gap", "20"), reply, 2, 7),
+                (("--flood",), reply, 1, 23),
+        ):
+            with self.subTest(options=options, n=n):
+                meter = Meter(self.link, "--reply", reply.hex(" "), "--hangup-after", str(n),
+                              *options)
+                self.addCleanup(meter.stop)
+                port = os.open(self.link, os.O_RDWR | os.O_NOCTTY)
+                try:
+                    tty.setraw(port)
+                    got, hung_up = b"", False
+                    for request in range(requests):
+                        self.assertFalse(hung_up, (request, got))
+                        os.write(port, b" ")
+                        part, hung_up = self.read_until_hang_up(port, 0.5)
+                        got += part
+                finally:
+                    os.close(port)
+                self.assertTrue(hung_up, got)
+                self.assertEqual(got, (each * 10)[:n])
+                self.assertEqual(meter.process.wait(timeout=10), 0)
+                meter.stop()
+                self.assertEqual(len(meter.events("hangup")), 1, meter.lines)
+                self.assertEqual(len(meter.events("request")), requests)
+
+    def test_a_host_reading_run_after_run_meets_the_hang_up_at_byte_n(self):
+        meter = Meter(self.link, "--range", "1", "--display", "1.234", "--hangup-after", "10")
+        self.addCleanup(meter.stop)
+        answers = [subprocess.run([DRIVER, "ea", "0"], stdout=subprocess.PIPE, timeout=10,
+                                  env={"COM1": self.link, "LC_ALL": "C.UTF-8"}).stdout
+                   for _ in range(3)]
+        self.assertEqual(answers, [b"1234" + CRLF] * 2 + [b"777" + CRLF])
+        self.assertEqual(meter.process.wait(timeout=10), 0)
+        meter.stop()
+        self.assertEqual(len(meter.events("hangup")), 1, meter.lines)
 
     def test_with_standard_output_closed_it_still_answers_as_a_meter(self):
         meter = subprocess.Popen([SIM, "--link", self.link, "--range", "1", "--display", "1.234"],
