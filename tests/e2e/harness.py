@@ -6,6 +6,7 @@ COM1 pointed at the meter through the environment) or "windows"
 a symlink that each meter re-points at its own pseudo-terminal).
 """
 
+import atexit
 import fcntl
 import os
 import shutil
@@ -31,9 +32,13 @@ DETAIL = (b"pilote ex\xe9cutable pour multim\xe8tre TES2730 en com1:, par Orvand
 TEXT_WORDS = {"titre", "detail", "stdtitre", "stddetail"}
 READING_WORDS = {"ea", "ead", "stdea", "stdead", "stdeas"}
 
-# The Windows build's programs run under Wine with the build's own prefix
-# (scripts/wine-prefix makes it), quietly and without a display.
-WINE_ENVIRONMENT = {"WINEPREFIX": os.path.join(WINDOWS_BUILD, "wine-prefix"),
+# The Windows build's programs run under Wine, quietly and without a
+# display, with a prefix whose COM1 and COM2 are the links wine-com1 and
+# wine-com2 beside it. Each suite run by CTest has a folder of its own
+# (scripts/wine-prefix FOLDER copies the build's prefix there), so that
+# suites run side by side; by hand, the build's own prefix.
+WINE_FOLDER = os.environ.get("TES2730_WINE_FOLDER", WINDOWS_BUILD)
+WINE_ENVIRONMENT = {"WINEPREFIX": os.path.join(WINE_FOLDER, "wine-prefix"),
                     "WINEDEBUG": "-all", "WINEARCH": "win32", "DISPLAY": "",
                     "WINEDLLOVERRIDES": "mscoree,mshtml="}
 
@@ -304,7 +309,7 @@ class WineDriver(Driver):
     def __init__(self):
         self.exe = os.path.join(WINDOWS_BUILD, "tes2730.exe")
         self.launcher = os.path.join(WINDOWS_BUILD, "tests", "launch_raw.exe")
-        self.link = os.path.join(WINDOWS_BUILD, "wine-com1")
+        self.link = os.path.join(WINE_FOLDER, "wine-com1")
         self._ensure_prefix()
 
     def env(self, extra=None, locale="C.UTF-8"):
@@ -316,9 +321,14 @@ class WineDriver(Driver):
 
     def _ensure_prefix(self):
         if not WineDriver._prefix_ready:
-            subprocess.run([os.path.join(ROOT, "scripts", "wine-prefix")], check=True,
-                           stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, timeout=600)
+            subprocess.run([os.path.join(ROOT, "scripts", "wine-prefix"), WINE_FOLDER],
+                           check=True, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                           timeout=600)
             WineDriver._prefix_ready = True
+            # The script leaves the prefix's server running for quick starts;
+            # it ends with the suite.
+            atexit.register(subprocess.run, ["wineserver", "-k"], env=self.env(),
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     def command(self, *words):
         return ["wine", self.exe, *words]

@@ -15,7 +15,7 @@ import time
 import unittest
 
 from harness import (AS_USER, LINUX_BUILD, ROOT, TARGET, WINDOWS_BUILD, WINE_ENVIRONMENT,
-                     Meter, WineDriver, hold_port)
+                     WINE_FOLDER, Meter, WineDriver, hold_port)
 
 DEADLINE = 1.0
 LATE_LISTEN = 3.0
@@ -32,8 +32,8 @@ class Probe:
             WineDriver()  # prepares the prefix (COM1, COM2 links)
             self.exe = os.path.join(WINDOWS_BUILD, "tes2730-probe.exe")
             self.driver_exe = os.path.join(WINDOWS_BUILD, "tes2730.exe")
-            self.links = {1: os.path.join(WINDOWS_BUILD, "wine-com1"),
-                          2: os.path.join(WINDOWS_BUILD, "wine-com2")}
+            self.links = {1: os.path.join(WINE_FOLDER, "wine-com1"),
+                          2: os.path.join(WINE_FOLDER, "wine-com2")}
             self.names = {1: "COM1", 2: "COM2"}
         else:
             self.exe = os.path.join(LINUX_BUILD, "tes2730-probe")
