@@ -65,8 +65,7 @@ def measure(probe, options, run):
             walls.append(time.monotonic() - start)
             meter.settle()
             listens.append(meter.request_after_open(0))
-            if not meter.events("hangup"):  # else the meter closed first
-                closes.append(meter.close_after_request(0))
+            closes.append(meter.close_after_request(0))
         finally:
             meter.stop()
     return median(walls), median(listens), median(closes)

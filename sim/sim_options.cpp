@@ -112,10 +112,13 @@ constexpr cli::Option kOptions[] = {
       "et encore, sans fin"}},
     {"--hangup-after", nullptr, kHangupAfter, kByteCount, &kCountName, kServe, kNoMode,
      {"close the line, then exit, once N bytes are sent in "
-      "all (replies, extras, floods), when one more is due",
+      "all (replies, extras, floods), when one more is due; "
+      "it exits once the other side has closed the port too "
+      "(10 s at most)",
       "couper la ligne, puis quitter, une fois N octets "
       "envoyés en tout (réponses, octets en plus, flots), "
-      "quand le suivant est dû"}},
+      "quand le suivant est dû ; il quitte quand l'autre "
+      "côté a fermé le port lui aussi (10 s au plus)"}},
     {"--faulty", nullptr, kFaulty, cli::integer(0, 1000000), &kCountName, kServe, kNoMode,
      {"the faults above hit only the first N requests; the "
       "later ones get the whole reply at once",

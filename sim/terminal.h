@@ -59,7 +59,7 @@ LinkOutcome make_link(const std::string& path, int& error);
 /// someone may have replaced it meanwhile.
 void remove_link_if_ours(const std::string& path);
 
-/// Milliseconds since the terminal was opened, on the monotonic clock.
+/// Milliseconds on the system's monotonic clock (CLOCK_MONOTONIC).
 double now_ms();
 
 /// One thing the other side did, in the order it came.
@@ -81,8 +81,12 @@ long write_some(const char* bytes, size_t count);
 /// be told); written bytes reach that count a moment after the write.
 long unread();
 
-/// Closes the terminal: the other side sees the line hang up, and loses
-/// the bytes it has not read.
+/// Hangs the line up: closes the meter's side, so that the other side sees
+/// the hang-up, while its close is still watched (wait() gives no bytes
+/// any more).
+void hang_up();
+
+/// Closes the terminal and the watch.
 void close_terminal();
 
 }  // namespace sim::terminal

@@ -23,7 +23,6 @@ struct TerminalState {
   int slave = -1;    // held by the meter itself
   int watcher = -1;  // inotify, on the slave's device node
   std::string slave_path;
-  timespec start = {};
 };
 
 TerminalState state;
@@ -87,9 +86,6 @@ void catch_ending_signals() {
 bool stop_requested() { return stop_flag != 0; }
 
 bool open_terminal(Failure& failure) {
-  // clock_gettime returns -1 only for a clock the system lacks; Linux has
-  // CLOCK_MONOTONIC, which no change of the date moves.
-  clock_gettime(CLOCK_MONOTONIC, &state.start);
   // Each call below returns -1 (or nullptr) on failure, with errno.
   state.master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (state.master < 0 || grantpt(state.master) != 0 ||
@@ -170,10 +166,13 @@ void remove_link_if_ours(const std::string& path) {
 }
 
 double now_ms() {
+  // The system's own monotonic clock, which no change of the date moves,
+  // as other programs read it (a test's time.monotonic()). clock_gettime
+  // returns -1 only for a clock the system lacks.
   timespec now;
-  clock_gettime(CLOCK_MONOTONIC, &now);  // see open_terminal
-  return static_cast<double>(now.tv_sec - state.start.tv_sec) * 1e3 +
-         static_cast<double>(now.tv_nsec - state.start.tv_nsec) / 1e6;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 +
+         static_cast<double>(now.tv_nsec) / 1e6;
 }
 
 std::vector<Arrival> wait(int timeout_ms, bool want_write, bool& writable) {
@@ -228,6 +227,14 @@ long unread() {
   // other opener's, so it tells what they have left unread.
   if (ioctl(state.slave, FIONREAD, &count) != 0) return 0;
   return count;
+}
+
+void hang_up() {
+  // close returns -1 on failure; the line is gone either way. poll skips a
+  // negative descriptor, so wait() watches the opens alone from now on.
+  if (state.master >= 0) close(state.master);
+  if (state.slave >= 0) close(state.slave);
+  state.master = state.slave = -1;
 }
 
 void close_terminal() {

@@ -45,6 +45,10 @@ struct Line {
 
 Line line;
 
+// How long, after the meter hung up, it goes on recording the other side
+// before it exits.
+constexpr int kHangupWatchMs = 10000;
+
 void record(std::string_view what) {
   fputs(sim::record_line(what, terminal::now_ms()).c_str(), stdout);
   fflush(stdout);
@@ -309,6 +313,16 @@ int main(int argc, char** argv) {
   if (!line_open) {
     wait_until_read();
     record("hangup");
+    terminal::hang_up();
+    // The other side's close ends the record, so that a test sees how long
+    // it took to give up on the line; a side that never closes is not
+    // waited for long.
+    const double end = terminal::now_ms() + kHangupWatchMs;
+    for (double now = terminal::now_ms();
+         line.opens > 0 && now < end && !terminal::stop_requested();
+         now = terminal::now_ms()) {
+      take_arrivals(static_cast<int>(end - now) + 1, false);
+    }
   }
 
   terminal::close_terminal();

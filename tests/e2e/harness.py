@@ -26,6 +26,13 @@ CRLF = b"\r\n"
 
 # What the driver is held to on every build.
 DEADLINE = 1.0  # seconds the driver waits for a reply
+# The same, on the virtual meter's clock (ms): from the request to the
+# driver's close of the port. A busy machine may wake either side late: the
+# close by up to WIRE_SLACK_MS, the meter's reading of the request by up to
+# EARLY_MS (the close then looks early).
+DEADLINE_MS = 1000
+WIRE_SLACK_MS = 250
+EARLY_MS = 100
 TITLE = b"TES2730 en Com1:"
 DETAIL = (b"pilote ex\xe9cutable pour multim\xe8tre TES2730 en com1:, par Orvandel,"
           b" le 3 juillet 2003")
@@ -43,11 +50,17 @@ WINE_ENVIRONMENT = {"WINEPREFIX": os.path.join(WINE_FOLDER, "wine-prefix"),
                     "WINEDLLOVERRIDES": "mscoree,mshtml="}
 
 
+def clock_ms():
+    """Now on the virtual meter's clock: the system's monotonic clock, in ms."""
+    return time.monotonic() * 1000
+
+
 class Result:
     def __init__(self, stdout, status, seconds):
         self.stdout = stdout
         self.status = status
-        self.seconds = seconds
+        self.seconds = seconds  # wall time of the whole run: for hang guards only
+        self.ended_ms = clock_ms()  # when the run was seen to end
 
     def __repr__(self):
         return "Result(%r, status=%d, %.3f s)" % (self.stdout, self.status, self.seconds)
@@ -349,7 +362,27 @@ def make_driver(unprivileged=False):
     return UnprivilegedLinuxDriver() if unprivileged else LinuxDriver()
 
 
-class DriverTest(unittest.TestCase):
+class WireChecks:
+    """Assertions on the virtual meter's clock, for a TestCase."""
+
+    def assertClosedWithin(self, meter, low_ms, high_ms, k=0):
+        """The port closed between low_ms and high_ms after request k."""
+        closed = meter.close_after_request(k)
+        self.assertTrue(low_ms <= closed < high_ms,
+                        "closed %.1f ms after request %d, not in [%d, %d): %r"
+                        % (closed, k, low_ms, high_ms, meter.lines))
+
+    def assertClosedQuickly(self, meter, k=0):
+        """The port closed as soon as the reply was in, far before the deadline."""
+        self.assertClosedWithin(meter, 0, WIRE_SLACK_MS, k)
+
+    def assertClosedAtDeadline(self, meter, k=0, after_ms=0):
+        """The port closed at the deadline (plus after_ms) after request k."""
+        self.assertClosedWithin(meter, DEADLINE_MS + after_ms - EARLY_MS,
+                                DEADLINE_MS + after_ms + WIRE_SLACK_MS, k)
+
+
+class DriverTest(WireChecks, unittest.TestCase):
     """Base: self.driver runs the build under test; self.meter() starts a meter.
     With unprivileged set, the Linux build and its meter run as a user
     without privileges."""

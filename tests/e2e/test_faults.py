@@ -15,8 +15,11 @@ import unittest
 from harness import CRLF, DEADLINE, READING_WORDS, TARGET, TEXT_WORDS, DriverTest
 from test_commands import COMMANDS
 
-SLACK = 0.3 if TARGET == "linux" else 0.8
-BOUND = DEADLINE + SLACK
+# No meter is on these lines, so nothing times them on a wire: a bound
+# around the process guards only against a hang, ten times the deadline.
+# How long the driver waits on a port it gave up on is checked on the
+# meter's clock (test_serial_link, a port held by another program).
+BOUND = 10 * DEADLINE
 
 
 

@@ -6,14 +6,11 @@ import signal
 import time
 import unittest
 
-from harness import CRLF, TARGET, DriverTest
+from harness import CRLF, DriverTest
 
 # The meter answers these in turn, so a stale reply shows as the other one.
 DISPLAYS = ("--display", "1.234", "--display", "0.567")
 LINES = (b"1234", b"567")
-# Start-up costs more under Wine; the deadline itself is the same.
-QUICK = 0.3 if TARGET == "linux" else 0.8
-
 WAIT_FOR_REPLY, ENDS = "waits for the meter's late bytes", "ends by itself"
 
 # (what run 1 meets, meter options, run 1's words, how run 1 ends)
@@ -52,7 +49,8 @@ class RunAfterRun(DriverTest):
                 self.assertEqual(meter.requests(), before + 1)
                 # Request n (from 1) is answered with LINES[(n - 1) % 2].
                 self.assertAnswers(result, LINES[before % 2] + CRLF)
-                self.assertLess(result.seconds, QUICK, result)
+                # Its own reply at once, not a stale one nor the deadline.
+                self.assertClosedQuickly(meter, k=before)
                 meter.stop()
 
 

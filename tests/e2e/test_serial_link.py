@@ -1,14 +1,13 @@
-"""The serial link seen from outside: what the meter sends, and when."""
+"""The serial link seen from outside: what the meter sends, and when, on
+the virtual meter's clock."""
 
 import os
 import unittest
 
-from harness import CRLF, DEADLINE, TARGET, DriverTest, hold_port
+from harness import CRLF, DEADLINE_MS, EARLY_MS, TARGET, WIRE_SLACK_MS, DriverTest, hold_port
 
 # A reading of 1.234 on the 2 V DC range: ea 0 gives 1234.
 REPLY = ("--range", "1", "--display", "1.234")
-# Start-up costs more under Wine; the deadline itself is the same.
-SLACK = 0.25 if TARGET == "linux" else 0.6
 
 
 QUICK, AT_DEADLINE, WITHIN_BOUND = "quick", "at the deadline", "within the bound"
@@ -32,7 +31,8 @@ REPLIES = [
     (REPLY + ("--cut", "1"), "ea", b"777", AT_DEADLINE),
     (REPLY + ("--cut", "2"), "ea", b"777", AT_DEADLINE),
     (REPLY + ("--delay", "1300"), "ead", b"777", AT_DEADLINE),
-    # The line hangs up mid-reply: no value, and no long wait.
+    # The line hangs up mid-reply: no value, and no long wait (Wine waits
+    # out the deadline on a hung-up terminal).
     (REPLY + ("--hangup-after", "2"), "ea", b"777", WITHIN_BOUND),
     (REPLY + ("--hangup-after", "0"), "ea", b"777", WITHIN_BOUND),
 ]
@@ -45,12 +45,14 @@ class SerialLink(DriverTest):
                 meter = self.meter(*options)
                 result = self.driver.run(command, "0")
                 self.assertAnswers(result, line + CRLF)
-                if when == QUICK:
-                    self.assertLess(result.seconds, SLACK, result)
-                elif when == AT_DEADLINE:
-                    self.assertGreaterEqual(result.seconds, DEADLINE, result)
-                self.assertLess(result.seconds, DEADLINE + SLACK, result)
                 self.assertEqual(meter.requests(), 1)
+                # From the request to the close, on the meter's clock.
+                if when == QUICK:
+                    self.assertClosedQuickly(meter)
+                elif when == AT_DEADLINE:
+                    self.assertClosedAtDeadline(meter)
+                else:
+                    self.assertClosedWithin(meter, 0, DEADLINE_MS + WIRE_SLACK_MS)
                 meter.stop()
 
     def test_the_port_closes_and_reopens_run_after_run(self):
@@ -76,9 +78,13 @@ class SerialLink(DriverTest):
         self.addCleanup(os.close, holder)
         result = self.driver.run("ea", "0")
         self.assertAnswers(result, b"777" + CRLF)
-        self.assertGreaterEqual(result.seconds, DEADLINE, result)
-        self.assertLess(result.seconds, DEADLINE + SLACK, result)
+        # The driver gives up on the lock at once, then waits out the
+        # deadline with the port closed: from its last close on the meter's
+        # clock to its end, without its start-up.
         self.assertEqual(meter.requests(), 0)
+        waited = result.ended_ms - meter.times("close")[-1]
+        self.assertTrue(DEADLINE_MS - EARLY_MS <= waited < DEADLINE_MS + WIRE_SLACK_MS,
+                        "%.1f ms: %r" % (waited, meter.lines))
 
 
 if __name__ == "__main__":
