@@ -1,23 +1,46 @@
 #include "probe/cause.h"
 
-#include "meter/meter.h"
+#include "meter/protocol.h"
+#include "meter/reply_timing.h"
 
 namespace probe {
+
+using meter::TimedReply;
+using meter::Whose;
+
+bool late_beyond_listening(const TimedReply& reply) {
+  return reply.asked_again && reply.line_quiet && reply.whose == Whose::none &&
+         reply.bytes.empty() && reply.late_bytes == 0 &&
+         (reply.first_replied || reply.quiet_heard > 0);
+}
 
 Cause reading_cause(const TimedReply& reply, const ReplyMeaning& meaning,
                     bool another_reader) {
   if (reply.bytes.size() == meter::kReplyBytes) {
-    // Another reply's worth that nobody asked for: the meter sends on.
-    if (reply.after_bytes >= meter::kReplyBytes) return Cause::flood;
+    // Bytes that never stop: the meter sends on, whatever the five say.
+    if (meter::floods(reply)) return Cause::flood;
+    if (meter::echoes_request(reply.bytes, reply.after_head)) {
+      return Cause::echo;
+    }
+    if (reply.whose != Whose::own) return Cause::unmatched;
     if (meaning.plausible) return Cause::ok;
     return meaning.hold ? Cause::hold : Cause::not_plausible;
   }
   if (another_reader) return Cause::other_reader;
   if (reply.bytes.empty()) {
-    return reply.late_bytes > 0 && !line_ended(reply) ? Cause::late
-                                                      : Cause::no_reply;
+    if (late_beyond_listening(reply)) return Cause::late;
+    if (reply.late_bytes == meter::kReplyBytes &&
+        reply.whose == Whose::unproven) {
+      return Cause::unmatched;
+    }
+    return reply.late_bytes > 0 && !meter::line_ended(reply) ? Cause::late
+                                                             : Cause::no_reply;
   }
-  return still_coming(reply) ? Cause::slow : Cause::short_reply;
+  // A loopback plug: the request byte back, and nothing else.
+  if (reply.late_bytes == 0 && meter::echoes_request(reply.bytes, "")) {
+    return Cause::echo;
+  }
+  return meter::still_coming(reply) ? Cause::slow : Cause::short_reply;
 }
 
 ExitStatus exit_status(Cause cause) {
@@ -31,7 +54,9 @@ ExitStatus exit_status(Cause cause) {
     case Cause::other_reader: return ExitStatus::no_reading;
     case Cause::not_plausible:
     case Cause::hold:
-    case Cause::flood: return ExitStatus::not_a_reading;
+    case Cause::flood:
+    case Cause::echo: return ExitStatus::not_a_reading;
+    case Cause::unmatched: return ExitStatus::unmatched;
   }
   return ExitStatus::not_a_reading;
 }

@@ -5,9 +5,9 @@
 
 #include <string_view>
 
+#include "meter/timed_exchange.h"
 #include "probe/exit_status.h"
 #include "probe/reading_report.h"
-#include "probe/timed_exchange.h"
 
 namespace probe {
 
@@ -22,6 +22,8 @@ enum class Cause {
   open_failed,    // the port did not open
   slow,           // bytes still coming at the deadline: part of a reply
   other_reader,   // another program reads the port and takes the reply
+  unmatched,      // a reply came, but it may answer another request
+  echo,           // the line sends the request back
 };
 
 /// The log's keyword for a cause: English, lower case, never reworded,
@@ -38,6 +40,8 @@ constexpr std::string_view csv_keyword(Cause cause) {
     case Cause::open_failed: return "open_failed";
     case Cause::slow: return "slow";
     case Cause::other_reader: return "other_reader";
+    case Cause::unmatched: return "unmatched";
+    case Cause::echo: return "echo";
   }
   return "";
 }
@@ -45,9 +49,14 @@ constexpr std::string_view csv_keyword(Cause cause) {
 /// The cause of an exchange with a port that opened, from its bytes and
 /// their times, and whether another program has the device open for
 /// reading. A meter that keeps sending after its reply floods, whatever the
-/// five bytes say; a reader elsewhere explains a missing or short reply.
-Cause reading_cause(const TimedReply& reply, const ReplyMeaning& meaning,
+/// five bytes say; a reply that may answer another request is no reading;
+/// a reader elsewhere explains a missing or short reply.
+Cause reading_cause(const meter::TimedReply& reply, const ReplyMeaning& meaning,
                     bool another_reader);
+
+/// The meter answers, but later than the listening covers: no reply came to
+/// the request within it, while replies to earlier requests did.
+bool late_beyond_listening(const meter::TimedReply& reply);
 
 /// The exit status of a diagnosis, a brief one or a scanned port.
 ExitStatus exit_status(Cause cause);

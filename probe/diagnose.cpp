@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "driver/port_settings.h"
-#include "meter/meter.h"
+#include "meter/protocol.h"
 #include "meter/range_words.h"
 #include "probe/examine.h"
 #include "probe/exit_status.h"
@@ -42,6 +42,42 @@ constexpr Message kLateBytes = {
     "  après le délai : {1}, à partir de {2} ms, que le pilote ne prend pas"};
 constexpr Message kNothingLate = {"  past the deadline: nothing more in {1} ms",
                                   "  après le délai : plus rien en {1} ms"};
+constexpr Message kSecondOwn = {
+    "  the request again at once, to tell whose reply it was: a whole reply "
+    "from {1} ms, so the first answered its own request",
+    "  la requête à nouveau aussitôt, pour savoir de qui est la réponse : "
+    "une réponse entière dès {1} ms, la première répondait donc à sa propre "
+    "requête"};
+constexpr Message kSecondLate = {
+    "  the request again at once, to tell whose reply it was: no whole reply "
+    "within 1000 ms",
+    "  la requête à nouveau aussitôt, pour savoir de qui est la réponse : "
+    "pas de réponse entière dans les 1000 ms"};
+constexpr Message kFirstHeard = {
+    "  first request: a whole reply from {1} ms ({2})",
+    "  première requête : une réponse entière dès {1} ms ({2})"};
+constexpr Message kFirstNothing = {
+    "  first request: no whole reply",
+    "  première requête : pas de réponse entière"};
+constexpr Message kQuiet = {
+    "  then {1} bytes more, and the line kept quiet for {2} ms; the request "
+    "again:",
+    "  puis {1} octets de plus, et la ligne est restée calme {2} ms ; la "
+    "requête à nouveau :"};
+constexpr Message kNotQuiet = {
+    "  then {1} bytes more: the line never kept quiet for {2} ms",
+    "  puis {1} octets de plus : la ligne n'est jamais restée calme {2} ms"};
+constexpr CountedMessage kOtherReplies = {
+    {"  {1} whole reply came first that answers another request (the "
+     "first request did not hear it at that time); the listening went on",
+     "  {1} réponse entière est d'abord arrivée, qui répond à une autre "
+     "requête (la première requête ne l'a pas eue à ce moment) ; l'écoute "
+     "a continué"},
+    {"  {1} whole replies came first that answer other requests (the first "
+     "request did not hear them at those times); the listening went on",
+     "  {1} réponses entières sont d'abord arrivées, qui répondent à "
+     "d'autres requêtes (la première requête ne les a pas eues à ces "
+     "moments) ; l'écoute a continué"}};
 constexpr Message kMeaning = {"Meaning:", "Signification :"};
 constexpr Message kRangeCode = {"  range code {1} (0x{2}): {3}",
                                 "  code de calibre {1} (0x{2}) : {3}"};
@@ -55,8 +91,7 @@ constexpr Message kBriefSeparator = {": ", " : "};
 
 void say(const std::string& line) { text::write_out(line + "\n"); }
 
-void say_exchange(const TimedReply& reply, Language language) {
-  say(fill(text(language, kExchange), {hex_bytes(meter::kRequest)}));
+void say_replies(const TimedReply& reply, Language language) {
   for (size_t i = 0; i < reply.bytes.size(); ++i) {
     say(fill(text(language, kByteAt), {std::to_string(reply.arrival_ms[i]),
                                        hex_bytes(reply.bytes.substr(i, 1))}));
@@ -73,7 +108,40 @@ void say_exchange(const TimedReply& reply, Language language) {
              {bytes_of_five(reply.late_bytes, language),
               std::to_string(reply.late_ms)}));
   } else if (reply.listened_late) {
-    say(fill(text(language, kNothingLate), {std::to_string(kLateListenMs)}));
+    say(fill(text(language, kNothingLate),
+             {std::to_string(meter::kLateListenMs)}));
+  }
+}
+
+void say_exchange(const TimedReply& reply, Language language) {
+  say(fill(text(language, kExchange), {hex_bytes(meter::kRequest)}));
+  if (reply.asked_again) {
+    // What the first request heard, then the request asked again, whose
+    // reply is the one the rest is about.
+    say(reply.first_replied
+            ? fill(text(language, kFirstHeard), {std::to_string(reply.first_ms),
+                                                 hex_bytes(reply.first_bytes)})
+            : std::string(text(language, kFirstNothing)));
+    if (reply.second_sent && !reply.second_replied) {
+      say(text(language, kSecondLate));
+    }
+    const std::string heard = std::to_string(reply.quiet_heard);
+    const std::string quiet = std::to_string(meter::kQuietLineMs);
+    if (!reply.line_quiet) {
+      say(fill(text(language, kNotQuiet), {heard, quiet}));
+      return;
+    }
+    say(fill(text(language, kQuiet), {heard, quiet}));
+    if (reply.other_replies > 0) {
+      say(fill_count(language, kOtherReplies, reply.other_replies));
+    }
+  }
+  say_replies(reply, language);
+  if (reply.second_sent && !reply.asked_again) {
+    say(reply.second_replied && reply.whose == meter::Whose::own
+            ? fill(text(language, kSecondOwn),
+                   {std::to_string(reply.second_ms)})
+            : std::string(text(language, kSecondLate)));
   }
 }
 
@@ -91,6 +159,8 @@ void say_meaning(const Examined& examined, Language language) {
   for (const std::string& reason : cause_reasons(examined, language)) {
     say("  " + reason);
   }
+  const std::string on_its_way = on_its_way_words(examined, language);
+  if (!on_its_way.empty()) say("  " + on_its_way);
 }
 
 std::vector<DriverAnswer> say_answers(const std::string& reply,
@@ -114,8 +184,7 @@ std::vector<DriverAnswer> say_answers(const std::string& reply,
 }  // namespace
 
 int diagnose(const Options& options, Language language) {
-  const Examined examined =
-      examine(options.port, Patience::listen_late, Prelude::listen_first);
+  const Examined examined = examine(options.port, {});
   // The names come from the user's settings and the file system: any
   // control byte in them is shown, not obeyed.
   say(fill(text(language, kPort), {text::visible(options.port)}));
@@ -167,8 +236,7 @@ std::string brief_line(const Examined& examined,
 }
 
 int brief(const Options& options, Language language) {
-  const Examined examined =
-      examine(options.port, Patience::listen_late, Prelude::listen_first);
+  const Examined examined = examine(options.port, {});
   say(brief_line(examined, {options.port}, language));
   return status_code(exit_status(examined.cause));
 }

@@ -6,8 +6,7 @@
 
 namespace probe {
 
-Examined examine(const std::string& name, Patience patience, Prelude prelude,
-                 uint32_t after_reply_ms) {
+Examined examine(const std::string& name, const ExchangePlan& plan) {
   Examined examined;
   examined.name = name;
   examined.port = ports::describe(name);
@@ -36,7 +35,7 @@ Examined examine(const std::string& name, Patience patience, Prelude prelude,
   // the port may take the reply and then end, as the line's settings give
   // it an end of file.
   examined.readers = ports::other_readers(name);
-  examined.reply = timed_exchange(patience, prelude, after_reply_ms);
+  examined.reply = meter::timed_exchange(plan);
   ucommw32::port_close();
   examined.meaning = interpret_reply(examined.reply.bytes);
   examined.cause = reading_cause(examined.reply, examined.meaning,

@@ -6,13 +6,19 @@
 
 #include <string>
 
+#include "meter/timed_exchange.h"
 #include "probe/cause.h"
 #include "probe/ports.h"
 #include "probe/reading_report.h"
-#include "probe/timed_exchange.h"
 #include "ucommw32/open_failure.h"
 
 namespace probe {
+
+using meter::ExchangePlan;
+using meter::LineBefore;
+using meter::Patience;
+using meter::Prelude;
+using meter::TimedReply;
 
 struct Examined {
   std::string name;  // as given
@@ -26,9 +32,9 @@ struct Examined {
   Cause cause = Cause::open_failed;
 };
 
-/// Opens the port as the driver does, exchanges once and closes it.
-Examined examine(const std::string& name, Patience patience, Prelude prelude,
-                 uint32_t after_reply_ms = kAfterReplyMs);
+/// Opens the port as the driver does, exchanges as the plan says and
+/// closes it.
+Examined examine(const std::string& name, const ExchangePlan& plan);
 
 }  // namespace probe
 

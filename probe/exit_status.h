@@ -9,8 +9,9 @@ enum class ExitStatus {
   not_opened = 1,     // the port did not open
   usage = 2,          // a mistake on the command line
   no_reading = 3,     // no reply, or fewer than 5 bytes within the deadline
-  not_a_reading = 4,  // 5 bytes that are no reading, HOLD, or a flood
+  not_a_reading = 4,  // 5 bytes that are no reading, HOLD, a flood, an echo
   output_lost = 5,    // its output or its log could not be written
+  unmatched = 6,      // a reply came, but whose it is the probe cannot tell
 };
 
 constexpr int status_code(ExitStatus status) {

@@ -1,15 +1,18 @@
 #include "probe/reply_words.h"
 
-#include "meter/meter.h"
+#include "meter/protocol.h"
 #include "meter/range_table.h"
 #include "meter/range_words.h"
+#include "meter/reply_timing.h"
 #include "probe/port_words.h"
 #include "probe/texts.h"
 #include "text/visible.h"
-#include "ucommw32/ucommw32.h"
 
 namespace probe {
 namespace {
+
+using meter::line_ended;
+using meter::TimedReply;
 
 // The reasons, one line each in the diagnosis.
 constexpr Message kPlausible = {
@@ -80,6 +83,58 @@ constexpr Message kTrue777 = {
     "{1} = 777 here is a true reading, not the driver's \"no value\"",
     "{1} = 777 est ici une vraie lecture, pas le « pas de valeur » du pilote"};
 
+constexpr Message kUnmatched = {
+    "a reply came, but the probe cannot tell which request it answers: {1}; "
+    "a meter later than the driver's 1000 ms sends each reply into the next "
+    "reading",
+    "une réponse est arrivée, mais la sonde ne peut pas dire à quelle "
+    "requête elle répond : {1} ; un multimètre plus lent que les 1000 ms du "
+    "pilote envoie chaque réponse dans la lecture suivante"};
+constexpr Message kUnconfirmed = {
+    "it came at {1} ms, and the same request sent again at once got no "
+    "reply within the deadline",
+    "elle est arrivée à {1} ms, et la même requête renvoyée aussitôt n'a "
+    "pas eu de réponse dans le délai"};
+constexpr Message kDisagrees = {
+    "asked again on a quiet line, the reply came at {1} ms, and the first "
+    "request's at {2} ms",
+    "redemandée sur une ligne calme, la réponse est arrivée à {1} ms, et "
+    "celle de la première requête à {2} ms"};
+constexpr Message kNeverQuiet = {
+    "the line never kept quiet for {1} ms, so the request could not be "
+    "asked again on a quiet line",
+    "la ligne n'est jamais restée calme {1} ms, la requête n'a donc pas pu "
+    "être redemandée sur une ligne calme"};
+constexpr Message kLateBeyond = {
+    "the meter answers later than {1} ms: no reply to the request came "
+    "within that time, while replies to earlier requests did",
+    "le multimètre répond plus tard que {1} ms : aucune réponse à la requête "
+    "n'est arrivée dans ce temps, alors que des réponses à des requêtes "
+    "précédentes sont arrivées"};
+constexpr Message kEcho = {
+    "the line sends the request back: the reply begins with the request "
+    "byte {1} (a loopback plug, or a half-duplex adapter that hears itself); "
+    "the driver takes that byte as the reply's first",
+    "la ligne renvoie la requête : la réponse commence par l'octet de "
+    "requête {1} (une fiche de bouclage, ou un adaptateur semi-duplex qui "
+    "s'entend lui-même) ; le pilote prend cet octet pour le premier de la "
+    "réponse"};
+constexpr CountedMessage kExtraAfter = {
+    {"{1} more byte came at once after the reply, without a request ({2}), "
+     "then nothing: the driver's next reading throws it away",
+     "{1} octet de plus est arrivé aussitôt après la réponse, sans requête "
+     "({2}), puis plus rien : la lecture suivante du pilote le jette"},
+    {"{1} more bytes came at once after the reply, without a request ({2}), "
+     "then nothing: the driver's next reading throws them away",
+     "{1} octets de plus sont arrivés aussitôt après la réponse, sans "
+     "requête ({2}), puis plus rien : la lecture suivante du pilote les "
+     "jette"}};
+constexpr Message kOnItsWay = {
+    "a reply to the request may still come, and the next program that reads "
+    "this port may take it",
+    "une réponse à la requête peut encore arriver, et le prochain programme "
+    "qui lit ce port peut la prendre"};
+
 // What to do, one for each cause.
 constexpr Message kAdviseNoReply = {
     "switch the meter on and its serial output too, check the cable, then "
@@ -125,6 +180,19 @@ constexpr Message kAdviseHold = {
     "release HOLD on the meter, then try again.",
     "désactivez HOLD sur le multimètre, puis réessayez."};
 
+constexpr Message kAdviseUnmatched = {
+    "run the diagnosis again when no other program has just used the port; "
+    "if it says the same, connect the meter directly, without a converter, "
+    "network or radio link that delays its bytes.",
+    "relancez le diagnostic quand aucun autre programme ne vient d'utiliser "
+    "le port ; s'il dit la même chose, branchez le multimètre directement, "
+    "sans convertisseur ni liaison réseau ou radio qui retarde ses octets."};
+constexpr Message kAdviseEcho = {
+    "remove the loopback plug, or use an adapter that does not send back "
+    "what it sends (a full-duplex one).",
+    "retirez la fiche de bouclage, ou utilisez un adaptateur qui ne renvoie "
+    "pas ce qu'il envoie (un adaptateur duplex intégral)."};
+
 // The same causes in one line.
 constexpr Message kReadingOk = {"the meter answers: {1}, {2}",
                                 "le multimètre répond : {1}, {2}"};
@@ -159,6 +227,14 @@ constexpr Message kFloodShort = {
     "émet sans arrêt ({1} octets en {2} ms sans requête)"};
 constexpr Message kReaderShort = {"another program reads this port: {1}",
                                   "un autre programme lit ce port : {1}"};
+constexpr Message kUnmatchedShort = {
+    "cannot tell whose reply: {1}", "réponse de qui ? impossible à dire : {1}"};
+constexpr Message kLateBeyondShort = {
+    "late: no reply within {1} ms, while replies to earlier requests came",
+    "en retard : pas de réponse dans les {1} ms, alors que des réponses à "
+    "des requêtes précédentes sont arrivées"};
+constexpr Message kEchoShort = {"the line sends the request back: {1}",
+                                "la ligne renvoie la requête : {1}"};
 // A reason and what to do about it, on one line.
 constexpr Message kReasonAndAdvice = {"{1}; {2}", "{1} ; {2}"};
 constexpr Message kNotThisMeter = {
@@ -181,9 +257,9 @@ std::string unseen_reader(const Examined& examined, Language language) {
 }
 
 std::string before_words(const TimedReply& reply, Language language) {
-  return fill(
-      text(language, kBeforeRequest),
-      {std::to_string(reply.before_bytes), std::to_string(kBeforeRequestMs)});
+  return fill(text(language, kBeforeRequest),
+              {std::to_string(reply.before_bytes),
+               std::to_string(meter::kBeforeRequestMs)});
 }
 
 // The cause in one line, without what came before the request.
@@ -191,6 +267,30 @@ std::string cause_words(const Examined& examined, Language language);
 
 std::string after_count(const TimedReply& reply) {
   return std::to_string(reply.after_bytes);
+}
+
+// When the whole reply taken began, in time or late.
+uint32_t reply_ms(const TimedReply& reply) {
+  return reply.arrival_ms.size() == meter::kReplyBytes
+             ? reply.arrival_ms.front()
+             : reply.late_ms;
+}
+
+// Why the probe cannot tell whose the reply is.
+std::string unmatched_detail(const TimedReply& reply, Language language) {
+  if (reply.asked_again && !reply.line_quiet) {
+    return fill(text(language, kNeverQuiet),
+                {std::to_string(meter::kQuietLineMs)});
+  }
+  if (reply.asked_again) {
+    return fill(text(language, kDisagrees), {std::to_string(reply_ms(reply)),
+                                             std::to_string(reply.first_ms)});
+  }
+  return fill(text(language, kUnconfirmed), {std::to_string(reply_ms(reply))});
+}
+
+std::string late_beyond_words(const Message& message, Language language) {
+  return fill(text(language, message), {std::to_string(meter::kCoveredMs)});
 }
 
 }  // namespace
@@ -215,8 +315,20 @@ std::vector<std::string> cause_reasons(const Examined& examined,
   switch (examined.cause) {
     case Cause::ok:
       reasons.push_back(text(language, kPlausible));
+      if (reply.after_bytes > 0) {
+        reasons.push_back(fill_count(language, kExtraAfter, reply.after_bytes,
+                                     {hex_bytes(reply.after_head)}));
+      }
       return reasons;
     case Cause::open_failed: return {};
+    case Cause::unmatched:
+      reasons.push_back(fill(text(language, kUnmatched),
+                             {unmatched_detail(reply, language)}));
+      return reasons;
+    case Cause::echo:
+      reasons.push_back(
+          fill(text(language, kEcho), {hex_bytes(meter::kRequest)}));
+      return reasons;
     case Cause::hold: reasons.push_back(text(language, kHold)); return reasons;
     case Cause::flood:
       reasons.push_back(
@@ -225,7 +337,9 @@ std::vector<std::string> cause_reasons(const Examined& examined,
       return reasons;
     case Cause::late:
       reasons.push_back(
-          fill(text(language, kLate), {std::to_string(reply.late_ms)}));
+          late_beyond_listening(reply)
+              ? late_beyond_words(kLateBeyond, language)
+              : fill(text(language, kLate), {std::to_string(reply.late_ms)}));
       return reasons;
     case Cause::other_reader:
       reasons.push_back(
@@ -273,6 +387,8 @@ std::string cause_advice(const Examined& examined, Language language) {
       return open_failure_advice(examined.failure, examined.why, language);
     case Cause::hold: return text(language, kAdviseHold);
     case Cause::flood: return text(language, kAdviseFlood);
+    case Cause::unmatched: return text(language, kAdviseUnmatched);
+    case Cause::echo: return text(language, kAdviseEcho);
     case Cause::late:
     case Cause::slow: return text(language, kAdviseTooSlow);
     case Cause::other_reader:
@@ -298,10 +414,18 @@ std::string cause_advice(const Examined& examined, Language language) {
 }
 
 std::string reading_words(const Examined& examined, Language language) {
-  const std::string words = cause_words(examined, language);
+  std::string words = cause_words(examined, language);
+  if (examined.reply.reply_on_its_way) {
+    words += text(language, kThenBefore);
+    words += text(language, kOnItsWay);
+  }
   if (examined.reply.before_bytes == 0) return words;
   return words + text(language, kThenBefore) +
          before_words(examined.reply, language);
+}
+
+std::string on_its_way_words(const Examined& examined, Language language) {
+  return examined.reply.reply_on_its_way ? text(language, kOnItsWay) : "";
 }
 
 namespace {
@@ -328,7 +452,15 @@ std::string cause_words(const Examined& examined, Language language) {
       return fill(text(language, kFloodShort),
                   {after_count(reply), std::to_string(reply.after_ms)});
     case Cause::late:
+      if (late_beyond_listening(reply)) {
+        return late_beyond_words(kLateBeyondShort, language);
+      }
       return fill(text(language, kLateShort), {std::to_string(reply.late_ms)});
+    case Cause::unmatched:
+      return fill(text(language, kUnmatchedShort),
+                  {unmatched_detail(reply, language)});
+    case Cause::echo:
+      return fill(text(language, kEchoShort), {hex_bytes(reply.bytes)});
     case Cause::slow:
       return fill(
           text(language, kSlowShort),
@@ -348,7 +480,7 @@ std::string cause_words(const Examined& examined, Language language) {
                unseen_reader(examined, language);
       }
       return (reply.listened_late ? fill(text(language, kSilent),
-                                         {std::to_string(kLateListenMs)})
+                                         {std::to_string(meter::kLateListenMs)})
                                   : text(language, kSilentLate)) +
              unseen_reader(examined, language);
   }

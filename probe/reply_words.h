@@ -24,6 +24,11 @@ std::string cause_advice(const Examined& examined, text::Language language);
 /// meter answers: 1.234 V, DC voltage, 2 V range", "reply cut short: ...".
 std::string reading_words(const Examined& examined, text::Language language);
 
+/// "a reply to the request may still come...", when a request of the
+/// exchange may still get its reply; "" otherwise: a reason of its own in
+/// the diagnosis, the end of the one line.
+std::string on_its_way_words(const Examined& examined, text::Language language);
+
 /// For a plausible reading, which of the driver's answers are a true 777
 /// and not its "no value"; "" when none is.
 std::string true_777_words(const Examined& examined,

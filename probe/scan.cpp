@@ -113,8 +113,8 @@ int scan(Language language) {
   std::vector<std::thread> threads;
   for (size_t i = 0; i < aliases.size(); ++i) {
     threads.emplace_back([&results, &aliases, i] {
-      results[i] = examine(aliases[i].front(), Patience::deadline_only,
-                           Prelude::request_at_once);
+      results[i] = examine(aliases[i].front(),
+                           {Patience::deadline_only, Prelude::request_at_once});
     });
   }
   for (std::thread& thread : threads) thread.join();

@@ -133,18 +133,24 @@ int watch(const Options& options, Language language) {
   using Clock = std::chrono::steady_clock;
   const Clock::time_point start = Clock::now();
   Tally tally;
+  LineBefore line = LineBefore::unknown;
   bool log_lost = false;
   for (uint64_t slot = 0; !options.count || tally.readings < *options.count;) {
     if (session::interrupted()) break;
     const LocalTime time = local_time_now();
     // The same exchange as every mode; it reopens the port every time. The
-    // first one listens before its request, as a program that read the
-    // meter just before may have left a late reply on its way; later ones
-    // keep to the pace, the late listening having heard their own.
+    // first one listens before its request and checks whose reply came,
+    // as a program that read the meter just before may have left a late
+    // reply on its way; later ones know what the last one left.
     const Examined examined = examine(
-        options.port, Patience::listen_late,
-        tally.readings == 0 ? Prelude::listen_first : Prelude::request_at_once,
-        after_reply_listen_ms(options.interval_ms, kAfterReplyMs));
+        options.port,
+        {Patience::listen_late,
+         tally.readings == 0 ? Prelude::listen_first : Prelude::request_at_once,
+         line,
+         after_reply_listen_ms(options.interval_ms, meter::kAfterReplyMs)});
+    line = examined.cause == Cause::open_failed
+               ? LineBefore::unknown
+               : meter::line_after(examined.reply);
     const std::string& reply = examined.reply.bytes;
     const ReplyMeaning& meaning = examined.meaning;
     if (log != log_file::kNoFile) {

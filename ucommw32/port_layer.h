@@ -34,12 +34,15 @@ uint16_t waiting_bytes(Handle port);
 
 void send_bytes(Handle port, const uint8_t* bytes, size_t count);
 
+/// A steady clock in milliseconds, finer than the receive's deadline needs.
+int64_t clock_ms();
+
 /// Waits in the system until count bytes have come or more than timeout_ms
 /// have passed since the call, on every platform; returns how many bytes it
-/// really received into buffer. With arrival_ms (count entries), also
-/// notes when each byte came, in milliseconds since the call.
+/// really received into buffer. With arrival_at (count entries), also
+/// notes when each byte came, on clock_ms.
 size_t receive_bytes(Handle port, uint8_t* buffer, size_t count,
-                     uint16_t timeout_ms, uint32_t* arrival_ms = nullptr);
+                     uint16_t timeout_ms, int64_t* arrival_at = nullptr);
 
 /// Why the last open_port gave kInvalidHandle (kind none after a success).
 OpenFailure last_open_failure();

@@ -108,13 +108,13 @@ OpenFailure open_failure_of(int error) {
   }
 }
 
-int64_t now_ms() {
+}  // namespace
+
+int64_t clock_ms() {
   timespec now;
   clock_gettime(CLOCK_MONOTONIC, &now);  // cannot fail for this clock
   return int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1000000;
 }
-
-}  // namespace
 
 Handle open_port(const char* name) {
   const std::string path =
@@ -223,12 +223,12 @@ void send_bytes(Handle port, const uint8_t* bytes, size_t count) {
 }
 
 size_t receive_bytes(Handle port, uint8_t* buffer, size_t count,
-                     uint16_t timeout_ms, uint32_t* arrival_ms) {
+                     uint16_t timeout_ms, int64_t* arrival_at) {
   const int fd = port == kInvalidHandle ? -1 : static_cast<int>(port);
-  const int64_t start = now_ms();
+  const int64_t start = clock_ms();
   size_t received = 0;
   while (received < count) {
-    const int64_t elapsed = now_ms() - start;
+    const int64_t elapsed = clock_ms() - start;
     if (elapsed > timeout_ms) break;
     // Sleep in the kernel until a byte comes or just past the deadline;
     // poll ignores a negative descriptor and then simply waits.
@@ -242,9 +242,9 @@ size_t receive_bytes(Handle port, uint8_t* buffer, size_t count,
     if (events == 0 || fd < 0) continue;
     const ssize_t got = read(fd, buffer + received, count - received);
     if (got > 0) {
-      if (arrival_ms != nullptr) {
-        const auto at = static_cast<uint32_t>(now_ms() - start);
-        for (ssize_t i = 0; i < got; ++i) arrival_ms[received + i] = at;
+      if (arrival_at != nullptr) {
+        const int64_t at = clock_ms();
+        for (ssize_t i = 0; i < got; ++i) arrival_at[received + i] = at;
       }
       received += static_cast<size_t>(got);
     } else if (got == 0 || (errno != EAGAIN && errno != EINTR)) {

@@ -128,8 +128,19 @@ void send_bytes(Handle port, const uint8_t* bytes, size_t count) {
             nullptr);
 }
 
+int64_t clock_ms() {
+  // QueryPerformanceCounter never fails from Windows XP on; GetTickCount
+  // steps by some 16 ms, too coarse for a byte's time. Whole seconds and
+  // the rest apart, so that the product cannot overflow.
+  LARGE_INTEGER count, frequency;
+  QueryPerformanceCounter(&count);
+  QueryPerformanceFrequency(&frequency);
+  const int64_t f = frequency.QuadPart > 0 ? frequency.QuadPart : 1;
+  return count.QuadPart / f * 1000 + count.QuadPart % f * 1000 / f;
+}
+
 size_t receive_bytes(Handle port, uint8_t* buffer, size_t count,
-                     uint16_t timeout_ms, uint32_t* arrival_ms) {
+                     uint16_t timeout_ms, int64_t* arrival_at) {
   if (port == kInvalidHandle) {
     // A port that never opened answers nothing, at the deadline.
     Sleep(DWORD{timeout_ms} + 1);
@@ -140,7 +151,7 @@ size_t receive_bytes(Handle port, uint8_t* buffer, size_t count,
   // driver returns as soon as count bytes are in, else at the deadline with
   // what came, the thread asleep meanwhile. FALSE on failure; the count then
   // says what was really received.
-  if (arrival_ms == nullptr) {
+  if (arrival_at == nullptr) {
     set_read_limit(handle, timeout_ms);
     DWORD received = 0;
     ReadFile(handle, buffer, static_cast<DWORD>(count), &received, nullptr);
@@ -148,13 +159,13 @@ size_t receive_bytes(Handle port, uint8_t* buffer, size_t count,
   }
   // To time each byte: wait for one byte with what is left of the same
   // deadline, then take at once what else has come with it, as one read
-  // would. GetTickCount wraps, which the unsigned difference bears.
-  const DWORD start = GetTickCount();
+  // would; the deadline and the times on the one clock.
+  const int64_t start = clock_ms();
   size_t received = 0;
   while (received < count) {
-    const DWORD elapsed = GetTickCount() - start;
+    const int64_t elapsed = clock_ms() - start;
     if (elapsed > timeout_ms) break;
-    set_read_limit(handle, timeout_ms - elapsed);
+    set_read_limit(handle, static_cast<DWORD>(timeout_ms - elapsed));
     DWORD got = 0;
     if (!ReadFile(handle, buffer + received, 1, &got, nullptr) || got != 1) {
       break;  // the deadline passed, or the port failed
@@ -166,8 +177,8 @@ size_t receive_bytes(Handle port, uint8_t* buffer, size_t count,
       ReadFile(handle, buffer + received + 1, more, &got, nullptr);
       got = got <= more ? got + 1 : 1;
     }
-    const DWORD at = GetTickCount() - start;
-    for (DWORD i = 0; i < got; ++i) arrival_ms[received + i] = at;
+    const int64_t at = clock_ms();
+    for (DWORD i = 0; i < got; ++i) arrival_at[received + i] = at;
     received += got;
   }
   return received;

@@ -70,15 +70,17 @@ void port_receive(uint16_t count, std::string& text) {
   text.resize(received < count ? received : count);
 }
 
+int64_t port_clock_ms() { return layer::clock_ms(); }
+
 void port_receive_timed(uint16_t count, std::string& text,
-                        std::vector<uint32_t>& arrival_ms) {
+                        std::vector<int64_t>& arrival_at) {
   text.assign(count, '\0');
-  arrival_ms.assign(count, 0);
+  arrival_at.assign(count, 0);
   const size_t received =
       layer::receive_bytes(port.handle, reinterpret_cast<uint8_t*>(&text[0]),
-                           count, settings.timeout_ms, arrival_ms.data());
+                           count, settings.timeout_ms, arrival_at.data());
   text.resize(received < count ? received : count);
-  arrival_ms.resize(text.size());
+  arrival_at.resize(text.size());
 }
 
 }  // namespace ucommw32

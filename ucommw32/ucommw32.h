@@ -40,10 +40,14 @@ uint16_t port_waiting();
 void port_send(std::string_view text);
 /// Collects 0 to count bytes into text; bytes beyond count stay queued.
 void port_receive(uint16_t count, std::string& text);
-/// The same receive, which also notes when each byte came: milliseconds
-/// from the receive's start, that is from the request just sent.
+/// The link's one clock, in milliseconds, steady and never wrapping: every
+/// time a timed receive notes is on it, so that figures taken from several
+/// receives agree.
+int64_t port_clock_ms();
+/// The same receive, which also notes when each byte came, on
+/// port_clock_ms.
 void port_receive_timed(uint16_t count, std::string& text,
-                        std::vector<uint32_t>& arrival_ms);
+                        std::vector<int64_t>& arrival_at);
 
 /// Why the last port_open did not open the port; the driver never asks.
 OpenFailure port_open_failure();

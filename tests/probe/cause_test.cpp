@@ -17,6 +17,9 @@ const std::string kGood("\x00\x01\x13\xCB\x00", 5);   // 1.234 V
 const std::string kHold("\x00\xFF\x13\xCB\x00", 5);   // HOLD
 const std::string kCode7("\x00\x07\x13\xCB\x00", 5);  // no range of it
 
+// How the exchange told whose the reply was.
+enum class Told { own, unconfirmed, disagreed, never_quiet, nothing_again };
+
 struct Facts {
   std::string bytes;
   std::vector<uint32_t> arrival_ms;
@@ -25,20 +28,47 @@ struct Facts {
   uint32_t late_bytes = 0;
   uint32_t late_ms = 0;
   bool reader = false;
+  Told told = Told::own;
+  bool after_stopped = true;
+  std::string after_head = "";
 };
 
 Examined examined_of(const Facts& facts, bool waited = true) {
   Examined examined;
   examined.failure = {};
-  examined.reply.bytes = facts.bytes;
-  examined.reply.arrival_ms = facts.arrival_ms;
-  examined.reply.total_ms = facts.total_ms;
-  examined.reply.after_bytes = facts.after_bytes;
-  examined.reply.after_ms = facts.after_bytes > 0 ? 12 : 0;
-  examined.reply.listened_late = waited && facts.bytes.size() < 5;
-  examined.reply.late_bytes = facts.late_bytes;
-  examined.reply.late_ms = facts.late_ms;
-  examined.reply.last_late_ms = facts.late_ms;
+  TimedReply& reply = examined.reply;
+  reply.bytes = facts.bytes;
+  reply.arrival_ms = facts.arrival_ms;
+  reply.total_ms = facts.total_ms;
+  reply.after_bytes = facts.after_bytes;
+  reply.after_ms = facts.after_bytes > 0 ? 12 : 0;
+  reply.after_stopped = facts.after_stopped;
+  reply.after_head = facts.after_head;
+  reply.listened_late = waited && facts.bytes.size() < 5;
+  reply.late_bytes = facts.late_bytes;
+  reply.late_ms = facts.late_ms;
+  reply.last_late_ms = facts.late_ms;
+  const bool whole = facts.bytes.size() == 5 || facts.late_bytes == 5;
+  reply.whose = whole ? meter::Whose::own : meter::Whose::none;
+  switch (facts.told) {
+    case Told::own: break;
+    case Told::unconfirmed:
+      reply.second_sent = true;
+      reply.whose = meter::Whose::unproven;
+      reply.reply_on_its_way = true;
+      break;
+    case Told::disagreed:
+    case Told::never_quiet:
+    case Told::nothing_again:
+      reply.asked_again = true;
+      reply.line_quiet = facts.told != Told::never_quiet;
+      reply.first_replied = true;
+      reply.first_ms = 90;
+      reply.whose = facts.told == Told::nothing_again ? meter::Whose::none
+                                                      : meter::Whose::unproven;
+      reply.reply_on_its_way = true;
+      break;
+  }
   examined.readers.all_seen = true;
   if (facts.reader) examined.readers.processes = {{"cat", 4242}};
   examined.meaning = interpret_reply(facts.bytes);
@@ -67,13 +97,13 @@ TEST(Cause, TheExchangeNamesOneCauseWithItsStatusAndKeyword) {
        Cause::ok,
        0,
        "ok"},
-      {"another reply's worth after",
-       {kGood, {1, 1, 1, 1, 1}, 1, 5},
+      {"another reply's worth after, still coming",
+       {kGood, {1, 1, 1, 1, 1}, 1, 5, 0, 0, false, Told::own, false},
        Cause::flood,
        4,
        "flood"},
       {"a flood of a HOLD meter",
-       {kHold, {1, 1, 1, 1, 1}, 1, 175},
+       {kHold, {1, 1, 1, 1, 1}, 1, 175, 0, 0, false, Told::own, false},
        Cause::flood,
        4,
        "flood"},
@@ -136,6 +166,55 @@ TEST(Cause, TheExchangeNamesOneCauseWithItsStatusAndKeyword) {
        Cause::ok,
        0,
        "ok"},
+      // Whose reply: one that may answer another request is no reading.
+      {"a prompt reply the second request does not bear out",
+       {kGood, {80, 80, 80, 80, 81}, 81, 0, 0, 0, false, Told::unconfirmed},
+       Cause::unmatched,
+       6,
+       "unmatched"},
+      {"asked again, a reply the first request did not hear",
+       {kGood, {495, 495, 495, 495, 496}, 496, 0, 0, 0, false,
+        Told::disagreed},
+       Cause::unmatched,
+       6,
+       "unmatched"},
+      {"asked again, a late reply the first did not hear",
+       {"", {}, 1001, 0, 5, 2100, false, Told::disagreed},
+       Cause::unmatched,
+       6,
+       "unmatched"},
+      {"a line that never went quiet",
+       {kGood, {80, 80, 80, 80, 81}, 81, 0, 0, 0, false, Told::never_quiet},
+       Cause::unmatched,
+       6,
+       "unmatched"},
+      {"asked again on a quiet line, nothing within the listening",
+       {"", {}, 1001, 0, 0, 0, false, Told::nothing_again},
+       Cause::late,
+       3,
+       "late"},
+      {"a late reply, its own", {"", {}, 1001, 0, 5, 1500}, Cause::late, 3,
+       "late"},
+      // One frame after each reply, then nothing: the driver reads such a
+      // meter; bytes that never stop are a flood.
+      {"one extra frame that stops",
+       {kGood, {1, 1, 1, 1, 1}, 1, 5, 0, 0, false, Told::own, true, kGood},
+       Cause::ok,
+       0,
+       "ok"},
+      {"bytes that never stop",
+       {kGood, {1, 1, 1, 1, 1}, 1, 5, 0, 0, false, Told::own, false, kGood},
+       Cause::flood,
+       4,
+       "flood"},
+      // The request sent back ahead of the reply, or alone.
+      {"a half-duplex echo",
+       {std::string("\x20\x00\x01\x13\xCB", 5), {1, 1, 1, 1, 1}, 1, 1, 0,
+        0, false, Told::own, true, std::string(1, '\0')},
+       Cause::echo,
+       4,
+       "echo"},
+      {"a loopback plug", {" ", {1}, 1001}, Cause::echo, 4, "echo"},
   };
   for (const Case& c : cases) {
     const Examined examined = examined_of(c.facts);
@@ -166,7 +245,8 @@ TEST(Cause, TheWordsOfTheFaultsThatSendTechniciansTheWrongWay) {
       "les 1000 ms du pilote : chaque lecture sera 777 ou la r\u00E9ponse "
       "d'une autre lecture");
 
-  const Examined flood = examined_of({kGood, {1, 1, 1, 1, 1}, 1, 175});
+  const Examined flood = examined_of(
+      {kGood, {1, 1, 1, 1, 1}, 1, 175, 0, 0, false, Told::own, false});
   EXPECT_EQ(cause_reasons(flood, Language::en).front(),
             "the meter sends continuously (175 bytes in 12 ms without a "
             "request): readings may be taken out of frame");

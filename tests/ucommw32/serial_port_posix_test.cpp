@@ -82,21 +82,27 @@ TEST_F(SerialPort, TheTimedReceiveTakesTheSameBytesAndNotesWhenEachCame) {
     meter_sends(std::string("\x13\xCB\x00\xAA", 4));
   });
   std::string reply;
-  std::vector<uint32_t> arrival_ms;
-  port_receive_timed(5, reply, arrival_ms);
+  std::vector<int64_t> arrival_at;
+  const int64_t start = port_clock_ms();
+  port_receive_timed(5, reply, arrival_at);
+  const int64_t end = port_clock_ms();
   rest.join();
   EXPECT_EQ(reply, std::string("\x00\x01\x13\xCB\x00", 5));
-  ASSERT_EQ(arrival_ms.size(), 5u);
-  EXPECT_LT(arrival_ms[1], 60u);
-  EXPECT_GE(arrival_ms[2], 100u);
-  EXPECT_LT(arrival_ms[4], 200u);
+  ASSERT_EQ(arrival_at.size(), 5u);
+  // On the link's one clock: within the receive, in order.
+  EXPECT_LE(start, arrival_at[0]);
+  EXPECT_LE(arrival_at[4], end);
+  EXPECT_LT(arrival_at[1] - start, 60);
+  EXPECT_GE(arrival_at[2] - start, 100);
+  EXPECT_LT(arrival_at[4] - start, 200);
   // Past the count, the byte stays queued for the next receive; one that
   // never comes ends the receive at the time limit with nothing noted.
   EXPECT_EQ(port_waiting(), 1);
-  port_receive_timed(2, reply, arrival_ms);
+  const int64_t again = port_clock_ms();
+  port_receive_timed(2, reply, arrival_at);
   EXPECT_EQ(reply, "\xAA");
-  ASSERT_EQ(arrival_ms.size(), 1u);
-  EXPECT_LT(arrival_ms[0], 60u);
+  ASSERT_EQ(arrival_at.size(), 1u);
+  EXPECT_LT(arrival_at[0] - again, 60);
 }
 
 TEST_F(SerialPort, IsHeldExclusivelyUntilClosed) {

@@ -1,0 +1,275 @@
+#include "meter/timed_exchange.h"
+
+#include <algorithm>
+
+#include "meter/protocol.h"
+#include "ucommw32/ucommw32.h"
+
+namespace meter {
+namespace {
+
+// A receive that gave up this long before the deadline had none to wait.
+constexpr uint32_t kEndedEarlyMs = 900;
+// Enough to tell a meter that keeps sending from a few stray bytes.
+constexpr uint16_t kListenCount = 512;
+
+// One receive on the link's clock: its bytes, when each came, and when it
+// began and ended.
+struct Received {
+  std::string bytes;
+  std::vector<int64_t> at;
+  int64_t from = 0;
+  int64_t until = 0;
+};
+
+Received receive(uint16_t count, uint32_t timeout_ms) {
+  Received got;
+  ucommw32::set_port_timeout_ms(
+      static_cast<uint16_t>(std::min<uint32_t>(timeout_ms, 60000)));
+  got.from = ucommw32::port_clock_ms();
+  ucommw32::port_receive_timed(count, got.bytes, got.at);
+  got.until = ucommw32::port_clock_ms();
+  return got;
+}
+
+void append(Received& all, const Received& more) {
+  all.bytes += more.bytes;
+  all.at.insert(all.at.end(), more.at.begin(), more.at.end());
+  all.until = more.until;
+}
+
+// Listens until the line has been quiet for kAfterQuietMs, or limit_ms.
+Received listen_after(uint32_t limit_ms) {
+  Received all;
+  all.from = all.until = ucommw32::port_clock_ms();
+  const int64_t end = all.from + limit_ms;
+  while (all.until < end) {
+    const Received more =
+        receive(kListenCount,
+                std::min<uint32_t>(kAfterQuietMs, ms_between(all.until, end)));
+    append(all, more);
+    if (more.bytes.empty()) break;
+  }
+  return all;
+}
+
+// Listens until no byte has come for kQuietLineMs, or kQuietCapMs have
+// passed; true when the line went quiet.
+bool wait_for_quiet(uint32_t& heard) {
+  const int64_t start = ucommw32::port_clock_ms();
+  int64_t last = start;
+  for (;;) {
+    const int64_t now = ucommw32::port_clock_ms();
+    if (ms_between(last, now) >= kQuietLineMs) return true;
+    if (ms_between(start, now) >= kQuietCapMs) return false;
+    const Received more =
+        receive(kListenCount, std::min(ms_between(now, last + kQuietLineMs),
+                                       ms_between(now, start + kQuietCapMs)));
+    heard += static_cast<uint32_t>(more.bytes.size());
+    if (!more.at.empty()) last = more.at.back();
+  }
+}
+
+int64_t send_request() {
+  const int64_t at = ucommw32::port_clock_ms();
+  ucommw32::port_send(kRequest);
+  return at;
+}
+
+bool whole(const std::string& bytes) { return bytes.size() == kReplyBytes; }
+
+// The reply of the request sent at request_at, as the driver takes it,
+// then what comes after it or past the deadline, as the plan says.
+void take_reply(TimedReply& reply, int64_t request_at,
+                const ExchangePlan& plan) {
+  const Received got = receive(kReplyBytes, kDeadlineMs);
+  reply.bytes = got.bytes;
+  reply.arrival_ms = ms_after(request_at, got.at);
+  reply.total_ms = ms_between(request_at, got.until);
+  reply.after_bytes = reply.after_ms = 0;
+  reply.after_stopped = true;
+  reply.after_head.clear();
+  reply.listened_late = false;
+  reply.late_bytes = reply.late_ms = reply.last_late_ms = 0;
+  if (whole(got.bytes)) {
+    const Received after = listen_after(plan.after_reply_ms);
+    const AfterReply heard = after_reply(got.at.back(), after.at, after.until);
+    reply.after_bytes = heard.bytes;
+    reply.after_ms = heard.ms;
+    reply.after_stopped = heard.stopped;
+    reply.after_head = after.bytes.substr(0, kReplyBytes);
+  } else if (plan.patience == Patience::listen_late && !line_ended(reply)) {
+    // The rest of a reply, were it late; nothing of it is the driver's.
+    const Received late = receive(
+        static_cast<uint16_t>(kReplyBytes - got.bytes.size()), kLateListenMs);
+    reply.listened_late = true;
+    reply.late_bytes = static_cast<uint32_t>(late.bytes.size());
+    if (!late.at.empty()) {
+      reply.late_ms = ms_between(request_at, late.at.front());
+      reply.last_late_ms = ms_between(request_at, late.at.back());
+    }
+  }
+}
+
+// When the whole reply began, from its request: in time or late.
+bool whole_reply_ms(const TimedReply& reply, uint32_t& ms) {
+  if (whole(reply.bytes)) {
+    ms = reply.arrival_ms.front();
+    return true;
+  }
+  if (reply.bytes.empty() && reply.late_bytes == kReplyBytes) {
+    ms = reply.late_ms;
+    return true;
+  }
+  return false;
+}
+
+// The reply of a request asked again on a quiet line: the first whole one
+// that agrees with what the earlier requests heard; those that do not answer
+// other requests, and the listening goes on for its own to the end of what
+// it covers.
+void take_agreeing_reply(TimedReply& reply, const std::vector<Heard>& earlier,
+                         const ExchangePlan& plan) {
+  const int64_t request_at = send_request();
+  const int64_t end = request_at + kCoveredMs;
+  take_reply(reply, request_at, plan);
+  for (;;) {
+    uint32_t ms = 0;
+    if (!whole_reply_ms(reply, ms)) return;  // nothing whole: the cause tells
+    if (agrees(earlier, ms)) {
+      reply.whose = Whose::own;
+      return;
+    }
+    // That one answers another request: listen on for this one's own,
+    // which comes past the deadline if at all.
+    ++reply.other_replies;
+    reply.bytes.clear();
+    reply.arrival_ms.clear();
+    reply.total_ms = kDeadlineMs;
+    reply.after_bytes = reply.after_ms = 0;
+    reply.after_stopped = true;
+    reply.after_head.clear();
+    reply.listened_late = true;
+    reply.late_bytes = reply.late_ms = reply.last_late_ms = 0;
+    const int64_t now = ucommw32::port_clock_ms();
+    if (now >= end) return;
+    const Received got = receive(kReplyBytes, ms_between(now, end));
+    reply.late_bytes = static_cast<uint32_t>(got.bytes.size());
+    if (!got.at.empty()) {
+      reply.late_ms = ms_between(request_at, got.at.front());
+      reply.last_late_ms = ms_between(request_at, got.at.back());
+    }
+  }
+}
+
+// Asks again once the line is quiet; the reply taken is then that one's.
+void ask_again(TimedReply& reply, const std::vector<Heard>& earlier,
+               const ExchangePlan& plan) {
+  reply.asked_again = true;
+  uint32_t ms = 0;
+  reply.first_replied = whole_reply_ms(reply, ms);
+  reply.first_ms = ms;
+  reply.first_bytes =
+      reply.bytes.empty() && reply.first_replied ? std::string() : reply.bytes;
+  reply.line_quiet = wait_for_quiet(reply.quiet_heard);
+  reply.whose = Whose::unproven;
+  reply.reply_on_its_way = true;
+  if (!reply.line_quiet) return;
+  reply.whose = Whose::none;
+  take_agreeing_reply(reply, earlier, plan);
+  reply.reply_on_its_way = reply.whose != Whose::own;
+}
+
+}  // namespace
+
+TimedReply timed_exchange(const ExchangePlan& plan) {
+  TimedReply reply;
+  if (plan.line == LineBefore::reply_on_its_way &&
+      plan.patience == Patience::listen_late) {
+    // This program's last request may still get its reply: nothing of this
+    // exchange is to be taken before the line is quiet.
+    ask_again(reply, {}, plan);
+    ucommw32::set_port_timeout_ms(kDeadlineMs);
+    return reply;
+  }
+  if (plan.prelude == Prelude::listen_first) {
+    // Taken off the line here, so that none of them is read as the reply.
+    const Received before = receive(kListenCount, kBeforeRequestMs);
+    reply.listened_first = true;
+    reply.before_bytes = static_cast<uint32_t>(before.bytes.size());
+  }
+  const int64_t first_at = send_request();
+  take_reply(reply, first_at, plan);
+  const bool late = plan.patience == Patience::listen_late;
+  uint32_t first_ms = 0;
+  const bool first_whole = whole_reply_ms(reply, first_ms);
+  if (!first_whole || floods(reply)) {
+    // Nothing whole to tell, or bytes that never stop: the cause says so.
+    // A request that got no reply may still get one.
+    reply.reply_on_its_way =
+        reply.bytes.size() + reply.late_bytes < kReplyBytes &&
+        !line_ended(reply);
+  } else if (plan.line == LineBefore::clean) {
+    reply.whose = Whose::own;
+  } else if (whole(reply.bytes)) {
+    // In time: the second request tells at once.
+    const int64_t reply_at = first_at + reply.arrival_ms.front();
+    const int64_t second_at = send_request();
+    const Heard first{ms_between(first_at, second_at), true, first_ms};
+    const Received second = receive(kReplyBytes, kDeadlineMs);
+    reply.second_sent = true;
+    reply.second_replied = whole(second.bytes);
+    if (reply.second_replied) {
+      reply.second_ms = ms_between(second_at, second.at.front());
+      listen_after(plan.after_reply_ms);  // its own extra bytes
+      if (second_confirms(reply_at, second.at.front())) {
+        reply.whose = Whose::own;
+      }
+    }
+    if (reply.whose != Whose::own) {
+      reply.whose = Whose::unproven;
+      reply.reply_on_its_way = true;
+      if (late) {
+        const Heard heard{ms_between(second_at, second.until),
+                          reply.second_replied, reply.second_ms};
+        ask_again(reply, {first, heard}, plan);
+      }
+    }
+  } else {
+    // Late: the same delay must come again on a quiet line.
+    ask_again(reply, {{reply.last_late_ms, true, first_ms}}, plan);
+  }
+  ucommw32::set_port_timeout_ms(kDeadlineMs);
+  return reply;
+}
+
+LineBefore line_after(const TimedReply& reply) {
+  if (reply.reply_on_its_way) return LineBefore::reply_on_its_way;
+  if (reply.whose == Whose::own && !floods(reply)) return LineBefore::clean;
+  return LineBefore::unknown;
+}
+
+bool line_ended(const TimedReply& reply) {
+  return reply.bytes.size() < kReplyBytes && reply.total_ms < kEndedEarlyMs;
+}
+
+bool still_coming(const TimedReply& reply) {
+  if (reply.bytes.size() >= kReplyBytes || line_ended(reply)) {
+    return false;
+  }
+  if (reply.bytes.empty()) return false;  // nothing came in time: late
+  if (reply.late_bytes > 0) return true;
+  uint32_t previous = 0;
+  uint32_t longest_wait = 0;
+  for (const uint32_t arrival : reply.arrival_ms) {
+    longest_wait = std::max(longest_wait, arrival - previous);
+    previous = arrival;
+  }
+  return previous + longest_wait > kDeadlineMs;
+}
+
+bool floods(const TimedReply& reply) {
+  return reply.after_bytes > 0 && !reply.after_stopped;
+}
+
+}  // namespace meter
