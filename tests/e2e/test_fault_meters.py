@@ -40,6 +40,11 @@ FAULT_METERS = [
      "late: the meter answers after 10", "silent (late?)", "late"),
     ("at the deadline", GOOD + ("--delay", "1000"), 3, "the meter answers too slowly",
      "too slow: ", "too slow: ", "slow"),
+    # The scan's second request cannot follow a reply at the deadline
+    # within another deadline, so it cannot tell whose that reply is; the
+    # other modes ask again on a quiet line.
+    ("at the deadline", GOOD + ("--delay", "1000"), 6, None, None,
+     "cannot tell whose reply: it came at 10", "unmatched"),
     ("slow", GOOD + ("--gap", "300"), 3, "the meter answers too slowly",
      "too slow: 4 of 5 bytes", "too slow: 4 of 5 bytes", "slow"),
     ("cut", GOOD + ("--cut", "3"), 3, "the reply was cut short: 3 of 5 bytes",
@@ -87,7 +92,8 @@ class FaultMeters(ProbeTest):
             if what == "held" and TARGET != "linux":
                 continue  # Wine does not see a Linux process's lock
             for mode in ("diagnosis", "brief", "scan", "watch"):
-                if mode == "scan" and scanned is None:
+                words = {"diagnosis": diagnosis, "scan": scanned}.get(mode, line)
+                if words is None:
                     continue
                 outcomes.setdefault((what, options, mode), []).append(
                     (status, diagnosis, line, scanned, keyword))

@@ -19,7 +19,23 @@ from harness import (AS_USER, LINUX_BUILD, ROOT, TARGET, WINDOWS_BUILD, WINE_ENV
 
 DEADLINE = 1.0
 LATE_LISTEN = 3.0
+# What tells whose a reply is: a second request after a whole reply in
+# time; after a late one, a quiet line of 4 s, then the request again with
+# all of the listening (deadline and late listening).
+QUIET_LINE = 4.0
+ASKED_AGAIN = QUIET_LINE + DEADLINE + LATE_LISTEN
 SLACK = 0.5 if TARGET == "linux" else 1.5
+
+
+def diagnosis_requests(options, status):
+    """The requests a diagnosis sends the meter: a whole reply in time gets
+    a second one (a flood is known without it), a late one the request
+    again on a quiet line, anything else none."""
+    if "--flood" in options:
+        return 1
+    if "--delay" in options and int(options[options.index("--delay") + 1]) > 1000:
+        return 2
+    return 2 if status in (0, 4) else 1
 GOOD = ("--range", "1", "--display", "1.234")
 
 
@@ -265,9 +281,13 @@ class Replies(ProbeTest):
                 # listens too.
                 listens = status == 3 and ("--hangup-after" not in options
                                            or TARGET == "windows")
-                self.assertLess(done.seconds, DEADLINE + SLACK + (LATE_LISTEN if listens else 0)
+                requests = diagnosis_requests(options, status)
+                asked_again = listens and requests == 2
+                self.assertLess(done.seconds, requests * DEADLINE + SLACK
+                                + (LATE_LISTEN if listens else 0)
+                                + (ASKED_AGAIN if asked_again else 0)
                                 + (1.0 if TARGET == "windows" else 0))
-                self.assertEqual(meter.requests(), 1)
+                self.assertEqual(meter.requests(), requests)
                 meter.stop()
 
     def test_french_prose_takes_the_comma_and_the_driver_lines_keep_the_drivers_bytes(self):
@@ -309,7 +329,8 @@ class Replies(ProbeTest):
         meter = self.meter(1, *GOOD)
         for _ in range(3):
             self.assertEqual(self.probe.run("--port", self.probe.names[1]).returncode, 0)
-        self.assertEqual(meter.requests(), 3)
+        # Each with the second request that shows the reply its own.
+        self.assertEqual(meter.requests(), 6)
 
     def test_the_driver_answers_what_the_probe_says_it_answers(self):
         cases = [GOOD, ("--range", "0x42", "--display", "20.0"), ("--range", "5", "--display", "12.34"),
@@ -337,8 +358,9 @@ class Replies(ProbeTest):
                                 preexec_fn=lambda: os.close(1)).returncode
         self.assertEqual(status, 5)
         self.assertLess(time.monotonic() - start, 10)
-        # None of the text went to the port in standard output's place.
-        self.assertEqual(meter.bytes_received(), b"\x20")
+        # None of the text went to the port in standard output's place: the
+        # request, and the second one that shows the reply its own.
+        self.assertEqual(meter.bytes_received(), b"\x20\x20")
 
 
 @unittest.skipUnless(TARGET == "linux" and AS_USER, "needs root to run the probe as another user")
@@ -366,7 +388,9 @@ class AsAUser(ProbeTest):
             rows = list(csv.reader(file))
         self.assertEqual(len(rows), 5)
         self.assertTrue(all(row[5] == "1.234" for row in rows[1:]), rows)
-        self.assertEqual(meter.requests(), 7)
+        # Two for each diagnosis and the scan, and for each watch's first
+        # reading; its second finds the line clean.
+        self.assertEqual(meter.requests(), 12)
 
 
 class Scan(ProbeTest):
