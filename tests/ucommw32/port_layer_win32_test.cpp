@@ -15,7 +15,7 @@ namespace {
 TEST(PortLayerWin32, NoCallReachesTheSystemWithAPortThatDidNotOpen) {
   const uint8_t request[] = {0x20};
   uint8_t reply[5] = {};
-  uint32_t arrivals[5] = {};
+  int64_t arrivals[5] = {};
   struct Case {
     const char* call;
     std::function<void()> run;
