@@ -1,7 +1,9 @@
 // When the watch's readings are due: every S seconds from the start, on
-// slots that do not drift. A reading that comes late (an outage, a slow
-// reply) is taken at once and the slots missed meanwhile are skipped, so
-// no burst of readings makes up for them.
+// slots that do not drift. A reading that overran its interval (an outage,
+// a slow reply) leaves the slots missed meanwhile skipped, so no burst of
+// readings makes up for them, and the line at rest for half an interval at
+// least before the next request: an adapter back from an unplug, or a meter
+// that has just answered late, is not asked again at once.
 #ifndef PROBE_WATCH_PACE_H_
 #define PROBE_WATCH_PACE_H_
 
@@ -9,14 +11,17 @@
 
 namespace probe {
 
-/// The slot of the reading after the one of `slot`, `elapsed_ms` after the
-/// start: slot + 1, or when that one has passed, the last one that has.
-/// The reading is due at slot × interval_ms.
+/// The slot of the reading after the one of `slot`, which ended
+/// `elapsed_ms` after the start: slot + 1 when it ended in time, else the
+/// first slot half an interval or more after its end. The reading is due
+/// at slot × interval_ms.
 constexpr uint64_t next_slot(uint64_t slot, uint64_t elapsed_ms,
                              uint32_t interval_ms) {
-  if (interval_ms == 0) return slot + 1;
-  const uint64_t passed = elapsed_ms / interval_ms;
-  return passed > slot + 1 ? passed : slot + 1;
+  if (interval_ms == 0 || elapsed_ms <= (slot + 1) * interval_ms) {
+    return slot + 1;
+  }
+  const uint64_t rested = elapsed_ms + (interval_ms + 1) / 2;
+  return (rested + interval_ms - 1) / interval_ms;
 }
 
 /// How long a reading listens after a whole reply for bytes that keep

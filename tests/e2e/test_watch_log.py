@@ -368,6 +368,27 @@ class Pace(LogTest):
         self.assertGreater(min(gaps), 0.15, gaps)
 
 
+    def test_after_an_overrun_the_line_rests_half_an_interval(self):
+        # The first reply comes 0.9 s late, within the deadline: with the
+        # listening after it, that reading ends past its interval of 1 s.
+        meter = self.meter(1, *GOOD, "--delay", "900", "--faulty", "1")
+        path = os.path.join(self.scratch, "overrun.csv")
+        done = self.probe.run("--watch", "--port", self.probe.names[1], "--interval", "1",
+                              "--count", "4", "--csv", self.name_of(path))
+        self.assertEqual(done.returncode, 0, done)
+        with open(path, newline="", encoding="utf-8") as file:
+            self.assertEqual([row[7] for row in list(csv.reader(file))[1:]], ["ok"] * 4)
+        # On the meter's clock: the reading ended once it had closed the
+        # port, so the next request comes half an interval after that at
+        # least; and every later one keeps to the slots, with no burst.
+        requests = meter.times("request")
+        self.assertEqual(len(requests), 4, meter.lines)
+        ended = requests[0] + meter.close_after_request(0)
+        self.assertGreaterEqual(requests[1] - ended, 500, meter.lines)
+        gaps = [b - a for a, b in zip(requests[1:], requests[2:])]
+        self.assertGreater(min(gaps), 300, meter.lines)
+
+
 class Summary(LogTest):
     def test_the_summary_counts_the_readings_and_an_all_failed_watch_is_status_3(self):
         for options, status, en, fr in (

@@ -27,14 +27,42 @@ TEST(WatchPace, MissedSlotsAreSkippedNotMadeUp) {
       {0, 499, 500, 1},
       {0, 500, 500, 1},   // just due
       {3, 1600, 500, 4},  // a reading that ended early in its slot
-      // After an outage: the slot that has just passed, not the 8 before.
-      {2, 5100, 500, 10},
-      {2, 5100, 10, 510},
+      // After an outage: a slot half an interval on, not the 8 missed.
+      {2, 5100, 500, 11},
+      {2, 5100, 10, 511},
       {0, 1000, 0, 1},  // no interval: one after the other
+      // A slow reading at 0.3 s: the next request 156 ms after its end,
+      // not at once on the slot that has passed.
+      {0, 444, 300, 2},
+      {0, 301, 300, 2},
+      {0, 451, 300, 3},  // 600 would be 149 ms after the end
+      {0, 450, 300, 2},
+      {4, 1600, 1, 1601},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(next_slot(c.slot, c.elapsed_ms, c.interval_ms), c.next)
         << c.slot << " " << c.elapsed_ms << " " << c.interval_ms;
+  }
+}
+
+TEST(WatchPace, AfterAnOverrunTheLineRestsHalfAnInterval) {
+  for (const uint32_t interval : {1u, 2u, 3u, 10u, 300u, 1000u, 1500u}) {
+    for (uint64_t slot = 0; slot < 3; ++slot) {
+      for (uint64_t elapsed = slot * interval; elapsed < (slot + 5) * interval;
+           ++elapsed) {
+        const uint64_t next = next_slot(slot, elapsed, interval);
+        ASSERT_GT(next, slot);
+        if (elapsed <= (slot + 1) * interval) {
+          ASSERT_EQ(next, slot + 1) << interval << " " << elapsed;
+          continue;
+        }
+        // Half an interval at least after the end, and no slot later than
+        // the first that leaves it.
+        const uint64_t rest_ms = next * interval - elapsed;
+        ASSERT_GE(2 * rest_ms, interval) << interval << " " << elapsed;
+        ASSERT_LT(2 * rest_ms, 3 * interval) << interval << " " << elapsed;
+      }
+    }
   }
 }
 
