@@ -471,8 +471,16 @@ class Scan(ProbeTest):
         # COM1 has no meter, not even a terminal: it did not open.
         self.assertRegex(done.text, 'Pas ouverts : .*"%s"' % re.escape(self.probe.names[1]))
         self.assertIn("Aucun des ports ouverts n'a répondu comme le multimètre", done.text)
-        # A missing port is not one that may be held or refused.
-        self.assertNotIn("qu'un autre programme tient", done.text)
+        # A missing port is not one that may be held or refused. The scan
+        # also tries the machine's own ports, which another program (another
+        # suite's probe) may hold or the user may be refused: the advice is
+        # then right, and said for those.
+        machine = [line for line in done.text.splitlines() if line.startswith('  "')
+                   and not line.startswith(tuple('  "%s"' % name
+                                                 for name in self.probe.names.values()))]
+        if not any("tenu par un autre programme" in line or "permission refusée" in line
+                   for line in machine):
+            self.assertNotIn("qu'un autre programme tient", done.text)
 
     def test_the_advice_says_whether_any_port_opened(self):
         # No meter on either port: whether any opened depends on the
