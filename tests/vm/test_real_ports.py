@@ -252,6 +252,22 @@ class RealPorts(unittest.TestCase):
                 self.assertEqual(probe.status, 1, probe)
                 self.assertIn(name, probe.text)
 
+    def test_5c_a_virtual_console_is_not_a_port(self):
+        # As root, who may open it: the driver must still leave it alone, as
+        # it leaves a file. What the console shows cannot be read back here;
+        # its settings can.
+        console = "/dev/tty1"
+        if machine.run("test -c %s" % console).status != 0:
+            self.skipTest("the guest has no virtual console")
+        before = machine.run("stty -F %s -g" % console)
+        self.assertEqual(before.status, 0, before)
+        answer = machine.run("COM1=%s tes2730 ea 0" % console)
+        self.assertEqual((answer.stdout, answer.status), (b"777" + CRLF, 0))
+        self.assertEqual(machine.run("stty -F %s -g" % console).stdout, before.stdout)
+        probe = machine.run("tes2730-probe --brief --lang en --port %s" % console)
+        self.assertEqual(probe.status, 1, probe)
+        self.assertIn(b"is not a serial device", probe.stdout)
+
     def test_6_a_user_outside_dialout_is_told_how_to_join(self):
         meter = start_meter("uart", *TEMPERATURE)
         machine.run("sed -i 's/^dialout:x:20:tech$/dialout:x:20:/' /etc/group")
