@@ -11,7 +11,6 @@
 #include "probe/port_words.h"
 #include "probe/reading_report.h"
 #include "probe/reply_words.h"
-#include "probe/session.h"
 #include "probe/texts.h"
 #include "process/process_layer.h"
 #include "text/console.h"

@@ -9,8 +9,8 @@
 #include "probe/channel_guide.h"
 #include "probe/modes.h"
 #include "probe/options.h"
-#include "probe/session.h"
 #include "process/process_layer.h"
+#include "process/session.h"
 #include "text/console.h"
 #include "text/message.h"
 
@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
   // arithmetic, closed pipes as failed writes, and no closed standard
   // descriptor for the port to take the place of.
   process::start_up();
-  session::start_up();
+  process::session::start_up();
   const std::vector<std::string> args = cli::arguments(argc, argv);
   // A valid --lang counts for a mistake elsewhere on the line too.
   const Language language =

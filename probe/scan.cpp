@@ -7,7 +7,6 @@
 #include "probe/exit_status.h"
 #include "probe/modes.h"
 #include "probe/ports.h"
-#include "probe/session.h"
 #include "probe/texts.h"
 #include "text/console.h"
 #include "text/visible.h"

@@ -14,10 +14,10 @@
 #include "probe/ports.h"
 #include "probe/reading_report.h"
 #include "probe/reply_words.h"
-#include "probe/session.h"
 #include "probe/texts.h"
 #include "probe/watch_pace.h"
 #include "probe/watch_tally.h"
+#include "process/session.h"
 #include "text/console.h"
 #include "text/visible.h"
 
@@ -136,7 +136,7 @@ int watch(const Options& options, Language language) {
   LineBefore line = LineBefore::unknown;
   bool log_lost = false;
   for (uint64_t slot = 0; !options.count || tally.readings < *options.count;) {
-    if (session::interrupted()) break;
+    if (process::session::stop_requested()) break;
     const LocalTime time = local_time_now();
     // The same exchange as every mode; it reopens the port every time. The
     // first one listens before its request and checks whose reply came,
@@ -181,7 +181,7 @@ int watch(const Options& options, Language language) {
         start + std::chrono::milliseconds(slot * options.interval_ms);
     const auto now = Clock::now();
     if (due > now) {
-      session::pause_ms(static_cast<uint32_t>(
+      process::session::pause_ms(static_cast<uint32_t>(
           std::chrono::duration_cast<std::chrono::milliseconds>(due - now)
               .count()));
     }

@@ -597,6 +597,40 @@ class Watch(ProbeTest):
             self.assertEqual(row[2:], ["00 01 13 CB 00", "1", "DC voltage, 2 V range", "1.234", "V",
                                        "ok"])
 
+    def test_sigterm_and_sighup_end_a_watch_as_ctrl_c_does(self):
+        # A service manager or `timeout` sends SIGTERM, a closing terminal
+        # SIGHUP; each comes here while a reading is in flight (its reply
+        # 0.3 s after the request), which is finished, logged and counted.
+        # Wine turns SIGINT into the console's Ctrl-C, but ends the process
+        # on SIGTERM and SIGHUP itself: Windows has the console's close,
+        # logoff and shutdown events instead, which no test here can send.
+        signals = ((signal.SIGTERM, signal.SIGHUP) if TARGET == "linux" else ()) + (signal.SIGINT,)
+        for number in signals:
+            with self.subTest(signal=signal.Signals(number).name):
+                meter = self.meter(1, *GOOD, "--delay", "300")
+                path, name = self.log()
+                process = subprocess.Popen(
+                    self.probe.command(self.probe.exe, "--watch", "--port", self.probe.names[1],
+                                       "--interval", "0.05", "--csv", name, "--lang", "en"),
+                    stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=self.probe.env())
+                self.addCleanup(lambda: process.poll() is None and process.kill())
+                meter.wait_for(3, "request", timeout=30)
+                process.send_signal(number)
+                _, err = process.communicate(timeout=30)
+                self.assertEqual(process.returncode, 0, err)
+                rows = self.rows(path)[1:]
+                meter.settle()
+                # One open a reading: each has its row, the one in flight
+                # included, and the summary counts them all.
+                readings = len(meter.events("open"))
+                self.assertGreaterEqual(readings, 2, meter.lines)
+                self.assertEqual(len(rows), readings, meter.lines)
+                for row in rows:
+                    self.assertEqual(row[7], "ok", row)
+                self.assertIn("%d readings: %d good, 0 failed." % (readings, readings),
+                              err.decode("utf-8"))
+                meter.stop()
+
     def test_a_broken_pipe_ends_a_watch_without_a_log(self):
         self.meter(1, *GOOD)
         read_end, write_end = os.pipe()
