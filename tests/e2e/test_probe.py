@@ -536,8 +536,9 @@ class Watch(ProbeTest):
             self.assertRegex(row[0], ISO_TIME)
             self.assertEqual(row[2:], ["00 01 13 CB 00", "1", "DC voltage, 2 V range", "1.234", "V",
                                        "ok"])
+        # From a French session, the English log goes on in English.
         for row in rows[4:]:
-            self.assertEqual(row[3:], ["66", "température, calibre 200 °C", "-20.5", "°C", "ok"])
+            self.assertEqual(row[3:], ["66", "Temperature, 200 °C range", "-20.5", "°C", "ok"])
         self.assertTrue(rows[1][0] < rows[2][0] < rows[3][0] < rows[4][0])
 
     def test_a_failed_reading_still_has_its_row(self):
