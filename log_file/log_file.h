@@ -1,13 +1,14 @@
-// The CSV reading log on disk, one file per platform: appended to, each
-// row whole on the disk before the next reading, or not there at all.
-#ifndef PROBE_LOG_FILE_H_
-#define PROBE_LOG_FILE_H_
+// A file that grows by whole rows, one file per platform: appended to,
+// each row whole on the disk before the next, or not there at all (the
+// probe's CSV reading log).
+#ifndef LOG_FILE_LOG_FILE_H_
+#define LOG_FILE_LOG_FILE_H_
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-namespace probe::log_file {
+namespace log_file {
 
 using Handle = intptr_t;
 constexpr Handle kNoFile = -1;
@@ -71,6 +72,6 @@ Outcome append(Handle file, std::string_view bytes);
 
 void close(Handle file);
 
-}  // namespace probe::log_file
+}  // namespace log_file
 
-#endif  // PROBE_LOG_FILE_H_
+#endif  // LOG_FILE_LOG_FILE_H_

@@ -1,13 +1,13 @@
-// The CSV reading log on POSIX.
+// The whole-row file on POSIX.
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "probe/log_file.h"
+#include "log_file/log_file.h"
 
-namespace probe::log_file {
+namespace log_file {
 
 namespace {
 
@@ -168,4 +168,4 @@ void close(Handle file) {
   if (file != kNoFile) ::close(static_cast<int>(file));
 }
 
-}  // namespace probe::log_file
+}  // namespace log_file

@@ -1,10 +1,10 @@
-// The CSV reading log on Windows.
+// The whole-row file on Windows.
 #include <windows.h>
 
-#include "probe/log_file.h"
+#include "log_file/log_file.h"
 #include "text/wide.h"
 
-namespace probe::log_file {
+namespace log_file {
 
 using text::utf16_from_utf8;
 
@@ -183,4 +183,4 @@ void close(Handle file) {
   if (file != kNoFile) CloseHandle(reinterpret_cast<HANDLE>(file));
 }
 
-}  // namespace probe::log_file
+}  // namespace log_file

@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "log_file/log_file.h"
 #include "probe/csv.h"
-#include "probe/log_file.h"
 #include "probe/log_resume.h"
 #include "text/language.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "probe/log_file.h"
+#include "log_file/log_file.h"
 #include "probe/ports.h"
 #include "text/language.h"
 #include "text/message.h"

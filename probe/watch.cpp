@@ -2,11 +2,11 @@
 #include <chrono>
 #include <string>
 
+#include "log_file/log_file.h"
 #include "probe/cause.h"
 #include "probe/csv.h"
 #include "probe/examine.h"
 #include "probe/local_time.h"
-#include "probe/log_file.h"
 #include "probe/log_resume.h"
 #include "probe/log_words.h"
 #include "probe/modes.h"
