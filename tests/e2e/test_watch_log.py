@@ -378,14 +378,15 @@ class Pace(LogTest):
         self.assertEqual(done.returncode, 0, done)
         with open(path, newline="", encoding="utf-8") as file:
             self.assertEqual([row[7] for row in list(csv.reader(file))[1:]], ["ok"] * 4)
-        # On the meter's clock: the reading ended once it had closed the
-        # port, so the next request comes half an interval after that at
-        # least; and every later one keeps to the slots, with no burst.
-        requests = meter.times("request")
-        self.assertEqual(len(requests), 4, meter.lines)
-        ended = requests[0] + meter.close_after_request(0)
-        self.assertGreaterEqual(requests[1] - ended, 500, meter.lines)
-        gaps = [b - a for a, b in zip(requests[1:], requests[2:])]
+        # On the meter's clock, one open and close a reading: the first
+        # ended once it had closed the port, so the next request comes half
+        # an interval after that at least; and every later reading keeps to
+        # the slots, with no burst.
+        opens, closes = meter.times("open"), meter.times("close")
+        self.assertEqual((len(opens), len(closes)), (4, 4), meter.lines)
+        next_request = min(ms for ms in meter.times("request") if ms > opens[1])
+        self.assertGreaterEqual(next_request - closes[0], 500, meter.lines)
+        gaps = [b - a for a, b in zip(opens[1:], opens[2:])]
         self.assertGreater(min(gaps), 300, meter.lines)
 
 
