@@ -62,7 +62,7 @@ std::vector<std::string> synopsis_form(const Program& program, int mode,
   std::vector<std::string> words = {program.name};
   for (size_t i = 0; i < program.option_count; ++i) {
     const Option& option = program.options[i];
-    if (option.selects == mode) words.push_back(option.name);
+    if (option.selects == mode) words.push_back(with_value(option, language));
   }
   for (size_t i = 0; i < program.option_count; ++i) {
     const Option& option = program.options[i];

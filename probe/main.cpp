@@ -34,6 +34,7 @@ int run(const Options& options, Language language) {
     case Mode::brief: return brief(options, language);
     case Mode::scan: return scan(language);
     case Mode::watch: return watch(options, language);
+    case Mode::plot: return plot(options, language);
   }
   return cli::kUsageStatus;
 }

@@ -39,6 +39,10 @@ int scan(text::Language language);
 /// CSV file cannot be opened or written.
 int watch(const Options& options, text::Language language);
 
+/// The figure of a log: 0, 1 when the log cannot be read, 5 when the
+/// figure cannot be written.
+int plot(const Options& options, text::Language language);
+
 }  // namespace probe
 
 #endif  // PROBE_MODES_H_

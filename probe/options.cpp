@@ -21,6 +21,8 @@ enum Id {
   kCount,
   kCsv,
   kCsvFormat,
+  kPlot,
+  kOutput,
   kChannels,
   kBrief,
   kLang,
@@ -94,6 +96,13 @@ constexpr cli::Option kOptions[] = {
       "rfc4180 pour les programmes (par défaut), tableur pour la "
       "forme qu'un tableur français ouvre d'un double-clic"},
      nullptr, "--csv"},
+    {"--plot", nullptr, kPlot, cli::kText, &kFileName, bit(Mode::plot), mode(Mode::plot),
+     {"draw the readings of the log FILE (either form) as an SVG figure",
+      "tracer les lectures du relevé FICHIER (l'une ou l'autre forme) en "
+      "une figure SVG"}},
+    {"--output", "-o", kOutput, cli::kText, &kFileName, bit(Mode::plot), kNoMode,
+     {"write the figure to FILE (default: standard output)",
+      "écrire la figure dans FICHIER (par défaut : la sortie standard)"}},
     {"--channels", nullptr, kChannels, cli::kFlag, nullptr, bit(Mode::channels), mode(Mode::channels),
      {"what each ea and ead channel answers",
       "ce que répond chaque canal ea et ead"}},
@@ -127,7 +136,8 @@ constexpr Message kHelpNotes = {
     "a meter that sends unasked. --scan: 0 when the meter answered on a "
     "port, 3 if not. --watch: 0, 3 when every reading failed. Every "
     "form: 5 when its output cannot be written (standard output, or the "
-    "CSV file of --watch).\n",
+    "CSV file of --watch, or the figure of --plot). --plot: 0, 1 when "
+    "the log cannot be read.\n",
     "Sous Linux, comN: (majuscules ou minuscules, deux-points "
     "facultatif) est le périphérique que nomme la variable COMN, sinon "
     "/dev/ttyS{N-1} ; tout autre nom est un chemin de périphérique. Sous "
@@ -145,7 +155,8 @@ constexpr Message kHelpNotes = {
     "émet sans requête. --scan : 0 si le multimètre a répondu sur un "
     "port, 3 sinon. --watch : 0, 3 si toutes les lectures ont échoué. "
     "Chaque forme : 5 si sa sortie ne peut être écrite (la sortie "
-    "standard, ou le fichier CSV de --watch).\n"};
+    "standard, ou le fichier CSV de --watch, ou la figure de --plot). "
+    "--plot : 0, 1 si le relevé ne peut être lu.\n"};
 
 }  // namespace
 
@@ -207,6 +218,8 @@ std::variant<Options, cli::Error> parse_options(
       case kCount: options.count = given.number; break;
       case kCsv: options.csv_path = given.value; break;
       case kCsvFormat: options.csv_form = *csv_form_named(given.value); break;
+      case kPlot: options.plot_path = given.value; break;
+      case kOutput: options.output_path = given.value; break;
       // The modes, read above, and --lang, which the program reads before
       // the parse so that the parse's errors are in its language.
       default: break;

@@ -18,7 +18,7 @@
 namespace probe {
 
 /// In the order of the help's usage lines; the diagnosis needs no option.
-enum class Mode { diagnose, scan, watch, channels, brief, help, version };
+enum class Mode { diagnose, scan, watch, plot, channels, brief, help, version };
 
 struct Options {
   Mode mode = Mode::diagnose;
@@ -27,6 +27,8 @@ struct Options {
   std::optional<uint32_t> count;  // readings to take; until Ctrl-C if none
   std::string csv_path;           // empty: no CSV file
   CsvForm csv_form = CsvForm::standard;
+  std::string plot_path;    // the log --plot draws
+  std::string output_path;  // empty: the figure on standard output
 };
 
 /// The probe's options, for the parser, the help and the manual's check.

@@ -43,7 +43,14 @@ TEST(ProgramTables, EveryRowIsWholeAndEveryNameOnce) {
         EXPECT_TRUE(modes.insert(option.selects).second);
         EXPECT_EQ(option.modes & mode_bit(option.selects),
                   mode_bit(option.selects));
-        EXPECT_EQ(option.value.kind, Kind::flag);
+        // A mode's option may take a value (--plot FILE); its usage line
+        // then shows it.
+        if (option.value.kind != Kind::flag) {
+          EXPECT_EQ(
+              synopsis_form(*program, option.selects, text::Language::en)[1],
+              std::string(option.name) + " " +
+                  shown_value(option, text::Language::en));
+        }
       }
       EXPECT_NE(option.modes, 0u);
     }

@@ -1,0 +1,66 @@
+// --plot: the log read whole, its figure written; the reading and the
+// drawing are the readings and plot libraries'.
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "cli/option_table.h"
+#include "plot/svg.h"
+#include "probe/modes.h"
+#include "probe/texts.h"
+#include "readings/log_read.h"
+#include "text/console.h"
+#include "text/visible.h"
+
+namespace probe {
+namespace {
+
+constexpr Message kUnreadable = {"tes2730-probe: cannot read the log {1}\n",
+                                 "tes2730-probe : impossible de lire le "
+                                 "relevé {1}\n"};
+constexpr Message kUnwritable = {
+    "tes2730-probe: cannot write the figure to {1}\n",
+    "tes2730-probe : impossible d'écrire la figure dans {1}\n"};
+constexpr text::CountedMessage kSkipped = {
+    {"tes2730-probe: {2}: {1} line skipped, not a whole row (line {3})\n",
+     "tes2730-probe : {2} : {1} ligne ignorée, incomplète (ligne {3})\n"},
+    {"tes2730-probe: {2}: {1} lines skipped, not whole rows (the first on "
+     "line {3})\n",
+     "tes2730-probe : {2} : {1} lignes ignorées, incomplètes (la première à "
+     "la ligne {3})\n"}};
+
+}  // namespace
+
+int plot(const Options& options, Language language) {
+  const std::string shown = text::visible(options.plot_path);
+  std::ifstream in(options.plot_path, std::ios::binary);
+  std::ostringstream bytes;
+  if (in) bytes << in.rdbuf();
+  if (!in || in.bad()) {
+    text::write_err(fill(text(language, kUnreadable), {shown}));
+    return 1;
+  }
+  const std::string log_text = bytes.str();
+  const readings::Log log = readings::read_log(log_text);
+  if (log.skipped > 0) {
+    text::write_err(
+        text::fill_count(language, kSkipped, log.skipped,
+                         {shown, std::to_string(log.first_skipped)}));
+  }
+  const std::string figure = plot::figure_svg(log, language);
+  if (options.output_path.empty()) {
+    text::write_out(figure);
+    return 0;
+  }
+  std::ofstream out(options.output_path, std::ios::binary | std::ios::trunc);
+  out.write(figure.data(), static_cast<std::streamsize>(figure.size()));
+  out.close();
+  if (!out) {
+    text::write_err(fill(text(language, kUnwritable),
+                         {text::visible(options.output_path)}));
+    return cli::kOutputLostStatus;
+  }
+  return 0;
+}
+
+}  // namespace probe

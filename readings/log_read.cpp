@@ -1,0 +1,290 @@
+#include "readings/log_read.h"
+
+#include <unordered_map>
+
+#include "readings/log_form.h"
+
+namespace readings {
+namespace {
+
+// Days from 1970-01-01 to a civil date (proleptic Gregorian).
+int64_t days_from_civil(int64_t y, unsigned m, unsigned d) {
+  y -= m <= 2;
+  const int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const unsigned yoe = static_cast<unsigned>(y - era * 400);
+  const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + static_cast<int64_t>(doe) - 719468;
+}
+
+// Reads exactly n digits at text[at], moving on; -1 when they are not.
+int digits(std::string_view text, size_t& at, size_t n) {
+  if (at + n > text.size()) return -1;
+  int value = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const char c = text[at + i];
+    if (c < '0' || c > '9') return -1;
+    value = value * 10 + (c - '0');
+  }
+  at += n;
+  return value;
+}
+
+bool take(std::string_view text, size_t& at, std::string_view any) {
+  if (at < text.size() && any.find(text[at]) != std::string_view::npos) {
+    ++at;
+    return true;
+  }
+  return false;
+}
+
+// A list of distinct texts, each kept once.
+class Names {
+ public:
+  explicit Names(std::vector<std::string>& list) : list_(list) {}
+  uint32_t of(std::string_view name) {
+    const auto found = index_.find(std::string(name));
+    if (found != index_.end()) return found->second;
+    const uint32_t at = static_cast<uint32_t>(list_.size());
+    list_.emplace_back(name);
+    index_.emplace(list_.back(), at);
+    return at;
+  }
+
+ private:
+  std::vector<std::string>& list_;
+  std::unordered_map<std::string, uint32_t> index_;
+};
+
+// The fields of one line, into fields; false when the line is not one
+// record (a quote left open). Fields without quotes are views of the line;
+// the others are undone into spare.
+bool split(std::string_view line, char separator,
+           std::vector<std::string_view>& fields,
+           std::vector<std::string>& spare) {
+  fields.clear();
+  if (line.find('"') == std::string_view::npos) {
+    size_t from = 0;
+    for (;;) {
+      const size_t at = line.find(separator, from);
+      if (at == std::string_view::npos) break;
+      fields.push_back(line.substr(from, at - from));
+      from = at + 1;
+    }
+    fields.push_back(line.substr(from));
+    return true;
+  }
+  CsvRecord record = csv_record(line, separator);
+  if (record.in_quotes || record.length != line.size()) return false;
+  spare = std::move(record.fields);
+  for (const std::string& field : spare) fields.push_back(field);
+  return true;
+}
+
+bool is_header(const std::vector<std::string_view>& fields) {
+  static const std::vector<std::string> columns = csv_columns();
+  if (fields.size() != columns.size()) return false;
+  for (size_t i = 0; i < fields.size(); ++i) {
+    if (fields[i] != columns[i]) return false;
+  }
+  return true;
+}
+
+// The separator of a log: the header's, else the one that splits its first
+// line into the log's columns.
+char separator_of(std::string_view first_line) {
+  size_t commas = 0, semicolons = 0;
+  for (char c : first_line) {
+    commas += c == ',';
+    semicolons += c == ';';
+  }
+  return semicolons + 1 == kColumnCount || semicolons > commas ? ';' : ',';
+}
+
+}  // namespace
+
+std::optional<int64_t> log_time_ms(std::string_view text) {
+  size_t at = 0;
+  int year, month, day;
+  const size_t lead = text.find_first_not_of("0123456789");
+  if (lead == 4) {  // 2026-12-22
+    year = digits(text, at, 4);
+    if (!take(text, at, "-")) return std::nullopt;
+    month = digits(text, at, 2);
+    if (!take(text, at, "-")) return std::nullopt;
+    day = digits(text, at, 2);
+  } else if (lead == 2) {  // 22/12/2026, as a spreadsheet writes it back
+    day = digits(text, at, 2);
+    if (!take(text, at, "/.")) return std::nullopt;
+    month = digits(text, at, 2);
+    if (!take(text, at, "/.")) return std::nullopt;
+    year = digits(text, at, 4);
+  } else {
+    return std::nullopt;
+  }
+  if (!take(text, at, "T ")) return std::nullopt;
+  const int hour = digits(text, at, 2);
+  if (!take(text, at, ":")) return std::nullopt;
+  const int minute = digits(text, at, 2);
+  if (!take(text, at, ":")) return std::nullopt;
+  const int second = digits(text, at, 2);
+  int ms = 0;
+  if (take(text, at, ".,")) {
+    int scale = 100;
+    size_t n = 0;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9') {
+      if (n++ < 3) ms += scale * (text[at] - '0');
+      scale /= 10;
+      ++at;
+    }
+    if (n == 0) return std::nullopt;
+  }
+  // The offset, when there is one, says where the clock was; the figure
+  // shows that clock, as the row's own time text does.
+  if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
+    ++at;
+    if (digits(text, at, 2) < 0 || !take(text, at, ":") ||
+        digits(text, at, 2) < 0) {
+      return std::nullopt;
+    }
+  } else {
+    take(text, at, "Z");
+  }
+  if (at != text.size() || year < 0 || month < 1 || month > 12 || day < 1 ||
+      day > 31 || hour < 0 || hour > 23 || minute < 0 || minute > 59 ||
+      second < 0 || second > 60) {
+    return std::nullopt;
+  }
+  const int64_t days = days_from_civil(year, static_cast<unsigned>(month),
+                                       static_cast<unsigned>(day));
+  return ((days * 24 + hour) * 60 + minute) * 60000 +
+         static_cast<int64_t>(second) * 1000 + ms;
+}
+
+Clock clock_of(int64_t time_ms) {
+  int64_t days =
+      time_ms >= 0 ? time_ms / 86400000 : -((-time_ms + 86399999) / 86400000);
+  int64_t rest = time_ms - days * 86400000;
+  // civil_from_days
+  days += 719468;
+  const int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+  const unsigned doe = static_cast<unsigned>(days - era * 146097);
+  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const unsigned mp = (5 * doy + 2) / 153;
+  const unsigned d = doy - (153 * mp + 2) / 5 + 1;
+  const unsigned m = mp < 10 ? mp + 3 : mp - 9;
+  const int64_t y = static_cast<int64_t>(yoe) + era * 400 + (m <= 2);
+  Clock clock;
+  clock.year = static_cast<int>(y);
+  clock.month = static_cast<int>(m);
+  clock.day = static_cast<int>(d);
+  clock.hour = static_cast<int>(rest / 3600000);
+  rest %= 3600000;
+  clock.minute = static_cast<int>(rest / 60000);
+  rest %= 60000;
+  clock.second = static_cast<int>(rest / 1000);
+  clock.millisecond = static_cast<int>(rest % 1000);
+  return clock;
+}
+
+std::optional<Number> log_number(std::string_view text) {
+  size_t at = 0;
+  const bool negative = take(text, at, "-");
+  double value = 0;
+  size_t whole = 0;
+  for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+    value = value * 10 + (text[at] - '0');
+    ++whole;
+  }
+  int decimals = 0;
+  if (take(text, at, ".,")) {
+    double scale = 0.1;
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+      value += scale * (text[at] - '0');
+      scale /= 10;
+      ++decimals;
+    }
+    if (decimals == 0) return std::nullopt;
+  }
+  // A display has at most a handful of digits: more is no reading.
+  if (at != text.size() || whole == 0 || whole + decimals > 12) {
+    return std::nullopt;
+  }
+  return Number{negative ? -value : value, decimals};
+}
+
+Log read_log(std::string_view text) {
+  Log log;
+  if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+    text.remove_prefix(kByteOrderMark.size());
+  }
+  Names units(log.units), ranges(log.ranges), statuses(log.statuses);
+  std::vector<std::string_view> fields;
+  std::vector<std::string> spare;
+  char separator = 0;
+  uint64_t line_number = 0;
+  size_t at = 0;
+  while (at < text.size()) {
+    // A line is a record: a quoted field in this log never holds a line
+    // end, and a cut or hand-edited one must not swallow the rows after it.
+    size_t end = text.find('\n', at);
+    const size_t next = end == std::string_view::npos ? text.size() : end + 1;
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(at, end - at);
+    at = next;
+    ++line_number;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.empty()) continue;
+    if (separator == 0) separator = separator_of(line);
+    const auto skip = [&] {
+      if (log.skipped++ == 0) log.first_skipped = line_number;
+    };
+    if (!split(line, separator, fields, spare)) {
+      skip();
+      continue;
+    }
+    if (is_header(fields)) {
+      log.header = true;
+      continue;
+    }
+    if (fields.size() != kColumnCount || fields[kStatus].empty()) {
+      skip();
+      continue;
+    }
+    const std::optional<int64_t> time = log_time_ms(fields[kTime]);
+    if (!time) {
+      skip();
+      continue;
+    }
+    Row row{};
+    row.time_ms = *time;
+    row.range_code = -1;
+    if (!fields[kRangeCode].empty()) {
+      const std::optional<Number> code = log_number(fields[kRangeCode]);
+      if (!code || code->decimals != 0 || code->value < 0 ||
+          code->value > 255) {
+        skip();
+        continue;
+      }
+      row.range_code = static_cast<int>(code->value);
+    }
+    row.has_value = fields[kStatus] == kGoodStatus;
+    if (row.has_value) {
+      const std::optional<Number> number = log_number(fields[kValue]);
+      if (!number || fields[kUnit].empty()) {
+        skip();
+        continue;
+      }
+      row.value = number->value;
+      row.decimals = number->decimals;
+    }
+    row.unit = units.of(row.has_value ? fields[kUnit] : std::string_view());
+    row.range = ranges.of(fields[kRange]);
+    row.status = statuses.of(fields[kStatus]);
+    log.rows.push_back(row);
+  }
+  return log;
+}
+
+}  // namespace readings

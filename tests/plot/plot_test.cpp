@@ -1,0 +1,137 @@
+// The figure of a log: the reduction to pixel columns, the ticks, and the
+// SVG document's structure.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "plot/reduce.h"
+#include "plot/svg.h"
+#include "plot/ticks.h"
+#include "plot/xml_text.h"
+#include "readings/log_read.h"
+
+namespace {
+
+using readings::Log;
+using readings::Row;
+
+// A log of one unit, one row a second: NaN for a failed row.
+Log log_of(const std::vector<double>& values) {
+  Log log;
+  log.units = {"V", ""};
+  log.ranges = {"2 V"};
+  log.statuses = {"ok", "no_reply"};
+  for (size_t i = 0; i < values.size(); ++i) {
+    Row row{};
+    row.time_ms = static_cast<int64_t>(i) * 1000;
+    row.has_value = values[i] == values[i];
+    row.value = row.has_value ? values[i] : 0;
+    row.unit = row.has_value ? 0 : 1;
+    row.status = row.has_value ? 0 : 1;
+    row.range_code = 1;
+    log.rows.push_back(row);
+  }
+  return log;
+}
+
+constexpr double kFailed = __builtin_nan("");
+
+TEST(Reduce, EveryColumnKeepsItsSpikeAndTheLineBreaksAtGaps) {
+  // 100 readings on 10 columns: a spike up in the third column, one down
+  // in the seventh, a failed row in the fifth.
+  std::vector<double> values(100, 1.0);
+  values[25] = 9.0;
+  values[66] = -4.0;
+  values[45] = kFailed;
+  const Log log = log_of(values);
+  const plot::TimeAxis axis{0, 99000, 10};
+  const plot::Reduced r = plot::reduce(log, 0, axis);
+  EXPECT_EQ(r.count, 99u);
+  EXPECT_DOUBLE_EQ(r.high, 9.0);
+  EXPECT_DOUBLE_EQ(r.low, -4.0);
+  // Column 4 holds the failed row: the line breaks there, and it is split
+  // in two columns' worth at most.
+  ASSERT_LE(r.columns.size(), 11u);
+  bool spike_up = false, spike_down = false;
+  int moves = 0;
+  for (const plot::Column& c : r.columns) {
+    spike_up |= c.high == 9.0;
+    spike_down |= c.low == -4.0;
+    moves += c.joined ? 0 : 1;
+  }
+  EXPECT_TRUE(spike_up && spike_down);
+  EXPECT_EQ(moves, 2);  // the start, and after the gap
+  ASSERT_EQ(r.gaps.size(), 1u);
+  EXPECT_EQ(r.gaps[0].status, 1u);
+  EXPECT_GE(r.gaps[0].to, r.gaps[0].from);
+  EXPECT_NEAR(r.gaps[0].from, 45 * 9.0 / 99, 0.1);
+}
+
+TEST(Reduce, AMillionRowsStayWithinTheColumns) {
+  std::vector<double> values(1000000);
+  for (size_t i = 0; i < values.size(); ++i) {
+    values[i] = (i % 7 == 0 || i % 11 == 0) ? kFailed : double(i % 100);
+  }
+  const Log log = log_of(values);
+  const plot::Reduced r =
+      plot::reduce(log, 0, {0, int64_t(values.size() - 1) * 1000, 880});
+  EXPECT_LE(r.columns.size(), 2 * 880u);  // a column split once by a gap
+  EXPECT_LE(r.gaps.size(), 880u);
+  const std::string svg = plot::figure_svg(log, text::Language::en);
+  EXPECT_LT(svg.size(), 1000000u);
+}
+
+TEST(Reduce, SparseGapsReachHalfWayToTheirNeighbours) {
+  const Log log = log_of({1, 2, kFailed, 4, 5});
+  const plot::Reduced r = plot::reduce(log, 0, {0, 4000, 401});
+  ASSERT_EQ(r.gaps.size(), 1u);
+  EXPECT_DOUBLE_EQ(r.gaps[0].from, 150);
+  EXPECT_DOUBLE_EQ(r.gaps[0].to, 250);
+}
+
+TEST(Ticks, RoundStepsThatCoverTheSpan) {
+  struct Case {
+    double low, high, step;
+    int decimals;
+  } cases[] = {{0.9, 1.5, 0.2, 1},
+               {0, 1999, 500, 0},
+               {-20.5, 20.5, 10, 0},
+               {0.001, 0.004, 0.001, 3},
+               {1.234, 1.234, 0.05, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.low);
+    const plot::Ticks t = plot::value_ticks(c.low, c.high, 5);
+    EXPECT_NEAR(t.step, c.step, c.step * 1e-9);
+    EXPECT_EQ(t.decimals, c.decimals);
+    EXPECT_LE(t.low, c.low);
+    EXPECT_GE(t.high, c.high);
+    EXPECT_LE(t.values.size(), 7u);
+  }
+  const plot::TimeTicks times = plot::time_ticks(1500, 61500, 8);
+  EXPECT_EQ(times.step_ms, 10000);
+  EXPECT_EQ(times.times.front(), 10000);
+  EXPECT_EQ(times.times.back(), 60000);
+  EXPECT_EQ(plot::time_ticks(0, 7 * 86400000LL, 8).step_ms, 86400000);
+}
+
+TEST(Svg, TheLogsTextIsEscapedAndTheDocumentIsPlain) {
+  Log log = log_of({1, kFailed, 3});
+  log.units[0] = "<V&\"'>";
+  log.statuses[1] = "x</text><script>";
+  log.ranges[0] = std::string("bad \xFF byte \x01");
+  const std::string svg = plot::figure_svg(log, text::Language::fr);
+  EXPECT_EQ(svg.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg ", 0),
+            0u);
+  EXPECT_EQ(svg.find("<script"), std::string::npos);
+  EXPECT_EQ(svg.find("<V&"), std::string::npos);
+  EXPECT_NE(svg.find("&lt;V&amp;&quot;&apos;&gt;"), std::string::npos);
+  EXPECT_EQ(svg.find('\xFF'), std::string::npos);
+  EXPECT_EQ(svg.find('\x01'), std::string::npos);
+  EXPECT_EQ(svg.find("href"), std::string::npos);
+  // French: the decimal comma in the summary.
+  EXPECT_NE(svg.find("min 1 "), std::string::npos);
+  EXPECT_NE(svg.find("moyenne 2,0 "), std::string::npos);
+  EXPECT_EQ(plot::xml_text("é\xE9"), "é\xEF\xBF\xBD");
+}
+
+}  // namespace
