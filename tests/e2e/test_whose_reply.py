@@ -1,0 +1,155 @@
+"""Whose reply is it: one table of meters, prompt and late, after each kind
+of earlier run on the port (the driver, a scan; a watch's readings after
+its own previous request), through every mode of the probe. The meter's
+own record says which reply answered which request and what its delay
+was: a late meter is never reported as answering, no reading is taken from
+a reply to another request, and every delay the probe gives is the
+meter's own."""
+
+import concurrent.futures
+import csv
+import os
+import re
+import tempfile
+import unittest
+
+from harness import ROOT, TARGET, Meter
+from test_probe import Probe, ProbeTest
+
+# Each request gets the next of these displays, so that a reply names its
+# request.
+DISPLAYS = ["1.%03d" % n for n in range(101, 113)]
+METER = ("--range", "1") + tuple(word for value in DISPLAYS for word in ("--display", value))
+COVERED_MS = 4000  # the listening after a request: the deadline, then 3 s
+FIGURE_MS = 50 if TARGET == "linux" else 150  # Wine's timers add their own
+# A good meter and late ones, up to one later than the listening covers.
+DELAYS = ([0, 600, 1100, 1500, 1900, 2450, 3000, 3900, 4500] if TARGET == "linux"
+          else [0, 1500, 2450, 4500])
+EARLIER = ("driver", "scan")
+MODES = ("diagnosis", "brief", "scan", "watch")
+LATE_FIGURE = re.compile(r"answers after (\d+) ms")
+
+
+def answers(meter):
+    """The meter's record as (request time, first reply byte time, reply
+    bytes), one per request it answered, in order."""
+    events = meter.settle()
+    requests = [event.ms for event in events if event.kind == "request"]
+    replies = [event for event in events if event.kind == "reply"]
+    groups = [replies[i:i + 5] for i in range(0, len(replies) - 4, 5)]
+    return [(request, group[0].ms, b"".join(e.data for e in group))
+            for request, group in zip(requests, groups)]
+
+
+class WhoseReply(ProbeTest):
+    def run_case(self, probe, delay, earlier, mode):
+        """What is wrong with one case; [] when nothing is."""
+        meter = Meter(probe.links[1], *METER, "--delay", str(delay))
+        try:
+            before = probe.driver("ea", "0") if earlier == "driver" else None
+            if earlier == "scan":
+                probe.run("--scan")
+            # The earlier run's requests, once the meter has seen it close.
+            first = sum(1 for event in meter.settle() if event.kind == "request")
+            log = None
+            if mode == "diagnosis":
+                done = probe.run("--port", probe.names[1])
+            elif mode == "brief":
+                done = probe.run("--brief", "--port", probe.names[1])
+            elif mode == "scan":
+                done = probe.run("--scan")
+            else:
+                handle, log = tempfile.mkstemp(suffix=".csv",
+                                               dir=ROOT if TARGET == "windows" else None)
+                os.close(handle)
+                os.unlink(log)
+                name = ("Z:" + log.replace("/", "\\")) if TARGET == "windows" else log
+                done = probe.run("--watch", "--port", probe.names[1], "--interval", "1.5",
+                                 "--count", "3", "--csv", name, timeout=200)
+            record = answers(meter)
+        finally:
+            meter.stop()
+        rows = []
+        if log:
+            with open(log, newline="", encoding="utf-8") as file:
+                rows = list(csv.reader(file))[1:]
+            os.unlink(log)
+        return self.judge(delay, mode, done, rows, record, first, before)
+
+    def judge(self, delay, mode, done, rows, record, first, before):
+        text = done.text
+        what = "%r, status %d, rows %r" % (text, done.returncode, rows)
+        failures = []
+        delays = [reply - request for request, reply, _ in record]
+        own = min(delays) if delays else None  # the meter's delay, when idle
+        if delay < 1000:
+            # A good meter: a reading, and the one that answers the probe's
+            # first request (the scan's and the driver's came before).
+            shown = "".join(re.findall(r"^  \d+ ms  ([0-9A-F]{2})$", text, re.M))
+            first_reply = record[first][2].hex().upper() if len(record) > first else None
+            if mode == "scan":
+                ok = done.returncode == 0 and "the meter answers: 1.1" in text
+            elif mode == "watch":
+                ok = (done.returncode == 0 and len(rows) == 3
+                      and all(row[-1] == "ok" for row in rows)
+                      and rows[0][2].replace(" ", "") == first_reply)
+            else:
+                ok = done.returncode == 0 and (mode == "brief" or shown == first_reply)
+            if not ok:
+                failures.append("a good meter not read as its own reply: " + what)
+            return failures
+        if before is not None and before != b"777\r\n":
+            failures.append("the driver read a late meter: %r" % before)
+        # Never a reading, in any mode.
+        if "the meter answers:" in text or "a plausible reading" in text:
+            failures.append("a late meter said to answer: " + what)
+        if any(row[-1] == "ok" for row in rows):
+            failures.append("an ok row for a late meter: " + what)
+        if mode == "scan":
+            if done.returncode != 3:
+                failures.append("the scan found a late meter: " + what)
+        elif mode == "watch":
+            if done.returncode != 3 or len(rows) != 3:
+                failures.append("not 3 failed readings: " + what)
+            if any(row[-1] not in ("late", "unmatched", "no_reply") for row in rows):
+                failures.append("a row's status: " + what)
+        elif done.returncode not in (3, 6):
+            failures.append("status: " + what)
+        figures = [int(ms) for ms in LATE_FIGURE.findall(text)]
+        if delay <= COVERED_MS:
+            # The meter's own delay, each time the probe gives one.
+            if mode != "scan" and not figures:
+                failures.append("no delay given: " + what)
+            for figure in figures:
+                if own is None or abs(figure - own) > FIGURE_MS:
+                    failures.append("after %d ms, the meter's record %r: %s"
+                                    % (figure, own, what))
+        elif figures:
+            failures.append("a figure beyond the listening: " + what)
+        return failures
+
+    def test_a_late_meter_is_never_reported_as_answering(self):
+        cases = [(delay, earlier, mode) for delay in DELAYS for earlier in EARLIER
+                 for mode in MODES]
+        # On Linux each case has its own ports; under Wine they share COM1.
+        workers = len(cases) if TARGET == "linux" else 1
+
+        def run(case):
+            probe = Probe() if TARGET == "linux" else self.probe
+            try:
+                return case, self.run_case(probe, *case)
+            finally:
+                if TARGET == "linux":
+                    probe.close()
+                else:
+                    probe.clear()
+
+        with concurrent.futures.ThreadPoolExecutor(workers) as pool:
+            results = list(pool.map(run, cases))
+        for (delay, earlier, mode), failures in results:
+            with self.subTest(delay=delay, earlier=earlier, mode=mode):
+                self.assertEqual(failures, [])
+
+
+if __name__ == "__main__":
+    unittest.main()
