@@ -151,5 +151,68 @@ class WhoseReply(ProbeTest):
                 self.assertEqual(failures, [])
 
 
+GOOD = ("--range", "1", "--display", "1.234")
+# (what, meter options, exit status, words the diagnosis must hold, words it
+# must not)
+AFTER_REPLY = [
+    ("one extra frame after each reply", GOOD + ("--extra", "00 01 13 CB 00"), 0,
+     ["a plausible reading", "5 more bytes came at once after the reply"],
+     ["sends continuously"]),
+    ("six bytes after each reply", GOOD + ("--extra", "FF FF FF FF FF FF"), 0,
+     ["6 more bytes came within"], ["sends continuously"]),
+    ("a flood", GOOD + ("--flood",), 4, ["the meter sends continuously ("], []),
+    ("a half-duplex echo", ("--reply", "20 00 01 13 CB 00"), 4,
+     ["the line sends the request back"], ["a plausible reading"]),
+    ("bytes 100 ms apart", GOOD + ("--gap", "100"), 0, ["a plausible reading"], []),
+]
+RUNS = 3 if TARGET == "linux" else 1
+
+
+class Figures(ProbeTest):
+    """Every time figure of the diagnosis from one clock: none above the
+    time it covers, each byte within the receive's total."""
+
+    def run_case(self, probe, options):
+        meter = Meter(probe.links[1], *options)
+        try:
+            done = probe.run("--port", probe.names[1])
+        finally:
+            meter.stop()
+        return done
+
+    def test_the_figures_after_a_reply_are_true(self):
+        cases = [case for case in AFTER_REPLY for _ in range(RUNS)]
+
+        def run(case):
+            probe = Probe() if TARGET == "linux" else self.probe
+            try:
+                return case, self.run_case(probe, case[1])
+            finally:
+                if TARGET == "linux":
+                    probe.close()
+                else:
+                    probe.clear()
+
+        workers = len(cases) if TARGET == "linux" else 1
+        with concurrent.futures.ThreadPoolExecutor(workers) as pool:
+            results = list(pool.map(run, cases))
+        for (what, _, status, words, absent), done in results:
+            with self.subTest(meter=what):
+                text = done.text
+                self.assertEqual(done.returncode, status, text)
+                for word in words:
+                    self.assertIn(word, text)
+                for word in absent:
+                    self.assertNotIn(word, text)
+                times = [int(ms) for ms in re.findall(r"^  (\d+) ms  [0-9A-F]{2}$", text, re.M)]
+                totals = [int(ms) for ms in re.findall(r"^  \d of 5 bytes in (\d+) ms$", text, re.M)]
+                self.assertTrue(totals, text)
+                # Each byte within the receive that took it.
+                self.assertLessEqual(max(times[:5], default=0), totals[0], text)
+                # Bytes after the reply: over no longer than the listening.
+                for ms in re.findall(r"(?:more bytes? came within|continuously \(\d+ bytes in) (\d+) ms", text):
+                    self.assertLessEqual(int(ms), 200, text)
+
+
 if __name__ == "__main__":
     unittest.main()
