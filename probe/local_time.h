@@ -1,19 +1,16 @@
-// Wall-clock time stamps for the reading log: read per platform, written
-// here as ISO 8601 or as a spreadsheet reads a date and time.
+// Wall-clock time stamps for the reading log: read by the process layer,
+// written here as ISO 8601 or as a spreadsheet reads a date and time.
 #ifndef PROBE_LOCAL_TIME_H_
 #define PROBE_LOCAL_TIME_H_
 
 #include <string>
 
+#include "process/local_time.h"
+
 namespace probe {
 
-struct LocalTime {
-  int year, month, day, hour, minute, second, millisecond;
-  int utc_offset_minutes;  // east of UTC positive
-};
-
-/// Now, in the user's time zone (local_time_<platform>.cpp).
-LocalTime local_time_now();
+using process::local_time_now;
+using process::LocalTime;
 
 /// "2026-12-22T17:05:03.123+01:00"
 std::string iso8601(const LocalTime& time);

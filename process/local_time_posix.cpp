@@ -1,9 +1,9 @@
 // Local time on POSIX: the clock and the time zone database.
 #include <time.h>
 
-#include "probe/local_time.h"
+#include "process/local_time.h"
 
-namespace probe {
+namespace process {
 
 LocalTime local_time_now() {
   timespec now = {};
@@ -20,4 +20,4 @@ LocalTime local_time_now() {
           static_cast<int>(local.tm_gmtoff / 60)};
 }
 
-}  // namespace probe
+}  // namespace process

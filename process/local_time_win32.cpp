@@ -1,9 +1,9 @@
 // Local time on Windows: the system time and the time zone's bias.
 #include <windows.h>
 
-#include "probe/local_time.h"
+#include "process/local_time.h"
 
-namespace probe {
+namespace process {
 
 LocalTime local_time_now() {
   SYSTEMTIME utc = {};
@@ -26,4 +26,4 @@ LocalTime local_time_now() {
           local.wMilliseconds, static_cast<int>(-bias)};
 }
 
-}  // namespace probe
+}  // namespace process

@@ -1,0 +1,18 @@
+// The wall clock in the user's time zone, one file per platform, for time
+// stamps that a person reads (the probe's reading log formats them).
+#ifndef PROCESS_LOCAL_TIME_H_
+#define PROCESS_LOCAL_TIME_H_
+
+namespace process {
+
+struct LocalTime {
+  int year, month, day, hour, minute, second, millisecond;
+  int utc_offset_minutes;  // east of UTC positive
+};
+
+/// Now, in the user's time zone.
+LocalTime local_time_now();
+
+}  // namespace process
+
+#endif  // PROCESS_LOCAL_TIME_H_
