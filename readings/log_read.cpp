@@ -43,6 +43,15 @@ class Names {
  public:
   explicit Names(std::vector<std::string>& list) : list_(list) {}
   uint32_t of(std::string_view name) {
+    // Rows mostly repeat the row before: that one is looked at first,
+    // without the copy the map's look-up takes.
+    if (last_ < list_.size() && list_[last_] == name) return last_;
+    last_ = find(name);
+    return last_;
+  }
+
+ private:
+  uint32_t find(std::string_view name) {
     const auto found = index_.find(std::string(name));
     if (found != index_.end()) return found->second;
     const uint32_t at = static_cast<uint32_t>(list_.size());
@@ -51,9 +60,9 @@ class Names {
     return at;
   }
 
- private:
   std::vector<std::string>& list_;
   std::unordered_map<std::string, uint32_t> index_;
+  uint32_t last_ = UINT32_MAX;
 };
 
 // The fields of one line, into fields; false when the line is not one
@@ -63,17 +72,36 @@ bool split(std::string_view line, char separator,
            std::vector<std::string_view>& fields,
            std::vector<std::string>& spare) {
   fields.clear();
-  if (line.find('"') == std::string_view::npos) {
-    size_t from = 0;
-    for (;;) {
-      const size_t at = line.find(separator, from);
-      if (at == std::string_view::npos) break;
-      fields.push_back(line.substr(from, at - from));
-      from = at + 1;
+  // Views of the line, quoted fields included, unless a quote is doubled
+  // or stray: the form's own reading then undoes them.
+  bool plain = true;
+  for (size_t from = 0;;) {
+    if (from < line.size() && line[from] == '"') {
+      const size_t close = line.find('"', from + 1);
+      if (close == std::string_view::npos ||
+          (close + 1 < line.size() && line[close + 1] != separator)) {
+        plain = false;
+        break;
+      }
+      fields.push_back(line.substr(from + 1, close - from - 1));
+      if (close + 1 == line.size()) break;
+      from = close + 2;
+      continue;
     }
-    fields.push_back(line.substr(from));
-    return true;
+    const size_t at = line.find(separator, from);
+    const std::string_view field =
+        line.substr(from, at == std::string_view::npos ? std::string_view::npos
+                                                       : at - from);
+    if (field.find('"') != std::string_view::npos) {
+      plain = false;
+      break;
+    }
+    fields.push_back(field);
+    if (at == std::string_view::npos) break;
+    from = at + 1;
   }
+  if (plain) return true;
+  fields.clear();
   CsvRecord record = csv_record(line, separator);
   if (record.in_quotes || record.length != line.size()) return false;
   spare = std::move(record.fields);
@@ -220,6 +248,7 @@ Log read_log(std::string_view text) {
     text.remove_prefix(kByteOrderMark.size());
   }
   Names units(log.units), ranges(log.ranges), statuses(log.statuses);
+  log.rows.reserve(text.size() / 64);  // a row takes some 80 bytes
   std::vector<std::string_view> fields;
   std::vector<std::string> spare;
   char separator = 0;

@@ -1,0 +1,276 @@
+"""tes2730-probe --plot as users meet it: the figure of a watch's log, of
+the same log saved back by LibreOffice, and of a million rows, each opened
+in a real browser (headless Chromium) and looked at: the line's highest and
+lowest pixels sit where the log's maximum and minimum are, and a gap in the
+failed readings' colour sits where they are, with no line across it. The
+document is read by an XML parser too."""
+
+import os
+import shutil
+import struct
+import subprocess
+import tempfile
+import unittest
+import xml.etree.ElementTree as ET
+import zlib
+from datetime import datetime, timedelta
+
+from harness import TARGET
+import test_spreadsheet
+from test_spreadsheet import DOUBLE_CLICK, SAVE_SPREADSHEET, SOFFICE
+from test_watch_log import LogTest
+
+CHROMIUM = shutil.which("chromium")
+SVG = "{http://www.w3.org/2000/svg}"
+LINE = (0x00, 0x00, 0xC8)
+
+
+def png_pixels(path):
+    """An 8-bit RGB or RGBA PNG, as (width, height, rows of (r, g, b))."""
+    with open(path, "rb") as file:
+        data = file.read()
+    assert data[:8] == b"\x89PNG\r\n\x1a\n"
+    at, idat, header = 8, b"", None
+    while at < len(data):
+        length, kind = struct.unpack(">I4s", data[at:at + 8])
+        body = data[at + 8:at + 8 + length]
+        if kind == b"IHDR":
+            header = struct.unpack(">IIBBBBB", body)
+        elif kind == b"IDAT":
+            idat += body
+        at += 12 + length
+    width, height, depth, colour, _, _, interlace = header
+    assert depth == 8 and colour in (2, 6) and interlace == 0, header
+    channels = 3 if colour == 2 else 4
+    raw = zlib.decompress(idat)
+    stride = width * channels
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        kind = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            left = line[i - channels] if i >= channels else 0
+            up = previous[i]
+            corner = previous[i - channels] if i >= channels else 0
+            if kind == 1:
+                line[i] = (line[i] + left) & 0xFF
+            elif kind == 2:
+                line[i] = (line[i] + up) & 0xFF
+            elif kind == 3:
+                line[i] = (line[i] + (left + up) // 2) & 0xFF
+            elif kind == 4:
+                p = left + up - corner
+                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+                pred = left if pa <= pb and pa <= pc else up if pb <= pc else corner
+                line[i] = (line[i] + pred) & 0xFF
+        rows.append([tuple(line[x * channels:x * channels + 3]) for x in range(width)])
+        previous = line
+    return width, height, rows
+
+
+def number(text):
+    return float(text.replace(",", ".").replace("\u2212", "-"))
+
+
+def linear(pairs):
+    """The straight line through the first and last (value, pixel) pairs."""
+    (v0, p0), (v1, p1) = pairs[0], pairs[-1]
+    return lambda v: p0 + (v - v0) * (p1 - p0) / (v1 - v0)
+
+
+class Figure:
+    """A figure's first panel as the document places it: its frame, and the
+    pixel of a value and of a time from the ticks' own labels."""
+
+    def __init__(self, svg_path, first_time):
+        self.root = ET.parse(svg_path).getroot()
+        assert self.root.tag == SVG + "svg" and self.root.get("version") == "1.1"
+        self.width, self.height = int(self.root.get("width")), int(self.root.get("height"))
+        frame = self.find("rect", "frame-1")
+        self.left, self.top = float(frame.get("x")), float(frame.get("y"))
+        self.right = self.left + float(frame.get("width"))
+        self.bottom = self.top + float(frame.get("height"))
+        ys = [float(line.get("y1")) for line in self.find("g", "y-ticks-1")]
+        values = [number(text.text) for text in self.find("g", "y-labels-1")]
+        self.y_of = linear(list(zip(values, ys)))
+        xs = [float(line.get("x1")) for line in self.find("g", "x-ticks-1")]
+        times = []
+        for text in self.find("g", "x-labels-1"):
+            clock = [int(part) for part in text.text.split()[-1].split(":")]
+            times.append(datetime.combine(first_time.date(), datetime.min.time()) +
+                         timedelta(hours=clock[0], minutes=clock[1],
+                                   seconds=clock[2] if len(clock) > 2 else 0))
+        self.x_of = linear([((t - first_time).total_seconds(), x) for t, x in zip(times, xs)])
+        self.first_time = first_time
+
+    def find(self, tag, ident):
+        for element in self.root.iter(SVG + tag):
+            if element.get("id") == ident:
+                return element
+        raise AssertionError("no %s with id %s" % (tag, ident))
+
+    def status_colour(self, status):
+        for text in self.root.iter(SVG + "text"):
+            if text.text == status:
+                rect = [r for r in self.root.iter(SVG + "rect")
+                        if (r.get("id") or "").startswith("status-") and
+                        abs(float(r.get("x")) + 18 - float(text.get("x"))) < 0.5]
+                colour = rect[0].get("fill")
+                return tuple(int(colour[i:i + 2], 16) for i in (1, 3, 5))
+        raise AssertionError("no legend for " + status)
+
+
+def read_rows(path):
+    """(time, value or None, status) of each row, as the log holds them."""
+    rows = []
+    with open(path, encoding="utf-8-sig") as file:
+        lines = file.read().splitlines()
+    separator = ";" if lines[0].count(";") > lines[0].count(",") else ","
+    for line in lines:
+        fields = next(iter(__import__("csv").reader([line], delimiter=separator)))
+        if fields[0] == "time" or len(fields) != 8:
+            continue
+        text = fields[0].replace(",", ".")[:23]
+        time = datetime.strptime(text, "%d/%m/%Y %H:%M:%S" if "/" in text else
+                                 "%Y-%m-%d %H:%M:%S.%f" if " " in text else
+                                 "%Y-%m-%dT%H:%M:%S.%f")
+        value = number(fields[5]) if fields[7] == "ok" else None
+        rows.append((time, value, fields[7]))
+    return rows
+
+
+@unittest.skipUnless(CHROMIUM, "needs Debian's chromium")
+class InABrowser(LogTest):
+    # LibreOffice driven as the spreadsheet's tests drive it.
+    soffice = test_spreadsheet.InASpreadsheet.soffice
+    save_back = test_spreadsheet.InASpreadsheet.save_back
+
+    def plot(self, log, svg, *args):
+        done = self.probe.run("--plot", self.name_of(log), "-o", self.name_of(svg), *args,
+                              timeout=600)
+        self.assertEqual(done.returncode, 0, done)
+        return done
+
+    def screenshot(self, svg, figure):
+        profile = tempfile.mkdtemp(prefix="tes2730-chromium-")
+        self.addCleanup(shutil.rmtree, profile, True)
+        png = svg + ".png"
+        command = [CHROMIUM, "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+                   "--disable-background-networking", "--disable-component-update",
+                   "--disable-sync", "--user-data-dir=" + profile, "--screenshot=" + png,
+                   "--window-size=%d,%d" % (figure.width, figure.height), svg]
+        if os.geteuid() == 0:
+            command.insert(1, "--no-sandbox")
+        done = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                              timeout=300)
+        self.assertTrue(os.path.exists(png), done.stdout)
+        return png_pixels(png)
+
+    def check(self, log, svg, failed_status):
+        rows = read_rows(log)
+        figure = Figure(svg, rows[0][0])
+        self.assertLess(os.path.getsize(svg), 1000000)
+        width, height, pixels = self.screenshot(svg, figure)
+        self.assertEqual((width, height), (figure.width, figure.height))
+        left, right = int(figure.left) + 2, int(figure.right) - 2
+        top, bottom = int(figure.top) + 2, int(figure.bottom) - 2
+
+        def near(pixel, colour):
+            return all(abs(a - b) <= 40 for a, b in zip(pixel, colour))
+        line = [(x, y) for y in range(top, bottom) for x in range(left, right)
+                if near(pixels[y][x], LINE)]
+        self.assertTrue(line, "no line in the picture")
+        good = [(t, v) for t, v, _ in rows if v is not None]
+        high = max(v for _, v in good)
+        low = min(v for _, v in good)
+        seconds = lambda t: (t - figure.first_time).total_seconds()
+        for extreme, pick in ((high, min), (low, max)):
+            edge = pick(y for _, y in line)
+            with self.subTest(extreme=extreme):
+                # The stroke is 2 pixels wide around the value's pixel.
+                self.assertLess(abs(edge - figure.y_of(extreme)), 3.5, (edge, extreme))
+                xs = [x for x, y in line if y == edge]
+                places = [figure.x_of(seconds(t)) for t, v in good if v == extreme]
+                self.assertTrue(any(abs(x - p) < 3.5 for x in xs for p in places),
+                                (xs[:10], places[:10]))
+        # The failed rows: each sits in the gap's colour, and inside the run
+        # of them no line crosses.
+        colour = figure.status_colour(failed_status)
+        gap_columns = {x for x in range(left, right)
+                       if sum(pixels[y][x] == colour for y in range(top, bottom)) >
+                       (bottom - top) // 2}
+        self.assertTrue(gap_columns, "no gap in the picture")
+        failed = [figure.x_of(seconds(t)) for t, v, s in rows if s == failed_status]
+        for x in failed:
+            self.assertTrue(any(abs(x - c) <= 1.5 for c in gap_columns), (x, sorted(gap_columns)[:5]))
+        run = sorted(failed)
+        inside = [c for c in gap_columns if run[0] + 3 < c < run[-1] - 3]
+        crossing = [(x, y) for x, y in line if x in inside]
+        self.assertEqual(crossing, [])
+        return figure
+
+    def demo_log(self, path, *args):
+        """As the demo makes one, with the meter silent for a while: good
+        readings of a changing display, failed ones, good ones again."""
+        for options, count, status in (
+                (("--display", "1.200", "--display", "1.500", "--display", "1.350"), 6, 0),
+                (("--silent",), 3, 3),
+                (("--display", "0.800", "--display", "1.100"), 4, 0)):
+            meter = self.meter(1, *options)
+            done = self.watch(path, *args, count=count)
+            self.assertEqual(done.returncode, status, done)
+            meter.stop()
+        return path
+
+    def test_the_demos_log_in_french_and_english(self):
+        log = self.demo_log(os.path.join(self.scratch, "demo.csv"))
+        for language in ("fr", "en"):
+            with self.subTest(language=language):
+                svg = os.path.join(self.scratch, "demo-%s.svg" % language)
+                self.plot(log, svg, "--lang", language)
+                figure = self.check(log, svg, "no_reply")
+                # As the end-of-watch summary writes them: the display's
+                # decimals, one more for the mean.
+                values = [v for _, v, _ in read_rows(log) if v is not None]
+                words = {"fr": "%d lectures : min %.3f V, moyenne %.4f V, max %.3f V",
+                         "en": "%d readings: min %.3f V, mean %.4f V, max %.3f V"}[language]
+                expected = words % (len(values), min(values), sum(values) / len(values),
+                                    max(values))
+                if language == "fr":
+                    expected = expected.replace(".", ",")
+                self.assertEqual(figure.find("text", "stats-1").text, expected)
+
+    @unittest.skipUnless(SOFFICE, "needs LibreOffice Calc (libreoffice-calc-nogui)")
+    def test_the_log_saved_back_by_libreoffice(self):
+        log = self.demo_log(os.path.join(self.scratch, "tableur.csv"), "--csv-format", "tableur")
+        self.save_back(log, DOUBLE_CLICK, SAVE_SPREADSHEET)
+        with open(log, "rb") as file:
+            self.assertFalse(file.read().startswith(b"\xef\xbb\xbf"))
+        svg = os.path.join(self.scratch, "tableur.svg")
+        done = self.plot(log, svg, "--lang", "fr")
+        self.assertEqual(done.stderr, b"")
+        self.check(log, svg, "no_reply")
+
+    def test_a_million_rows_with_a_spike_each_way_and_a_cut_last_line(self):
+        log = os.path.join(self.scratch, "week.csv")
+        start = datetime(2026, 12, 21, 0, 0, 0)
+        lines = ["time,port,reply,range_code,range,value,unit,status"]
+        for i in range(1000000):
+            t = (start + timedelta(milliseconds=50 * i)).strftime("%Y-%m-%dT%H:%M:%S.%f")[:23]
+            if 400000 <= i < 430000:
+                lines.append(t + "+01:00,com1:,,,,,,no_reply")
+                continue
+            value = 1.000 + (i % 1000) / 10000 if i not in (123457, 765433) else (
+                1.999 if i == 123457 else 0.002)
+            lines.append('%s+01:00,com1:,00 01 13 CB 00,1,"DC voltage, 2 V range",%.3f,V,ok'
+                         % (t, value))
+        with open(log, "w", newline="") as file:
+            file.write("\r\n".join(lines) + "\r\n2026-12-21T13:53:20.000+01:00,com1:,00 0")
+        svg = os.path.join(self.scratch, "week.svg")
+        done = self.plot(log, svg, "--lang", "en")
+        self.assertIn("1 line skipped", done.stderr.decode("utf-8"))
+        self.check(log, svg, "no_reply")
+
+
+if __name__ == "__main__":
+    unittest.main()
