@@ -14,17 +14,14 @@ import tempfile
 import time
 import unittest
 
-from harness import (AS_USER, LINUX_BUILD, ROOT, TARGET, WINDOWS_BUILD, WINE_ENVIRONMENT,
-                     WINE_FOLDER, Meter, WineDriver, hold_port)
+from harness import (AS_USER, DEADLINE_MS, EARLY_MS, LINUX_BUILD, ROOT, TARGET,
+                     WINDOWS_BUILD, WINE_ENVIRONMENT, WINE_FOLDER, WIRE_SLACK_MS, Meter,
+                     WireChecks, WineDriver, hold_port)
 
-DEADLINE = 1.0
-LATE_LISTEN = 3.0
 # What tells whose a reply is: a second request after a whole reply in
 # time; after a late one, a quiet line of 4 s, then the request again with
 # all of the listening (deadline and late listening).
 QUIET_LINE = 4.0
-ASKED_AGAIN = QUIET_LINE + DEADLINE + LATE_LISTEN
-SLACK = 0.5 if TARGET == "linux" else 1.5
 
 
 def diagnosis_requests(options, status):
@@ -36,6 +33,12 @@ def diagnosis_requests(options, status):
     if "--delay" in options and int(options[options.index("--delay") + 1]) > 1000:
         return 2
     return 2 if status in (0, 4) else 1
+
+
+# On the meter's clock (ms): the probe listens this long after its open
+# before its request, and after the deadline for a reply that is not whole.
+LISTEN_BEFORE_MS = 400
+LATE_LISTEN_MS = 3000
 GOOD = ("--range", "1", "--display", "1.234")
 
 
@@ -99,7 +102,15 @@ class Probe:
             shutil.rmtree(self.workdir, ignore_errors=True)
 
 
-class ProbeTest(unittest.TestCase):
+class ProbeTest(WireChecks, unittest.TestCase):
+    def assertListenedBeforeRequest(self, meter, k=0):
+        """The probe sent request k its listening after its open: not at
+        once, nor long after."""
+        listened = meter.request_after_open(k)
+        self.assertTrue(LISTEN_BEFORE_MS - EARLY_MS <= listened
+                        < LISTEN_BEFORE_MS + WIRE_SLACK_MS,
+                        "request %d came %.1f ms after the open: %r" % (k, listened, meter.lines))
+
     @classmethod
     def setUpClass(cls):
         cls.probe = Probe()
@@ -278,17 +289,32 @@ class Replies(ProbeTest):
                     self.assertIn(word, done.text)
                 # A reply that is not whole is listened for past the deadline.
                 # Wine waits out the deadline on a hung-up terminal, then
-                # listens too.
+                # listens too (having let go of the terminal by then).
                 listens = status == 3 and ("--hangup-after" not in options
                                            or TARGET == "windows")
                 requests = diagnosis_requests(options, status)
                 asked_again = listens and requests == 2
-                self.assertLess(done.seconds, requests * DEADLINE + SLACK
-                                + (LATE_LISTEN if listens else 0)
-                                + (ASKED_AGAIN if asked_again else 0)
-                                + (1.0 if TARGET == "windows" else 0))
                 self.assertEqual(meter.requests(), requests)
+                self.assertOnItsClock(meter, options, listens, asked_again)
                 meter.stop()
+
+    def assertOnItsClock(self, meter, options, listens, asked_again):
+        """The diagnosis's times on the meter's clock: its listening before
+        the first request; a late reply asked again after a quiet line; and
+        from the last request to the close, at most the deadline and the
+        late listening, all of it when the reply never came whole."""
+        self.assertListenedBeforeRequest(meter)
+        last = meter.requests() - 1
+        if asked_again:
+            quiet = meter.request_time(1) - meter.times("sent")[0]
+            self.assertTrue(QUIET_LINE * 1000 - EARLY_MS <= quiet
+                            < QUIET_LINE * 1000 + WIRE_SLACK_MS, (quiet, meter.lines))
+        whole = len(meter.sent_after_request(last)) >= 5
+        if listens and not whole and "--hangup-after" not in options:
+            self.assertClosedAtDeadline(meter, k=last, after_ms=LATE_LISTEN_MS)
+        else:
+            self.assertClosedWithin(meter, 0, DEADLINE_MS + WIRE_SLACK_MS
+                                    + (LATE_LISTEN_MS if listens else 0), k=last)
 
     def test_french_prose_takes_the_comma_and_the_driver_lines_keep_the_drivers_bytes(self):
         self.meter(1, "--range", "0x42", "--display", "-20.5")
@@ -395,8 +421,8 @@ class AsAUser(ProbeTest):
 
 class Scan(ProbeTest):
     def test_the_scan_finds_the_meter_on_the_second_port_within_about_one_deadline(self):
-        self.meter(1, *GOOD, "--silent")
-        self.meter(2, *GOOD)
+        silent = self.meter(1, *GOOD, "--silent")
+        answering = self.meter(2, *GOOD)
         done = self.probe.run("--scan")
         self.assertEqual(done.returncode, 0, done.text)
         lines = done.text.splitlines()
@@ -409,8 +435,12 @@ class Scan(ProbeTest):
             self.assertIn("COM1=%s" % self.probe.links[2], done.text)
         else:
             self.assertIn("Device Manager", done.text)
-        # All ports wait out one deadline together, not one each.
-        self.assertLess(done.seconds, 2 * DEADLINE + SLACK, done.text)
+        # All ports wait out one deadline together, not one each: on the
+        # meters' one clock, both requests go out at once, and the silent
+        # port closes at the deadline.
+        apart = abs(silent.request_time(0) - answering.request_time(0))
+        self.assertLess(apart, WIRE_SLACK_MS, (silent.lines, answering.lines))
+        self.assertClosedAtDeadline(silent)
 
     @unittest.skipUnless(TARGET == "linux" and os.path.exists("/sys/class/tty/ttyS0/device")
                          and open("/sys/class/tty/ttyS0/type").read().strip() not in ("", "0"),
