@@ -131,7 +131,11 @@ int watch(const Options& options, Language language) {
   }
   const log_file::Handle log = opened_log.file;
   using Clock = std::chrono::steady_clock;
-  const Clock::time_point start = Clock::now();
+  // The slots count from the first request, which comes after the first
+  // reading's listening: from the start, the second reading would follow
+  // the first sooner than the interval.
+  const Clock::time_point start =
+      Clock::now() + std::chrono::milliseconds(meter::kBeforeRequestMs);
   Tally tally;
   LineBefore line = LineBefore::unknown;
   bool log_lost = false;
@@ -173,10 +177,12 @@ int watch(const Options& options, Language language) {
     if (!shown && log == log_file::kNoFile) break;
 
     if (options.count && tally.readings >= *options.count) break;
+    // Negative when the first port did not open, so never listened.
     const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
                              Clock::now() - start)
                              .count();
-    slot = next_slot(slot, static_cast<uint64_t>(elapsed), options.interval_ms);
+    slot = next_slot(slot, static_cast<uint64_t>(elapsed > 0 ? elapsed : 0),
+                     options.interval_ms);
     const auto due =
         start + std::chrono::milliseconds(slot * options.interval_ms);
     const auto now = Clock::now();

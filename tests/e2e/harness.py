@@ -220,6 +220,23 @@ class Meter:
         what followed)."""
         return self.sent(after=self.request_time(k))
 
+    def first_requests(self):
+        """When the first request after each open came: one a run, or one a
+        reading of a watch, which reopens the port for each."""
+        firsts, opened = [], False
+        for event in self.settle():
+            if event.kind == "open":
+                opened = True
+            elif event.kind == "request" and opened:
+                firsts.append(event.ms)
+                opened = False
+        return firsts
+
+    def reading_gaps(self):
+        """The times between one open's first request and the next's, in ms."""
+        firsts = self.first_requests()
+        return [b - a for a, b in zip(firsts, firsts[1:])]
+
     def request_gaps(self):
         """The times between one request and the next, in ms."""
         requests = self.times("request")

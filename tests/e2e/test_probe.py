@@ -549,11 +549,17 @@ class Watch(ProbeTest):
         return list(csv.reader(io.StringIO(data, newline="")))
 
     def test_readings_go_to_the_terminal_and_the_log_appended_run_after_run(self):
-        self.meter(1, *GOOD)
+        meter = self.meter(1, *GOOD)
         path, name = self.log()
         done = self.probe.run("--watch", "--port", self.probe.names[1], "--interval", "0.2",
                               "--count", "3", "--csv", name)
         self.assertEqual(done.returncode, 0, done)
+        # The pace on the meter's clock: one reading every 0.2 s, from the
+        # first request of one to the next's, the first reading's listening
+        # before its request included.
+        gaps = meter.reading_gaps()
+        self.assertEqual(len(gaps), 2, meter.lines)
+        self.assertTrue(all(200 - EARLY_MS <= gap < 200 + WIRE_SLACK_MS for gap in gaps), gaps)
         self.assertEqual(done.text.count("the meter answers: 1.234 V"), 3, done.text)
         self.meter(1, "--range", "0x42", "--display", "-20.5")
         done = self.probe.run("--watch", "--port", self.probe.names[1], "--interval", "0",

@@ -168,12 +168,14 @@ class WhatTheFileHolds(LogTest):
         for prefix in ((), AS_USER) if TARGET == "linux" else ((),):
             with self.subTest(as_user=bool(prefix)):
                 done = self.probe.run("--watch", "--port", self.probe.names[1], "--count", "1",
-                                      "--csv", self.name_of(fifo), prefix=prefix, timeout=10)
+                                      "--csv", self.name_of(fifo), prefix=prefix,
+                                      timeout=30)  # a guard: a blocked open never ends
                 self.assertEqual(done.returncode, 5, done)
                 self.assertIn("cannot open %s for appending: it is not a plain file"
                               % self.name_of(fifo), done.stderr.decode("utf-8"))
-                self.assertLess(done.seconds, 5)
+        # Refused before the port is even opened.
         self.assertEqual(meter.requests(), 0)
+        self.assertEqual(meter.events("open"), [])
 
     def test_two_watches_starting_on_one_new_file_write_one_header(self):
         # A meter each: one port is for one program at a time.
@@ -352,7 +354,7 @@ class Resuming(LogTest):
 class Pace(LogTest):
     def test_a_meter_back_after_an_outage_gets_no_burst_of_readings(self):
         # Silent for the first 2 requests (seconds each), then answering.
-        self.meter(1, *GOOD, "--silent", "--faulty", "2")
+        meter = self.meter(1, *GOOD, "--silent", "--faulty", "2")
         path = os.path.join(self.scratch, "outage.csv")
         done = self.probe.run("--watch", "--port", self.probe.names[1], "--interval", "0.3",
                               "--count", "6", "--csv", self.name_of(path))
@@ -360,12 +362,13 @@ class Pace(LogTest):
         with open(path, newline="", encoding="utf-8") as file:
             rows = list(csv.reader(file))[1:]
         self.assertEqual([row[7] for row in rows], ["no_reply"] * 2 + ["ok"] * 4)
-        times = [datetime.fromisoformat(row[0]) for row in rows[2:]]
-        gaps = [(b - a).total_seconds() for a, b in zip(times, times[1:])]
-        # One reading every 0.3 s from the last, not the missed ones at once:
-        # a burst comes within milliseconds, while a reading on its slot may
-        # end some 0.1 s late on a slow (emulated) machine.
-        self.assertGreater(min(gaps), 0.15, gaps)
+        # On the meter's clock, from reading to reading once it answers: one
+        # reading every 0.3 s from the last, not the missed ones at once. A
+        # burst comes within milliseconds (the open and the request), a
+        # reading on its slot some 0.2 s or more after the one before.
+        gaps = meter.reading_gaps()[2:]
+        self.assertEqual(len(gaps), 3, meter.lines)
+        self.assertGreater(min(gaps), 150, gaps)
 
 
     def test_after_an_overrun_the_line_rests_half_an_interval(self):
