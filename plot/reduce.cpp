@@ -28,6 +28,9 @@ Reduced reduce(const readings::Log& log, uint32_t unit, const TimeAxis& axis) {
   for (size_t i = 0; i < rows.size(); ++i) {
     const readings::Row& row = rows[i];
     const double at = axis.column(row.time_ms);
+    // A clock put back (the end of summer time, a corrected clock) must
+    // not draw the line back over the readings before.
+    if (i > 0 && row.time_ms < rows[i - 1].time_ms) broken = true;
     if (!row.has_value) {
       broken = true;
       // Half way to the rows either side, so that a lone failed row among

@@ -44,7 +44,8 @@ struct Reduced {
 };
 
 /// The readings of one unit of the log, reduced: the line breaks at every
-/// row that is no reading of this unit, and the failed rows make gaps,
+/// row that is no reading of this unit and where the clock goes back, and
+/// the failed rows make gaps,
 /// each reaching half way to its neighbours.
 Reduced reduce(const readings::Log& log, uint32_t unit, const TimeAxis& axis);
 

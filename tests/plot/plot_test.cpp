@@ -89,6 +89,17 @@ TEST(Reduce, SparseGapsReachHalfWayToTheirNeighbours) {
   EXPECT_DOUBLE_EQ(r.gaps[0].to, 250);
 }
 
+TEST(Reduce, AClockPutBackBreaksTheLine) {
+  Log log = log_of({1, 2, 3, 4, 5});
+  log.rows[3].time_ms = 1500;  // after 3 at 2000
+  log.rows[4].time_ms = 2500;
+  const plot::Reduced r = plot::reduce(log, 0, {0, 2500, 251});
+  ASSERT_EQ(r.columns.size(), 5u);
+  EXPECT_TRUE(r.columns[2].joined);
+  EXPECT_FALSE(r.columns[3].joined);
+  EXPECT_TRUE(r.columns[4].joined);
+}
+
 TEST(Ticks, RoundStepsThatCoverTheSpan) {
   struct Case {
     double low, high, step;

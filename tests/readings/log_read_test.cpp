@@ -52,6 +52,12 @@ TEST(ReadLog, EveryFormGivesTheSameRows) {
        "22/12/2026 17:05:05;com1:;00 01 13 CB 00;1;tension continue, gamme "
        "2 V;-0,5;V;ok\n"},
       {"no last line end", kStandardRows.substr(0, kStandardRows.size() - 2)},
+      {"a quote doubled, fields quoted that need not be",
+       "\"2026-12-22T17:05:03.123+01:00\",\"com\"\"1\",00 01 13 CB 00,1,"
+       "\"DC voltage, 2 V range\",\"1.234\",V,ok\n"
+       "2026-12-22T17:05:04.123+01:00,com1:,,,,,,\"no_reply\"\n"
+       "2026-12-22T17:05:05.123+01:00,com1:,00 01 13 CB 00,1,"
+       "\"DC voltage, 2 V range\",-0.500,V,ok\n"},
   };
   for (const FileForm& form : forms) {
     SCOPED_TRACE(form.name);
