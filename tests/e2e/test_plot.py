@@ -1,6 +1,7 @@
 """tes2730-probe --plot as users meet it: the figure of a watch's log, of
 the same log saved back by LibreOffice, and of a million rows, each opened
-in a real browser (headless Chromium) and looked at: the line's highest and
+in a real browser (headless Chromium; the demo's in LibreOffice Draw too)
+and looked at: the line's highest and
 lowest pixels sit where the log's maximum and minimum are, and a gap in the
 failed readings' colour sits where they are, with no line across it. The
 document is read by an XML parser too."""
@@ -166,12 +167,30 @@ class InABrowser(LogTest):
         self.assertTrue(os.path.exists(png), done.stdout)
         return png_pixels(png)
 
-    def check(self, log, svg, failed_status):
+    def drawn_by_libreoffice(self, svg, figure):
+        """The figure as LibreOffice Draw opens it, exported to PNG."""
+        outdir = os.path.join(self.scratch, "draw")
+        os.makedirs(outdir, exist_ok=True)
+        env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": self.scratch}
+        done = subprocess.run([SOFFICE, "-env:UserInstallation=file://" +
+                               os.path.join(self.scratch, "profile"), "--headless",
+                               "--convert-to", "png", "--outdir", outdir, svg],
+                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env,
+                              timeout=180)
+        png = os.path.join(outdir, os.path.splitext(os.path.basename(svg))[0] + ".png")
+        if not os.path.exists(png) and b"could not be loaded" in done.stdout:
+            self.skipTest("needs LibreOffice Draw (libreoffice-draw-nogui)")
+        self.assertTrue(os.path.exists(png), done.stdout)
+        return png_pixels(png)
+
+    def check(self, log, svg, failed_status, render=None):
         rows = read_rows(log)
         figure = Figure(svg, rows[0][0])
         self.assertLess(os.path.getsize(svg), 1000000)
-        width, height, pixels = self.screenshot(svg, figure)
-        self.assertEqual((width, height), (figure.width, figure.height))
+        width, height, pixels = (render or self.screenshot)(svg, figure)
+        # LibreOffice rounds the size up by a pixel.
+        self.assertLessEqual(abs(width - figure.width), 1)
+        self.assertLessEqual(abs(height - figure.height), 1)
         left, right = int(figure.left) + 2, int(figure.right) - 2
         top, bottom = int(figure.top) + 2, int(figure.bottom) - 2
 
@@ -239,6 +258,13 @@ class InABrowser(LogTest):
                 if language == "fr":
                     expected = expected.replace(".", ",")
                 self.assertEqual(figure.find("text", "stats-1").text, expected)
+
+    @unittest.skipUnless(SOFFICE, "needs LibreOffice")
+    def test_the_demos_log_opened_in_libreoffice_draw(self):
+        log = self.demo_log(os.path.join(self.scratch, "demo.csv"))
+        svg = os.path.join(self.scratch, "demo.svg")
+        self.plot(log, svg, "--lang", "fr")
+        self.check(log, svg, "no_reply", render=self.drawn_by_libreoffice)
 
     @unittest.skipUnless(SOFFICE, "needs LibreOffice Calc (libreoffice-calc-nogui)")
     def test_the_log_saved_back_by_libreoffice(self):
