@@ -1,11 +1,13 @@
 // Readings at an interval, on the terminal and in a CSV log.
 #include <chrono>
+#include <optional>
 #include <string>
 
 #include "log_file/log_file.h"
 #include "probe/cause.h"
 #include "probe/csv.h"
 #include "probe/examine.h"
+#include "probe/live_line.h"
 #include "probe/local_time.h"
 #include "probe/log_resume.h"
 #include "probe/log_words.h"
@@ -120,6 +122,22 @@ Log open_log(const Options& options, Language language) {
   return opened_log;
 }
 
+// The line kept in place on a terminal: what is on screen now.
+struct Live {
+  bool on = false;  // standard output is a terminal
+  bool blocks = false;
+  int shown = 0;  // columns of the line on screen, 0 when none
+  Trend trend;
+};
+
+// Ends the line kept in place, so that what follows (a message, the
+// summary, the shell's prompt) starts on a fresh line.
+void end_live_line(Live& live) {
+  if (live.shown == 0) return;
+  text::write_out("\n");
+  live.shown = 0;
+}
+
 }  // namespace
 
 int watch(const Options& options, Language language) {
@@ -139,6 +157,12 @@ int watch(const Options& options, Language language) {
   Tally tally;
   LineBefore line = LineBefore::unknown;
   bool log_lost = false;
+  Live live;
+  {
+    const text::OutTerminal out = text::out_terminal();
+    live.on = out.terminal;
+    live.blocks = out.blocks;
+  }
   for (uint64_t slot = 0; !options.count || tally.readings < *options.count;) {
     if (process::session::stop_requested()) break;
     const LocalTime time = local_time_now();
@@ -165,6 +189,7 @@ int watch(const Options& options, Language language) {
                                     opened_log.language, opened_log.line_end));
       if (!outcome.ok()) {
         // Its row is not in the file: the summary does not count it.
+        end_live_line(live);
         say_cannot_write(options, outcome, language);
         log_lost = true;
         break;
@@ -172,9 +197,24 @@ int watch(const Options& options, Language language) {
     }
     count_reading(tally, meaning, examined.cause);
     const std::string words = reading_words(examined, language);
-    const bool shown = text::write_out(iso8601(time) + "  " + words + "\n");
+    bool written = false;
+    if (live.on) {
+      const bool good = examined.cause == Cause::ok && meaning.plausible;
+      trend_add(live.trend,
+                good ? std::optional<double>(meaning.value) : std::nullopt,
+                meaning.code);
+      // The width asked each time: the window may have been resized.
+      const std::string text_line =
+          live_line(iso8601(time), live.trend, tally.current, words,
+                    text::out_terminal().columns, live.blocks, language);
+      written = text::write_out(redraw(text_line, live.shown));
+      live.shown = written ? columns_of(text_line) : 0;
+    } else {
+      // A pipe or a file: one line per reading, as programs read them.
+      written = text::write_out(iso8601(time) + "  " + words + "\n");
+    }
     // With nobody reading and no log, there is no one to watch for.
-    if (!shown && log == log_file::kNoFile) break;
+    if (!written && log == log_file::kNoFile) break;
 
     if (options.count && tally.readings >= *options.count) break;
     // Negative when the first port did not open, so never listened.
@@ -192,6 +232,7 @@ int watch(const Options& options, Language language) {
               .count()));
     }
   }
+  end_live_line(live);
   log_file::close(log);
   if (tally.readings > 0) text::write_err(tally_words(tally, language));
   return log_lost ? kLogLost : tally_status(tally);

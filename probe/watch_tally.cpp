@@ -23,6 +23,8 @@ constexpr Message kRun = {
     " Série la plus longue, {1}, {2} : min {3}, moyenne {4}, max {5}, "
     "écart type {6}."};
 
+constexpr Message kExtremes = {"min {1}  max {2}", "min {1}  max {2}"};
+
 std::string counted(const text::CountedMessage& noun, uint64_t n,
                     Language language) {
   return text::fill_count(language, noun, n);
@@ -112,6 +114,13 @@ std::string tally_words(const Tally& tally, Language language) {
          number(standard_deviation(run), run.decimals + 1, unit, language)});
   }
   return words + "\n";
+}
+
+std::string extremes_words(const Run& run, Language language) {
+  const std::string unit = meter::display_unit(run.code);
+  return fill(text(language, kExtremes),
+              {number(run.min, run.decimals, unit, language),
+               number(run.max, run.decimals, unit, language)});
 }
 
 int tally_status(const Tally& tally) {

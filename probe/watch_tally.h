@@ -41,6 +41,9 @@ double standard_deviation(const Run& run);
 /// the language's decimal mark, with a line end.
 std::string tally_words(const Tally& tally, text::Language language);
 
+/// "min 1.230 V  max 1.240 V" for the run, in the language's decimal mark.
+std::string extremes_words(const Run& run, text::Language language);
+
 /// The watch's exit status for what it read: 3 when it took readings and
 /// none was good, 0 otherwise.
 int tally_status(const Tally& tally);

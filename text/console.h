@@ -18,6 +18,24 @@ bool output_lost();
 /// Writes UTF-8 text to standard error.
 void write_err(std::string_view text);
 
+/// Standard output when it is a terminal a person watches: whether it is
+/// one, whether it shows the block characters ▁ to █, and its width in
+/// columns (0 when the terminal does not say).
+struct OutTerminal {
+  bool terminal = false;
+  bool blocks = false;
+  int columns = 0;
+};
+
+/// Asks the system, each time (a window may be resized meanwhile).
+OutTerminal out_terminal();
+
+/// Whether a terminal shows the block characters: always a Windows console,
+/// which takes UTF-16; elsewhere when the locale that the environment names
+/// for characters (LC_ALL, else LC_CTYPE, else LANG) is a UTF-8 one.
+bool shows_blocks(bool windows_console, const char* lc_all,
+                  const char* lc_ctype, const char* lang);
+
 }  // namespace text
 
 #endif  // TEXT_CONSOLE_H_

@@ -1,5 +1,7 @@
 // Text out on POSIX: the bytes as they are.
 #include <errno.h>
+#include <stdlib.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include "process/process_layer.h"
@@ -35,5 +37,18 @@ bool write_out(std::string_view text) {
 bool output_lost() { return output_failed; }
 
 void write_err(std::string_view text) { write_all(STDERR_FILENO, text); }
+
+OutTerminal out_terminal() {
+  OutTerminal out;
+  // 0 when not a terminal (errno ENOTTY), or for a bad descriptor.
+  out.terminal = isatty(STDOUT_FILENO) == 1;
+  if (!out.terminal) return out;
+  out.blocks =
+      shows_blocks(false, getenv("LC_ALL"), getenv("LC_CTYPE"), getenv("LANG"));
+  winsize size = {};
+  // -1 on failure (a terminal that keeps no size): the width stays unknown.
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0) out.columns = size.ws_col;
+  return out;
+}
 
 }  // namespace text

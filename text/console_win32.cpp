@@ -56,4 +56,22 @@ bool output_lost() { return output_failed; }
 
 void write_err(std::string_view text) { write_handle(STD_ERROR_HANDLE, text); }
 
+OutTerminal out_terminal() {
+  OutTerminal out;
+  // INVALID_HANDLE_VALUE or NULL when there is none.
+  const HANDLE handle = GetStdHandle(STD_OUTPUT_HANDLE);
+  if (handle == INVALID_HANDLE_VALUE || handle == nullptr) return out;
+  DWORD mode = 0;
+  // FALSE for anything that is not a console: a file, a pipe.
+  out.terminal = GetConsoleMode(handle, &mode) != FALSE;
+  if (!out.terminal) return out;
+  out.blocks = shows_blocks(true, nullptr, nullptr, nullptr);
+  CONSOLE_SCREEN_BUFFER_INFO info = {};
+  // FALSE on failure: the width stays unknown.
+  if (GetConsoleScreenBufferInfo(handle, &info)) {
+    out.columns = info.srWindow.Right - info.srWindow.Left + 1;
+  }
+  return out;
+}
+
 }  // namespace text
