@@ -252,12 +252,11 @@ REPLIES = [
     # A few stray bytes after a whole reply leave the reading good.
     (GOOD + ("--extra", "AA BB"), 0, ["a plausible reading",
                                       "2 more bytes came within"]),
-    # Hanging up mid-reply: a pseudo-terminal may drop the bytes before the
-    # hang-up, so only the status and the quick end are sure. Wine may
-    # wait out the deadline on a hung-up terminal, so only Linux is sure to
-    # see the line end.
+    # Hanging up mid-reply: the meter hangs up once its 2 bytes are read.
+    # Wine may wait out the deadline on a hung-up terminal, so only Linux
+    # is sure to see the line end.
     (GOOD + ("--hangup-after", "2"), 3,
-     ["of 5 bytes in"] + (["the line ended after"] if TARGET == "linux" else [])),
+     ["2 of 5 bytes in"] + (["the line ended after"] if TARGET == "linux" else [])),
     # Bytes still coming near the deadline: a meter too slow, not a cable.
     (GOOD + ("--delay", "880", "--gap", "40"), 3, ["the meter answers too slowly"]),
     (GOOD + ("--delay", "50", "--gap", "280"), 3, ["the meter answers too slowly",
