@@ -550,16 +550,16 @@ class Watch(ProbeTest):
     def test_readings_go_to_the_terminal_and_the_log_appended_run_after_run(self):
         meter = self.meter(1, *GOOD)
         path, name = self.log()
-        done = self.probe.run("--watch", "--port", self.probe.names[1], "--interval", "0.5",
+        done = self.probe.run("--watch", "--port", self.probe.names[1], "--interval", "1",
                               "--count", "3", "--csv", name)
         self.assertEqual(done.returncode, 0, done)
-        # The pace on the meter's clock: one reading every 0.5 s, from the
+        # The pace on the meter's clock: one reading a second, from the
         # first request of one to the next's, the first reading's listening
         # before its request included (which, counted in, left the second
-        # reading some 0.15 s after the first).
+        # reading some 0.6 s after the first).
         gaps = meter.reading_gaps()
         self.assertEqual(len(gaps), 2, meter.lines)
-        self.assertTrue(all(500 - EARLY_MS <= gap < 500 + WIRE_SLACK_MS for gap in gaps), gaps)
+        self.assertTrue(all(1000 - EARLY_MS <= gap < 1000 + WIRE_SLACK_MS for gap in gaps), gaps)
         self.assertEqual(done.text.count("the meter answers: 1.234 V"), 3, done.text)
         self.meter(1, "--range", "0x42", "--display", "-20.5")
         done = self.probe.run("--watch", "--port", self.probe.names[1], "--interval", "0",
