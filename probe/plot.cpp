@@ -1,10 +1,7 @@
-// --plot: the log read whole, its figure written; the reading and the
-// drawing are the readings and plot libraries'.
-#include <fstream>
-#include <iterator>
-#include <sstream>
-
+// --plot: the log read whole, its figure written; the files are
+// log_file's, the reading and the drawing the readings and plot libraries'.
 #include "cli/option_table.h"
+#include "log_file/whole_file.h"
 #include "plot/svg.h"
 #include "probe/modes.h"
 #include "probe/texts.h"
@@ -33,15 +30,13 @@ constexpr text::CountedMessage kSkipped = {
 
 int plot(const Options& options, Language language) {
   const std::string shown = text::visible(options.plot_path);
-  std::ifstream in(options.plot_path, std::ios::binary);
-  std::ostringstream bytes;
-  if (in) bytes << in.rdbuf();
-  if (!in || in.bad()) {
+  const std::optional<std::string> log_text =
+      whole_file::read(options.plot_path);
+  if (!log_text) {
     text::write_err(fill(text(language, kUnreadable), {shown}));
     return 1;
   }
-  const std::string log_text = bytes.str();
-  const readings::Log log = readings::read_log(log_text);
+  const readings::Log log = readings::read_log(*log_text);
   if (log.skipped > 0) {
     text::write_err(
         text::fill_count(language, kSkipped, log.skipped,
@@ -52,10 +47,7 @@ int plot(const Options& options, Language language) {
     text::write_out(figure);
     return 0;
   }
-  std::ofstream out(options.output_path, std::ios::binary | std::ios::trunc);
-  out.write(figure.data(), static_cast<std::streamsize>(figure.size()));
-  out.close();
-  if (!out) {
+  if (!whole_file::write(options.output_path, figure)) {
     text::write_err(fill(text(language, kUnwritable),
                          {text::visible(options.output_path)}));
     return cli::kOutputLostStatus;

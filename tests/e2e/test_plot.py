@@ -242,10 +242,12 @@ class InABrowser(LogTest):
         return path
 
     def test_the_demos_log_in_french_and_english(self):
-        log = self.demo_log(os.path.join(self.scratch, "demo.csv"))
+        # Names as a French lab gives them, which Windows' narrow calls
+        # cannot open.
+        log = self.demo_log(os.path.join(self.scratch, "relevé.csv"))
         for language in ("fr", "en"):
             with self.subTest(language=language):
-                svg = os.path.join(self.scratch, "demo-%s.svg" % language)
+                svg = os.path.join(self.scratch, "démo-%s.svg" % language)
                 self.plot(log, svg, "--lang", language)
                 figure = self.check(log, svg, "no_reply")
                 # As the end-of-watch summary writes them: the display's
@@ -296,6 +298,31 @@ class InABrowser(LogTest):
         done = self.plot(log, svg, "--lang", "en")
         self.assertIn("1 line skipped", done.stderr.decode("utf-8"))
         self.check(log, svg, "no_reply")
+
+
+class WhatCannotBeDone(LogTest):
+    def test_a_log_that_cannot_be_read_and_a_figure_that_cannot_be_written(self):
+        log = os.path.join(self.scratch, "relevé.csv")
+        with open(log, "w") as file:
+            file.write("time,port,reply,range_code,range,value,unit,status\n")
+        missing = os.path.join(self.scratch, "no such folder", "figure.svg")
+        cases = [(("--plot", self.name_of(os.path.join(self.scratch, "absent.csv"))), 1,
+                  "cannot read the log"),
+                 (("--plot", self.name_of(self.scratch)), 1, "cannot read the log"),
+                 (("--plot", self.name_of(log), "-o", self.name_of(missing)), 5,
+                  "cannot write the figure")]
+        if TARGET == "linux":
+            cases.append((("--plot", log, "-o", "/dev/full"), 5, "cannot write the figure"))
+        for args, status, words in cases:
+            with self.subTest(args=args):
+                done = self.probe.run(*args)
+                self.assertEqual(done.returncode, status, done)
+                self.assertIn(words, done.stderr.decode("utf-8"))
+        # An empty log still makes a figure, which says so.
+        done = self.probe.run("--plot", self.name_of(log), "--lang", "fr")
+        self.assertEqual(done.returncode, 0, done)
+        self.assertIn("aucune lecture dans ce relevé", done.stdout.decode("utf-8"))
+        ET.fromstring(done.stdout)
 
 
 if __name__ == "__main__":
