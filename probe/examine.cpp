@@ -9,7 +9,7 @@ namespace probe {
 Examined examine(const std::string& name, const ExchangePlan& plan) {
   Examined examined;
   examined.name = name;
-  examined.port = ports::describe(name);
+  examined.port = ucommw32::ports::describe(name);
   if (examined.port.not_serial) {
     // Never opened: a console would show the request on its screen.
     examined.failure = {ucommw32::OpenFailureKind::not_serial, 0};
@@ -25,16 +25,17 @@ Examined examine(const std::string& name, const ExchangePlan& plan) {
     // Nothing behind the name is no port of any kind, whatever the system
     // registers under it (Wine names a COM port with no file behind it).
     if (examined.failure.kind == ucommw32::OpenFailureKind::no_device) {
-      examined.port.kind = ports::PortKind::unknown;
+      examined.port.kind = ucommw32::ports::PortKind::unknown;
     }
-    examined.failure_code = ports::error_name(examined.failure.system_code);
-    examined.why = ports::failure_facts(name, examined.failure.kind);
+    examined.failure_code =
+        ucommw32::ports::error_name(examined.failure.system_code);
+    examined.why = ucommw32::ports::failure_facts(name, examined.failure.kind);
     return examined;
   }
   // Who else has it open as the request goes out: a terminal left reading
   // the port may take the reply and then end, as the line's settings give
   // it an end of file.
-  examined.readers = ports::other_readers(name);
+  examined.readers = ucommw32::ports::other_readers(name);
   examined.reply = meter::timed_exchange(plan);
   ucommw32::port_close();
   examined.meaning = interpret_reply(examined.reply.bytes);

@@ -8,9 +8,9 @@
 
 #include "meter/timed_exchange.h"
 #include "probe/cause.h"
-#include "probe/ports.h"
 #include "probe/reading_report.h"
 #include "ucommw32/open_failure.h"
+#include "ucommw32/ports.h"
 
 namespace probe {
 
@@ -22,13 +22,13 @@ using meter::TimedReply;
 
 struct Examined {
   std::string name;  // as given
-  ports::PortFacts port;
-  ucommw32::OpenFailure failure;  // kind none when the port opened
-  std::string failure_code;       // the system's name for its error code
-  ports::FailureFacts why;        // what the system shows of a failed open
+  ucommw32::ports::PortFacts port;
+  ucommw32::OpenFailure failure;      // kind none when the port opened
+  std::string failure_code;           // the system's name for its error code
+  ucommw32::ports::FailureFacts why;  // what the system shows of a failed open
   TimedReply reply;
   ReplyMeaning meaning;
-  ports::Readers readers;  // as the request went out
+  ucommw32::ports::Readers readers;  // as the request went out
   Cause cause = Cause::open_failed;
 };
 

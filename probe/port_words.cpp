@@ -63,24 +63,25 @@ constexpr Message kCannotOpen = {"cannot open: {1}",
 constexpr Message kRefused = {"the system refused it ({1})",
                               "le système l'a refusé ({1})"};
 
-std::string port_kind_words(const ports::PortFacts& facts, Language language) {
+std::string port_kind_words(const ucommw32::ports::PortFacts& facts,
+                            Language language) {
   switch (facts.kind) {
-    case ports::PortKind::unknown: return "";
-    case ports::PortKind::pseudo_terminal:
+    case ucommw32::ports::PortKind::unknown: return "";
+    case ucommw32::ports::PortKind::pseudo_terminal:
       return text(language, kPseudoTerminal);
-    case ports::PortKind::usb:
+    case ucommw32::ports::PortKind::usb:
       // The adapter names itself: outside text.
       return fill(text(language, kUsb), {text::visible(facts.product)});
-    case ports::PortKind::usb_acm: return text(language, kUsbAcm);
-    case ports::PortKind::serial: return text(language, kSerial);
+    case ucommw32::ports::PortKind::usb_acm: return text(language, kUsbAcm);
+    case ucommw32::ports::PortKind::serial: return text(language, kSerial);
   }
   return "";
 }
 
 std::string open_failure_words(const ucommw32::OpenFailure& failure,
                                const std::string& code,
-                               const ports::PortFacts& port,
-                               const ports::FailureFacts& why,
+                               const ucommw32::ports::PortFacts& port,
+                               const ucommw32::ports::FailureFacts& why,
                                Language language) {
   std::string words;
   switch (failure.kind) {
@@ -107,7 +108,7 @@ std::string open_failure_words(const ucommw32::OpenFailure& failure,
 }
 
 std::string processes_words(
-    const std::vector<ports::FailureFacts::Holder>& processes,
+    const std::vector<ucommw32::ports::FailureFacts::Holder>& processes,
     Language language) {
   std::string words;
   for (const auto& process : processes) {
@@ -119,12 +120,12 @@ std::string processes_words(
   return words;
 }
 
-bool joining_group_helps(const ports::FailureFacts& why) {
+bool joining_group_helps(const ucommw32::ports::FailureFacts& why) {
   return !why.group.empty() && why.group_id != 0 && (why.mode & 060) == 060;
 }
 
 std::string open_failure_advice(const ucommw32::OpenFailure& failure,
-                                const ports::FailureFacts& why,
+                                const ucommw32::ports::FailureFacts& why,
                                 Language language) {
   switch (failure.kind) {
     case OpenFailureKind::permission:

@@ -6,11 +6,11 @@
 #include "probe/examine.h"
 #include "probe/exit_status.h"
 #include "probe/modes.h"
-#include "probe/ports.h"
 #include "probe/texts.h"
 #include "text/console.h"
 #include "text/visible.h"
 #include "ucommw32/device_names.h"
+#include "ucommw32/ports.h"
 
 namespace probe {
 namespace {
@@ -85,7 +85,7 @@ bool is_com1(const std::string& name) {
 }  // namespace
 
 int scan(Language language) {
-  const std::vector<std::string> names = ports::list_ports();
+  const std::vector<std::string> names = ucommw32::ports::list_ports();
   if (names.empty()) {
     text::write_out(std::string(text(language, kNoPorts)) + "\n");
     return status_code(ExitStatus::no_reading);
@@ -95,7 +95,7 @@ int scan(Language language) {
   std::vector<std::string> identities;
   std::vector<std::vector<std::string>> aliases;
   for (const std::string& name : names) {
-    const std::string identity = ports::describe(name).identity;
+    const std::string identity = ucommw32::ports::describe(name).identity;
     size_t i = 0;
     while (i < identities.size() && identities[i] != identity) ++i;
     if (i == identities.size()) {
@@ -141,7 +141,8 @@ int scan(Language language) {
       any_opened = true;
     }
   }
-  const std::string no_uart = quoted_names(ports::names_without_uart());
+  const std::string no_uart =
+      quoted_names(ucommw32::ports::names_without_uart());
   if (!no_uart.empty()) {
     text::write_out(fill(text(language, kNoUart), {no_uart}) + "\n");
   }
@@ -169,10 +170,11 @@ int scan(Language language) {
   std::string advice;
   if (is_com1(name)) {
     advice = fill(text(language, kFoundAtCom1), {text::visible(name)});
-  } else if (ports::pointing() == ports::Pointing::environment) {
+  } else if (ucommw32::ports::pointing() ==
+             ucommw32::ports::Pointing::environment) {
     advice = fill(text(language, kFoundEnvironment),
                   {text::visible(name),
-                   text::shell_quoted(ports::describe(name).device)});
+                   text::shell_quoted(ucommw32::ports::describe(name).device)});
   } else {
     advice = fill(text(language, kFoundDeviceManager), {text::visible(name)});
   }

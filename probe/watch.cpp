@@ -13,7 +13,6 @@
 #include "probe/log_words.h"
 #include "probe/modes.h"
 #include "probe/port_words.h"
-#include "probe/ports.h"
 #include "probe/reading_report.h"
 #include "probe/reply_words.h"
 #include "probe/texts.h"
@@ -22,6 +21,7 @@
 #include "process/session.h"
 #include "text/console.h"
 #include "text/visible.h"
+#include "ucommw32/ports.h"
 
 namespace probe {
 namespace {
@@ -39,9 +39,9 @@ void say_cannot_write(const Options& options, const log_file::Outcome& outcome,
   text::write_err(
       fill(text(language, kCsvCannotWrite),
            {text::visible(options.csv_path),
-            log_write_problem_words(outcome.problem,
-                                    ports::error_name(outcome.system_code),
-                                    language)}) +
+            log_write_problem_words(
+                outcome.problem,
+                ucommw32::ports::error_name(outcome.system_code), language)}) +
       "\n");
 }
 
@@ -74,7 +74,8 @@ Log open_log(const Options& options, Language language) {
         fill(text(language, kCsvCannotOpen),
              {text::visible(options.csv_path),
               log_open_problem_words(
-                  opened, ports::error_name(opened.system_code), language)}) +
+                  opened, ucommw32::ports::error_name(opened.system_code),
+                  language)}) +
         "\n");
     return opened_log;
   }
@@ -141,7 +142,7 @@ void end_live_line(Live& live) {
 }  // namespace
 
 int watch(const Options& options, Language language) {
-  const std::string device = ports::describe(options.port).device;
+  const std::string device = ucommw32::ports::describe(options.port).device;
   Log opened_log;
   if (!options.csv_path.empty()) {
     opened_log = open_log(options, language);

@@ -14,9 +14,9 @@ namespace {
 
 TEST(Messages, OpenFailuresInWords) {
   using ucommw32::OpenFailureKind;
-  ports::PortFacts port;
+  ucommw32::ports::PortFacts port;
   port.device = "/tmp/file";
-  ports::FailureFacts why;
+  ucommw32::ports::FailureFacts why;
   why.group = "dialout";
   why.group_id = 20;
   why.mode = 0660;
@@ -52,9 +52,9 @@ TEST(Messages, PermissionNamesOnlyAGroupWorthJoining) {
       {"dialout", 20, 0600, false},
       {"", 0, 0666, false},  // unknown: Windows shows no group
   };
-  const ports::PortFacts port;
+  const ucommw32::ports::PortFacts port;
   for (const Case& c : cases) {
-    ports::FailureFacts why;
+    ucommw32::ports::FailureFacts why;
     why.group = c.group;
     why.group_id = c.group_id;
     why.mode = c.mode;

@@ -3,11 +3,11 @@
 
 #include <algorithm>
 
-#include "probe/ports.h"
 #include "text/wide.h"
 #include "ucommw32/device_names.h"
+#include "ucommw32/ports.h"
 
-namespace probe::ports {
+namespace ucommw32::ports {
 
 using text::utf16_from_utf8;
 using text::utf8_from_utf16;
@@ -39,7 +39,7 @@ PortFacts describe(const std::string& name) {
   for (char& c : facts.identity) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
   }
-  if (ucommw32::com_port_number(dos) != 0) {
+  if (com_port_number(dos) != 0) {
     const std::string target = dos_target(dos);
     if (!target.empty()) {
       facts.details.push_back(target);
@@ -66,7 +66,7 @@ std::vector<std::string> list_ports() {
   for (DWORD i = 0; i < length && buffer[i] != 0;) {
     const std::string name =
         utf8_from_utf16(reinterpret_cast<const char16_t*>(&buffer[i]));
-    if (const unsigned number = ucommw32::com_port_number(name)) {
+    if (const unsigned number = com_port_number(name)) {
       found.emplace_back(number, "COM" + std::to_string(number));
     }
     while (i < length && buffer[i] != 0) ++i;
@@ -89,7 +89,7 @@ std::string error_name(uint32_t code) {
   return "GetLastError " + std::to_string(code);
 }
 
-FailureFacts failure_facts(const std::string&, ucommw32::OpenFailureKind) {
+FailureFacts failure_facts(const std::string&, OpenFailureKind) {
   // Windows shows neither the owner of a COM port nor who holds it.
   return {};
 }
@@ -101,4 +101,4 @@ Readers other_readers(const std::string&) {
 
 Pointing pointing() { return Pointing::device_manager; }
 
-}  // namespace probe::ports
+}  // namespace ucommw32::ports

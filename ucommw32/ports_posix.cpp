@@ -13,14 +13,14 @@
 #include <cstdio>
 #include <fstream>
 
-#include "probe/ports.h"
-#include "probe/uart_type.h"
 #include "ucommw32/device_names.h"
+#include "ucommw32/ports.h"
 #include "ucommw32/terminal_numbers.h"
+#include "ucommw32/uart_type.h"
 
 extern char** environ;
 
-namespace probe::ports {
+namespace ucommw32::ports {
 namespace {
 
 const char* lookup(const char* variable) { return getenv(variable); }
@@ -56,7 +56,7 @@ std::vector<std::string> directory(const std::string& path) {
   while (const dirent* entry = readdir(dir)) {  // nullptr at the end
     if (entry->d_name[0] != '.') names.emplace_back(entry->d_name);
   }
-  closedir(dir);
+  closedir(dir);  // -1 only for a bad stream: nothing to undo
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -96,7 +96,7 @@ bool is_tty_device(const std::string& path, const std::string& tty) {
 
 PortFacts describe(const std::string& name) {
   PortFacts facts;
-  facts.device = ucommw32::device_path(name, lookup);
+  facts.device = device_path(name, lookup);
   const std::string real = canonical(facts.device);
   facts.identity = real;
   if (real != facts.device) facts.details.push_back(real);
@@ -108,8 +108,8 @@ PortFacts describe(const std::string& name) {
     // A file or a missing path: nothing of a port to tell.
     facts.not_serial = stat(real.c_str(), &status) == 0 &&
                        S_ISDIR(status.st_mode);  // -1 on failure
-  } else if (ucommw32::not_serial_terminal(major(status.st_rdev),
-                                           minor(status.st_rdev))) {
+  } else if (not_serial_terminal(major(status.st_rdev),
+                                 minor(status.st_rdev))) {
     facts.not_serial = true;
   } else if (real.rfind("/dev/pts/", 0) == 0) {
     facts.kind = PortKind::pseudo_terminal;
@@ -147,11 +147,12 @@ std::vector<std::string> list_ports() {
   std::vector<std::string> devices;  // canonical, to list each device once
   // The COMN settings first, by number, as the driver would use them.
   std::vector<unsigned> numbers;
+  // The process's environment: never null, ended by a null entry.
   for (char** entry = environ; *entry != nullptr; ++entry) {
     const char* equals = strchr(*entry, '=');
     if (equals == nullptr || equals[1] == '\0') continue;
     const std::string variable(*entry, static_cast<size_t>(equals - *entry));
-    if (const unsigned number = ucommw32::com_variable_number(variable)) {
+    if (const unsigned number = com_variable_number(variable)) {
       numbers.push_back(number);
     }
   }
@@ -160,7 +161,7 @@ std::vector<std::string> list_ports() {
   // With COM1 unset the driver's com1: is the first serial-core port: the
   // scan lists it under the driver's name too, as the other modes show it.
   if (numbers.empty() || numbers.front() != 1) {
-    const std::string real = canonical(ucommw32::device_path("com1:", lookup));
+    const std::string real = canonical(device_path("com1:", lookup));
     const std::string tty = real.substr(real.find_last_of('/') + 1);
     if (is_real_serial_port(tty) && is_tty_device(real, tty)) {
       names.push_back("com1:");
@@ -170,7 +171,7 @@ std::vector<std::string> list_ports() {
   for (unsigned number : numbers) {
     const std::string name = "com" + std::to_string(number) + ":";
     names.push_back(name);
-    devices.push_back(canonical(ucommw32::device_path(name, lookup)));
+    devices.push_back(canonical(device_path(name, lookup)));
   }
   for (const std::string& tty : directory("/sys/class/tty")) {
     if (!is_real_serial_port(tty)) continue;
@@ -202,13 +203,12 @@ std::string error_name(uint32_t code) {
   return name != nullptr ? name : "errno " + std::to_string(code);
 }
 
-FailureFacts failure_facts(const std::string& name,
-                           ucommw32::OpenFailureKind kind) {
+FailureFacts failure_facts(const std::string& name, OpenFailureKind kind) {
   FailureFacts facts;
-  const std::string device = canonical(ucommw32::device_path(name, lookup));
+  const std::string device = canonical(device_path(name, lookup));
   struct stat status;
   if (stat(device.c_str(), &status) != 0) return facts;  // -1 on failure
-  if (kind == ucommw32::OpenFailureKind::permission) {
+  if (kind == OpenFailureKind::permission) {
     group entry;
     group* found = nullptr;
     char buffer[4096];
@@ -219,10 +219,11 @@ FailureFacts failure_facts(const std::string& name,
     facts.group_id = status.st_gid;
     facts.mode = status.st_mode & 07777;
   }
-  if (kind != ucommw32::OpenFailureKind::held) return facts;
+  if (kind != OpenFailureKind::held) return facts;
   // The lock holders, from /proc/locks: "1: FLOCK ADVISORY WRITE 1234
   // 00:19:5 0 EOF", the device as major:minor (hex):inode.
   char key[64];
+  // Cuts the text to the buffer, which two bytes and a 64-bit number fit.
   snprintf(key, sizeof key, "%02x:%02x:%llu", major(status.st_dev),
            minor(status.st_dev),
            static_cast<unsigned long long>(status.st_ino));
@@ -246,9 +247,9 @@ FailureFacts failure_facts(const std::string& name,
 Readers other_readers(const std::string& name) {
   Readers readers;
   readers.all_seen = true;
-  const std::string device = canonical(ucommw32::device_path(name, lookup));
-  const std::string self = std::to_string(getpid());
-  DIR* proc = opendir("/proc");  // nullptr on failure
+  const std::string device = canonical(device_path(name, lookup));
+  const std::string self = std::to_string(getpid());  // never fails
+  DIR* proc = opendir("/proc");                       // nullptr on failure
   if (proc == nullptr) return {{}, false};
   while (const dirent* entry = readdir(proc)) {  // nullptr at the end
     const std::string pid = entry->d_name;
@@ -280,20 +281,21 @@ Readers other_readers(const std::string& name) {
       while (info >> field && field != "flags:") {
       }
       info >> flags;
+      // 0 for no number, which reads as read-only: a reader.
       const unsigned long mode = strtoul(flags.c_str(), nullptr, 8);
       if (flags.empty() || (mode & O_ACCMODE) != O_WRONLY) reads = true;
     }
-    closedir(dir);
+    closedir(dir);  // -1 only for a bad stream
     if (reads) {
       const std::string comm = first_line("/proc/" + pid + "/comm");
       readers.processes.push_back(
           {comm.empty() ? "?" : comm, strtol(pid.c_str(), nullptr, 10)});
     }
   }
-  closedir(proc);
+  closedir(proc);  // -1 only for a bad stream
   return readers;
 }
 
 Pointing pointing() { return Pointing::environment; }
 
-}  // namespace probe::ports
+}  // namespace ucommw32::ports

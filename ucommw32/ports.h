@@ -1,7 +1,7 @@
 // The system's serial ports, one file per platform: what a port name
 // stands for, which ports exist, and the facts that explain a failed open.
-#ifndef PROBE_PORTS_H_
-#define PROBE_PORTS_H_
+#ifndef UCOMMW32_PORTS_H_
+#define UCOMMW32_PORTS_H_
 
 #include <cstdint>
 #include <string>
@@ -9,7 +9,7 @@
 
 #include "ucommw32/open_failure.h"
 
-namespace probe::ports {
+namespace ucommw32::ports {
 
 enum class PortKind { unknown, pseudo_terminal, usb, usb_acm, serial };
 
@@ -51,8 +51,7 @@ struct FailureFacts {
   };
   std::vector<Holder> holders;
 };
-FailureFacts failure_facts(const std::string& name,
-                           ucommw32::OpenFailureKind kind);
+FailureFacts failure_facts(const std::string& name, OpenFailureKind kind);
 
 /// The other processes that have the device open for reading: one of them
 /// can take the meter's reply. all_seen is false when the system hides
@@ -70,6 +69,6 @@ enum class Pointing {
 };
 Pointing pointing();
 
-}  // namespace probe::ports
+}  // namespace ucommw32::ports
 
-#endif  // PROBE_PORTS_H_
+#endif  // UCOMMW32_PORTS_H_

@@ -1,11 +1,11 @@
 // What sysfs says about a UART behind a serial-core port, in words.
-#ifndef PROBE_UART_TYPE_H_
-#define PROBE_UART_TYPE_H_
+#ifndef UCOMMW32_UART_TYPE_H_
+#define UCOMMW32_UART_TYPE_H_
 
 #include <string>
 #include <string_view>
 
-namespace probe {
+namespace ucommw32 {
 
 /// "UART 16550A (0x3F8, IRQ 4)" from a tty's sysfs files type, port and
 /// irq; "" for type 0, the kernel's mark of a name with no UART behind it,
@@ -13,6 +13,6 @@ namespace probe {
 std::string uart_detail(std::string_view type, std::string_view io_port,
                         std::string_view irq);
 
-}  // namespace probe
+}  // namespace ucommw32
 
-#endif  // PROBE_UART_TYPE_H_
+#endif  // UCOMMW32_UART_TYPE_H_

@@ -1,9 +1,9 @@
 // The UART named from a serial-core port's sysfs files.
-#include "probe/uart_type.h"
+#include "ucommw32/uart_type.h"
 
 #include <gtest/gtest.h>
 
-namespace probe {
+namespace ucommw32 {
 namespace {
 
 TEST(UartDetail, NamesTheUartAndWhereItSits) {
@@ -35,4 +35,4 @@ TEST(UartDetail, NamesTheUartAndWhereItSits) {
 }
 
 }  // namespace
-}  // namespace probe
+}  // namespace ucommw32

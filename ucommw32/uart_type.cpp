@@ -1,10 +1,10 @@
 // UART names as the 8250 driver gives them in /proc/tty/driver/serial.
-#include "probe/uart_type.h"
+#include "ucommw32/uart_type.h"
 
 #include <cstddef>
 #include <string>
 
-namespace probe {
+namespace ucommw32 {
 namespace {
 
 // Indexed by the kernel's port type number (serial_core.h).
@@ -62,4 +62,4 @@ std::string uart_detail(std::string_view type, std::string_view io_port,
   return detail;
 }
 
-}  // namespace probe
+}  // namespace ucommw32
