@@ -38,11 +38,12 @@ void append(Received& all, const Received& more) {
   all.until = more.until;
 }
 
-// Listens until the line has been quiet for kAfterQuietMs, or limit_ms.
-Received listen_after(uint32_t limit_ms) {
+// Listens until the line has been quiet for kAfterQuietMs, or limit_ms
+// after the reply's last byte came (at reply_end).
+Received listen_after(uint32_t limit_ms, int64_t reply_end) {
   Received all;
   all.from = all.until = ucommw32::port_clock_ms();
-  const int64_t end = all.from + limit_ms;
+  const int64_t end = reply_end + limit_ms;
   while (all.until < end) {
     const Received more =
         receive(kListenCount,
@@ -92,7 +93,7 @@ void take_reply(TimedReply& reply, int64_t request_at,
   reply.listened_late = false;
   reply.late_bytes = reply.late_ms = reply.last_late_ms = 0;
   if (whole(got.bytes)) {
-    const Received after = listen_after(plan.after_reply_ms);
+    const Received after = listen_after(plan.after_reply_ms, got.at.back());
     const AfterReply heard = after_reply(got.at.back(), after.at, after.until);
     reply.after_bytes = heard.bytes;
     reply.after_ms = heard.ms;
@@ -221,7 +222,7 @@ TimedReply timed_exchange(const ExchangePlan& plan) {
     reply.second_replied = whole(second.bytes);
     if (reply.second_replied) {
       reply.second_ms = ms_between(second_at, second.at.front());
-      listen_after(plan.after_reply_ms);  // its own extra bytes
+      listen_after(plan.after_reply_ms, second.at.back());  // its extra bytes
       if (second_confirms(reply_at, second.at.front())) {
         reply.whose = Whose::own;
       }

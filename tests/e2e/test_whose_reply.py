@@ -176,6 +176,12 @@ class Figures(ProbeTest):
         meter = Meter(probe.links[1], *options)
         try:
             done = probe.run("--port", probe.names[1])
+            # How long the meter itself sent bytes after its first reply.
+            events = meter.settle()
+            replies = [event.ms for event in events if event.kind == "reply"]
+            extra = [event.ms for event in events if event.kind == "extra"]
+            done.after_ms = (max(e for e in extra if e < replies[5]) - replies[4]
+                             if extra and len(replies) > 5 else None)
         finally:
             meter.stop()
         return done
@@ -209,9 +215,16 @@ class Figures(ProbeTest):
                 self.assertTrue(totals, text)
                 # Each byte within the receive that took it.
                 self.assertLessEqual(max(times[:5], default=0), totals[0], text)
-                # Bytes after the reply: over no longer than the listening.
-                for ms in re.findall(r"(?:more bytes? came within|continuously \(\d+ bytes in) (\d+) ms", text):
-                    self.assertLessEqual(int(ms), 200, text)
+                after = re.findall(
+                    r"(?:more bytes? came within|continuously \(\d+ bytes in) (\d+) ms", text)
+                # Over no longer than the 200 ms of listening after the reply,
+                # give or take the last receive's waking up.
+                for ms in after:
+                    self.assertLessEqual(int(ms), 200 + FIGURE_MS, text)
+                # The figure the meter's own record gives, for bytes that stop.
+                if after and done.after_ms is not None and status == 0:
+                    self.assertLessEqual(abs(int(after[0]) - done.after_ms), FIGURE_MS,
+                                         (done.after_ms, text))
 
 
 if __name__ == "__main__":
