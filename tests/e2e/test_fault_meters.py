@@ -4,10 +4,11 @@ same exit status, whichever mode looks at the meter."""
 
 import csv
 import os
+import re
 import tempfile
 import unittest
 
-from harness import ROOT, TARGET, hold_port
+from harness import ROOT, TARGET, WIRE_SLACK_MS, hold_port
 from test_probe import GOOD, ProbeTest
 
 # The late reply that the driver gave up on, as the next run's open meets it.
@@ -117,25 +118,23 @@ class FaultMeters(ProbeTest):
                 failures = [self.mismatch(mode, done, *row) for row in rows]
                 self.assertIn(None, failures, "\n".join(map(str, failures)))
 
-    # Under Wine the driver itself takes a reply at exactly the deadline
-    # about one time in two (Wine's timers), so a count there measures Wine,
-    # not the probe, whose receive is the driver's own on both builds.
-    @unittest.skipIf(TARGET == "windows", "Wine's driver takes this reply one time in two")
-    def test_a_reply_at_the_deadline_is_taken_most_times_as_the_driver_takes_it(self):
-        # The driver took it 9 times in 10 on a loaded machine; a probe whose
-        # clock started before the request called it too slow 9 times in 10.
-        name = self.probe.names[1]
-        taken = 0
-        for _ in range(5):
-            meter = self.meter(1, *GOOD, "--delay", "1000")
-            done = self.probe.run("--brief", "--port", name)
+    def test_the_probe_times_the_reply_from_the_request_as_the_meter_does(self):
+        # The probe's receive is the driver's own, its clock started at the
+        # request: the arrival it reports for the reply's last byte is when
+        # the meter sent it after the request, on the meter's clock. A
+        # probe whose clock started sooner (before its listening) would add
+        # that much, and call a reply near the deadline late or too slow.
+        # (Right at the deadline whether it is taken depends on the machine;
+        # the table above accepts either there.)
+        for _ in range(3):
+            meter = self.meter(1, *GOOD, "--delay", "500")
+            done = self.probe.run("--port", self.probe.names[1])
+            self.assertEqual(done.returncode, 0, done.text)
+            reported = [int(ms) for ms in re.findall(r"^  (\d+) ms  [0-9A-F]{2}$", done.text, re.M)]
+            self.assertEqual(len(reported), 5, done.text)
+            sent = meter.times("reply")[4] - meter.request_time(0)
+            self.assertLess(abs(reported[-1] - sent), WIRE_SLACK_MS, (reported, meter.lines))
             meter.stop()
-            if done.returncode == 0:
-                taken += 1
-                self.assertIn("the meter answers: 1.234 V", done.text)
-            else:
-                self.assertRegex(done.text, r"late: the meter answers after 10\d\d ms|too slow: ")
-        self.assertGreaterEqual(taken, 3)
 
     def mismatch(self, mode, done, status, diagnosis, line, scanned, keyword):
         """None when the run gave this row's cause, else what differs."""
