@@ -8,9 +8,12 @@
 #define CHANNELS_ANALOG_INPUTS_H_
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 #include "channels/analog_scaling.h"
 #include "meter/range_codes.h"
+#include "meter/reply_decoder.h"
 
 namespace channels {
 
@@ -22,6 +25,10 @@ int32_t ea(int32_t channel);
 const char* nea(int32_t channel);
 double ead(int32_t channel);
 const char* nead(int32_t channel);
+
+/// The reading a value operation takes from this reply, with no exchange:
+/// nothing when the reply is too short to decode.
+std::optional<meter::Reading> reading_of(std::string_view reply);
 
 /// The cell of the integer value table (IntegerScale::no where empty).
 IntegerScale integer_channel_scale(meter::RangeCode code, int32_t channel);

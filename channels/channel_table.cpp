@@ -15,4 +15,8 @@ std::optional<meter::Reading> take_reading() {
                         meter::last_value()};
 }
 
+std::optional<meter::Reading> reading_of(std::string_view reply) {
+  return meter::decode_reply(reply);
+}
+
 }  // namespace channels

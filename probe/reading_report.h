@@ -1,5 +1,6 @@
-// What a reply means: its bytes in hex, its decoding, whether it is a
-// plausible reading from this meter, and what the driver answers to it.
+// What a reply means, from the meter library, and what the driver answers
+// to it, from the driver library, in the probe's words: each answer as the
+// command a person types, its name in UTF-8.
 #ifndef PROBE_READING_REPORT_H_
 #define PROBE_READING_REPORT_H_
 
@@ -7,27 +8,13 @@
 #include <string_view>
 #include <vector>
 
-#include "meter/range_codes.h"
+#include "meter/reply_meaning.h"
 
 namespace probe {
 
-struct ReplyMeaning {
-  size_t length = 0;
-  bool decoded = false;  // 3 bytes or more, as the driver decodes
-  meter::RangeCode code = 0;
-  double value = 0.0;       // the driver's decoded value
-  std::string display;      // as the meter shows it: "-1.234", "12.34" (kHz)
-  bool complete = false;    // 5 bytes
-  bool known_code = false;  // one of the meter's ranges
-  bool decimal_digits = false;  // every digit 0 to 9
-  bool hold = false;       // 5 bytes with the HOLD code: no channel has a value
-  bool plausible = false;  // complete, known code, decimal digits, not HOLD
-};
-
-ReplyMeaning interpret_reply(std::string_view reply);
-
-/// "00 01 13 CB 00"; "" for no bytes.
-std::string hex_bytes(std::string_view bytes);
+using meter::hex_bytes;
+using meter::interpret_reply;
+using meter::ReplyMeaning;
 
 struct DriverAnswer {
   std::string command;  // "ea 0" ... "ead 3"
