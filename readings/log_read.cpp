@@ -242,6 +242,25 @@ std::optional<Number> log_number(std::string_view text) {
   return Number{negative ? -value : value, decimals};
 }
 
+bool log_reply(std::string_view text, Row& row) {
+  row.reply_length = 0;
+  if (!text.empty() && text.size() % 3 != 2) return false;
+  auto nibble = [](char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+  };
+  for (size_t at = 0; at < text.size(); at += 3) {
+    if (at > 0 && text[at - 1] != ' ') return false;
+    if (at + 2 > text.size() || row.reply_length == kLogReplyMax) return false;
+    const int high = nibble(text[at]), low = nibble(text[at + 1]);
+    if (high < 0 || low < 0) return false;
+    row.reply[row.reply_length++] = static_cast<char>(high * 16 + low);
+  }
+  return true;
+}
+
 Log read_log(std::string_view text) {
   Log log;
   if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
@@ -311,6 +330,7 @@ Log read_log(std::string_view text) {
     row.unit = units.of(row.has_value ? fields[kUnit] : std::string_view());
     row.range = ranges.of(fields[kRange]);
     row.status = statuses.of(fields[kStatus]);
+    row.reply_known = log_reply(fields[kReply], row);
     log.rows.push_back(row);
   }
   return log;

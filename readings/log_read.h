@@ -13,6 +13,9 @@
 
 namespace readings {
 
+/// The most reply bytes a row keeps: a reply is 5.
+inline constexpr size_t kLogReplyMax = 8;
+
 /// One row of the log. Texts that repeat (units, range words, statuses)
 /// are numbers into the log's own lists.
 struct Row {
@@ -25,6 +28,12 @@ struct Row {
   uint32_t unit;    // into Log::units ("" for a failed row)
   uint32_t range;   // into Log::ranges
   uint32_t status;  // into Log::statuses
+  // The reply's bytes as the meter sent them, for a replay: reply_known
+  // when the column is hex bytes ("00 01 13 CB 00", or empty for none)
+  // that fit.
+  bool reply_known;
+  uint8_t reply_length;
+  char reply[kLogReplyMax];
 };
 
 struct Log {
@@ -48,6 +57,10 @@ Log read_log(std::string_view text);
 /// "22/12/2026 17:05:03" (a spreadsheet's own): the local clock time in
 /// milliseconds from 1970-01-01 00:00; nothing for any other text.
 std::optional<int64_t> log_time_ms(std::string_view text);
+
+/// "00 01 13 CB 00" into row's reply; false for any other text, or more
+/// than kLogReplyMax bytes.
+bool log_reply(std::string_view text, Row& row);
 
 /// "1.234", "-0,50", "12": a display's number with either decimal mark,
 /// and its decimals; nothing for any other text.

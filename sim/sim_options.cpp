@@ -27,6 +27,7 @@ enum Id {
   kFaulty,
   kOnOpen,
   kOnOpenDelay,
+  kReplay,
   kLink,
   kLang,
   kHelp,
@@ -49,6 +50,7 @@ constexpr Message kHexName = {"HEX", "HEX"};
 constexpr Message kCountName = {"N", "N"};
 constexpr Message kMsName = {"MS", "MS"};
 constexpr Message kPathName = {"PATH", "CHEMIN"};
+constexpr Message kFileName = {"FILE", "FICHIER"};
 constexpr Message kDisplayExpected = {
     "a sign, a count from 0 to 1999 and a point or a comma, such as -1.234 "
     "or 12,5",
@@ -138,6 +140,14 @@ constexpr cli::Option kOptions[] = {
       "envoyer les octets de --on-open quand le terminal "
       "est ouvert depuis MS millisecondes (défaut 0) ; "
       "une ouverture refermée plus tôt ne compte pas"}},
+    {"--replay", nullptr, kReplay, cli::kText, &kFileName, kServe, kNoMode,
+     {"answer each open of the terminal with the next row of a "
+      "reading log (tes2730-probe --watch --csv): its reply, "
+      "and for a failed row the fault of its status",
+      "répondre à chaque ouverture du terminal par la ligne "
+      "suivante d'un journal de lectures (tes2730-probe --watch "
+      "--csv) : sa réponse, et pour une ligne échouée la panne "
+      "de son état"}},
     {"--link", nullptr, kLink, cli::kText, &kPathName, kServe, kNoMode,
      {"also make a symlink to the terminal at PATH; an "
       "earlier symlink there is replaced, anything else "
@@ -200,6 +210,7 @@ std::variant<Options, cli::Error> parse_options(
       case kOnOpen: options.on_open = *parse_hex_bytes(given.value); break;
       case kOnOpenDelay: options.on_open_delay_ms = number; break;
       case kLink: options.link = given.value; break;
+      case kReplay: options.replay_path = given.value; break;
       default: break;  // the language and the modes, read elsewhere
     }
     if (given.option->id == kRange || given.option->id == kDisplay) {

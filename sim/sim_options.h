@@ -34,6 +34,7 @@ struct Options {
   int faulty = -1;      // the faults hit only the first N requests; -1: all
   std::string on_open;  // sent once, when the terminal is next opened
   int on_open_delay_ms = 0;  // after that open
+  std::string replay_path;   // a reading log to play back, or none
 };
 
 /// The virtual meter's options, for the parser, the help and the manual's

@@ -5,9 +5,12 @@
 // each open and close of its terminal by the other side, all on one
 // monotonic clock (sim/record.h).
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <deque>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -16,7 +19,9 @@
 #include "cli/arguments.h"
 #include "cli/errors.h"
 #include "process/process_layer.h"
+#include "readings/log_read.h"
 #include "sim/record.h"
+#include "sim/replay.h"
 #include "sim/sim_options.h"
 #include "sim/sim_texts.h"
 #include "sim/terminal.h"
@@ -31,7 +36,8 @@ namespace terminal = sim::terminal;
 // on, and the bytes to send once the terminal has been open a while.
 struct Line {
   std::deque<unsigned char> received;
-  int opens = 0;  // the other side's opens not closed yet
+  int opens = 0;                      // the other side's opens not closed yet
+  bool opened_since_request = false;  // a replay's next row is due
   std::string on_open;
   int on_open_delay_ms = 0;
   // When they go: that long after the last open, while the terminal stays
@@ -79,6 +85,7 @@ bool take_arrivals(int timeout_ms, bool want_write) {
     if (arrival.kind == terminal::Arrival::opened) {
       record("open");
       ++line.opens;
+      line.opened_since_request = true;
       if (!line.on_open.empty()) {
         line.on_open_due = terminal::now_ms() + line.on_open_delay_ms;
       }
@@ -248,6 +255,26 @@ int main(int argc, char** argv) {
     return 1;
   };
 
+  std::vector<sim::Answer> replay;
+  if (!options.replay_path.empty()) {
+    errno = 0;
+    std::ifstream file(options.replay_path, std::ios::binary);
+    // A file that did not open is in its fail state, errno saying why.
+    if (!file.is_open()) {
+      return fail("--replay " + text::visible(options.replay_path),
+                  errno != 0 ? errno : EIO);
+    }
+    // A file that cannot be read (a directory) leaves the copy failed with
+    // errno set, and throws nothing; an empty one leaves it failed alone.
+    std::ostringstream text;
+    text << file.rdbuf();
+    if (!text && errno != 0) {
+      return fail("--replay " + text::visible(options.replay_path), errno);
+    }
+    size_t unreplayed = 0;
+    replay = sim::replay_answers(readings::read_log(text.str()), unreplayed);
+  }
+
   terminal::Failure failure;
   if (!terminal::open_terminal(failure)) {
     return fail(text::visible(failure.what), failure.error);
@@ -284,6 +311,7 @@ int main(int argc, char** argv) {
   line.on_open_delay_ms = options.on_open_delay_ms;
   bool line_open = true;
   long requests = 0;
+  long replay_turn = -1;
   sim::Answer flood;  // the reply being flooded, while a flood goes on
   bool flooding = false;
   size_t flood_next = 0;
@@ -296,7 +324,19 @@ int main(int argc, char** argv) {
     const unsigned char byte = line.received.front();
     line.received.pop_front();
     if (byte != 0x20) continue;
-    const sim::Answer reply = sim::answer_for(options, requests++);
+    sim::Answer reply;
+    if (!options.replay_path.empty()) {
+      // One row per open that asks: a driver's run, a watch's reading, with
+      // every request it sends; past the log's end, silence.
+      if (line.opened_since_request) ++replay_turn;
+      line.opened_since_request = false;
+      const size_t turn = static_cast<size_t>(replay_turn);
+      reply = turn < replay.size() ? replay[turn] : sim::Answer{"", {}};
+      if (turn >= replay.size()) reply.faults.silent = true;
+      ++requests;
+    } else {
+      reply = sim::answer_for(options, requests++);
+    }
     // A flood goes on through the faulty requests and ends with the first
     // request that is not.
     const bool was_flooding = flooding;

@@ -128,3 +128,44 @@ TEST(ReadLog, NumbersAndTimes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ReadLog, ReplyBytesAsTheMeterSentThem) {
+  struct Case {
+    const char* text;
+    bool known;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"00 01 13 CB 00", true, std::string("\x00\x01\x13\xCB\x00", 5)},
+      {"", true, ""},  // no reply: no bytes
+      {"00 01", true, std::string("\x00\x01", 2)},
+      {"ab cd", true, "\xAB\xCD"},
+      {"00 01 02 03 04 05 06 07", true,
+       std::string("\x00\x01\x02\x03\x04\x05\x06\x07", 8)},
+      {"00 01 02 03 04 05 06 07 08", false, ""},  // more than a row keeps
+      {"001", false, ""},
+      {"00  01", false, ""},
+      {"0", false, ""},
+      {"00 0G", false, ""},
+      {"00,01", false, ""},
+      {" 00", false, ""},
+  };
+  for (const Case& c : cases) {
+    readings::Row row{};
+    EXPECT_EQ(readings::log_reply(c.text, row), c.known) << c.text;
+    if (c.known) {
+      EXPECT_EQ(std::string(row.reply, row.reply_length), c.bytes) << c.text;
+    }
+  }
+  // Read with its row, whatever the form.
+  const Log log = read_log(kStandardRows);
+  ASSERT_EQ(log.rows.size(), 3u);
+  EXPECT_TRUE(log.rows[0].reply_known);
+  EXPECT_EQ(std::string(log.rows[0].reply, log.rows[0].reply_length),
+            std::string("\x00\x01\x13\xCB\x00", 5));
+  EXPECT_EQ(log.rows[1].reply_length, 0);
+}
+
+}  // namespace
