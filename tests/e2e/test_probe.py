@@ -485,6 +485,9 @@ class Scan(ProbeTest):
     @unittest.skipUnless(TARGET == "linux", "Wine does not enforce an exclusive open")
     def test_a_port_held_by_another_program_is_named_in_the_advice(self):
         self.meter(1, *GOOD)
+        # A silent meter on COM2 opens whatever the machine's own ports do
+        # (another suite's scan may hold them): some port always opened.
+        self.meter(2, *GOOD, "--silent")
         holder = hold_port(self.probe.links[1])
         self.addCleanup(os.close, holder)
         done = self.probe.run("--scan")
