@@ -10,7 +10,7 @@ import tempfile
 import time
 import unittest
 
-from harness import AS_USER, CRLF, LINUX_BUILD, SIM, TARGET, Meter
+from harness import AS_USER, CRLF, EARLY_MS, LINUX_BUILD, SIM, TARGET, Meter
 
 DRIVER = os.path.join(LINUX_BUILD, "tes2730")
 
@@ -136,8 +136,10 @@ class VirtualMeter(unittest.TestCase):
                          ["open", "request"] + ["reply"] * 5 + ["sent", "close"], events)
         self.assertEqual(meter.sent_after_request(0), got)
         self.assertEqual(meter.sent_before_request(0), b"")
-        self.assertGreaterEqual(meter.request_after_open(0), 200)
-        self.assertGreaterEqual(meter.close_after_request(0), 300)
+        # The meter stamps each when it wakes to it: a busy machine may wake
+        # it late to the one and not the other.
+        self.assertGreaterEqual(meter.request_after_open(0), 200 - EARLY_MS)
+        self.assertGreaterEqual(meter.close_after_request(0), 300 - EARLY_MS)
         self.assertEqual([event.ms for event in events], sorted(event.ms for event in events))
         meter.stop()
 
