@@ -91,7 +91,8 @@ void take_reply(TimedReply& reply, int64_t request_at,
   reply.after_stopped = true;
   reply.after_head.clear();
   reply.listened_late = false;
-  reply.late_bytes = reply.late_ms = reply.last_late_ms = 0;
+  reply.late_bytes.clear();
+  reply.late_ms = reply.last_late_ms = 0;
   if (whole(got.bytes)) {
     const Received after = listen_after(plan.after_reply_ms, got.at.back());
     const AfterReply heard = after_reply(got.at.back(), after.at, after.until);
@@ -104,7 +105,7 @@ void take_reply(TimedReply& reply, int64_t request_at,
     const Received late = receive(
         static_cast<uint16_t>(kReplyBytes - got.bytes.size()), kLateListenMs);
     reply.listened_late = true;
-    reply.late_bytes = static_cast<uint32_t>(late.bytes.size());
+    reply.late_bytes = late.bytes;
     if (!late.at.empty()) {
       reply.late_ms = ms_between(request_at, late.at.front());
       reply.last_late_ms = ms_between(request_at, late.at.back());
@@ -118,7 +119,7 @@ bool whole_reply_ms(const TimedReply& reply, uint32_t& ms) {
     ms = reply.arrival_ms.front();
     return true;
   }
-  if (reply.bytes.empty() && reply.late_bytes == kReplyBytes) {
+  if (reply.bytes.empty() && reply.late_bytes.size() == kReplyBytes) {
     ms = reply.late_ms;
     return true;
   }
@@ -151,11 +152,12 @@ void take_agreeing_reply(TimedReply& reply, const std::vector<Heard>& earlier,
     reply.after_stopped = true;
     reply.after_head.clear();
     reply.listened_late = true;
-    reply.late_bytes = reply.late_ms = reply.last_late_ms = 0;
+    reply.late_bytes.clear();
+    reply.late_ms = reply.last_late_ms = 0;
     const int64_t now = ucommw32::port_clock_ms();
     if (now >= end) return;
     const Received got = receive(kReplyBytes, ms_between(now, end));
-    reply.late_bytes = static_cast<uint32_t>(got.bytes.size());
+    reply.late_bytes = got.bytes;
     if (!got.at.empty()) {
       reply.late_ms = ms_between(request_at, got.at.front());
       reply.last_late_ms = ms_between(request_at, got.at.back());
@@ -170,8 +172,8 @@ void ask_again(TimedReply& reply, const std::vector<Heard>& earlier,
   uint32_t ms = 0;
   reply.first_replied = whole_reply_ms(reply, ms);
   reply.first_ms = ms;
-  reply.first_bytes =
-      reply.bytes.empty() && reply.first_replied ? std::string() : reply.bytes;
+  // A whole reply that came late is in the bytes past the deadline.
+  reply.first_bytes = reply.bytes.empty() ? reply.late_bytes : reply.bytes;
   reply.line_quiet = wait_for_quiet(reply.quiet_heard);
   reply.whose = Whose::unproven;
   reply.reply_on_its_way = true;
@@ -208,7 +210,7 @@ TimedReply timed_exchange(const ExchangePlan& plan) {
     // Nothing whole to tell, or bytes that never stop: the cause says so.
     // A request that got no reply may still get one.
     reply.reply_on_its_way =
-        reply.bytes.size() + reply.late_bytes < kReplyBytes &&
+        reply.bytes.size() + reply.late_bytes.size() < kReplyBytes &&
         !line_ended(reply);
   } else if (plan.line == LineBefore::clean) {
     reply.whose = Whose::own;
@@ -259,7 +261,7 @@ bool still_coming(const TimedReply& reply) {
     return false;
   }
   if (reply.bytes.empty()) return false;  // nothing came in time: late
-  if (reply.late_bytes > 0) return true;
+  if (!reply.late_bytes.empty()) return true;
   uint32_t previous = 0;
   uint32_t longest_wait = 0;
   for (const uint32_t arrival : reply.arrival_ms) {

@@ -52,8 +52,8 @@ struct TimedReply {
   std::string after_head;     // the first of them, up to a reply's worth
   // Past the deadline, when the exchange waits there: what came then.
   bool listened_late = false;
-  uint32_t late_bytes = 0;
-  uint32_t late_ms = 0;  // the first late byte, from the request
+  std::string late_bytes;  // as they came
+  uint32_t late_ms = 0;    // the first late byte, from the request
   uint32_t last_late_ms = 0;
 
   Whose whose = Whose::none;

@@ -10,7 +10,7 @@ using meter::Whose;
 
 bool late_beyond_listening(const TimedReply& reply) {
   return reply.asked_again && reply.line_quiet && reply.whose == Whose::none &&
-         reply.bytes.empty() && reply.late_bytes == 0 &&
+         reply.bytes.empty() && reply.late_bytes.empty() &&
          (reply.first_replied || reply.quiet_heard > 0);
 }
 
@@ -29,15 +29,16 @@ Cause reading_cause(const TimedReply& reply, const ReplyMeaning& meaning,
   if (another_reader) return Cause::other_reader;
   if (reply.bytes.empty()) {
     if (late_beyond_listening(reply)) return Cause::late;
-    if (reply.late_bytes == meter::kReplyBytes &&
+    if (reply.late_bytes.size() == meter::kReplyBytes &&
         reply.whose == Whose::unproven) {
       return Cause::unmatched;
     }
-    return reply.late_bytes > 0 && !meter::line_ended(reply) ? Cause::late
-                                                             : Cause::no_reply;
+    return !reply.late_bytes.empty() && !meter::line_ended(reply)
+               ? Cause::late
+               : Cause::no_reply;
   }
   // A loopback plug: the request byte back, and nothing else.
-  if (reply.late_bytes == 0 && meter::echoes_request(reply.bytes, "")) {
+  if (reply.late_bytes.empty() && meter::echoes_request(reply.bytes, "")) {
     return Cause::echo;
   }
   return meter::still_coming(reply) ? Cause::slow : Cause::short_reply;

@@ -102,9 +102,9 @@ void say_replies(const TimedReply& reply, Language language) {
     say(fill_count(language, kAfterReply, reply.after_bytes,
                    {std::to_string(reply.after_ms)}));
   }
-  if (reply.late_bytes > 0) {
+  if (!reply.late_bytes.empty()) {
     say(fill(text(language, kLateBytes),
-             {bytes_of_five(reply.late_bytes, language),
+             {bytes_of_five(reply.late_bytes.size(), language),
               std::to_string(reply.late_ms)}));
   } else if (reply.listened_late) {
     say(fill(text(language, kNothingLate),

@@ -246,7 +246,7 @@ constexpr CountedMessage kBytesOfFive = {
     {"{1} of 5 bytes", "{1} octets sur 5"}};
 
 uint32_t last_byte_ms(const TimedReply& reply) {
-  if (reply.late_bytes > 0) return reply.last_late_ms;
+  if (!reply.late_bytes.empty()) return reply.last_late_ms;
   return reply.arrival_ms.empty() ? 0 : reply.arrival_ms.back();
 }
 

@@ -28,6 +28,7 @@ DELAYS = ([0, 600, 1100, 1500, 1900, 2450, 3000, 3900, 4500] if TARGET == "linux
 EARLIER = ("driver", "scan")
 MODES = ("diagnosis", "brief", "scan", "watch")
 LATE_FIGURE = re.compile(r"answers after (\d+) ms")
+FIRST_HEARD = re.compile(r"first request: a whole reply from \d+ ms \(([^)]*)\)")
 
 
 def answers(meter):
@@ -81,6 +82,12 @@ class WhoseReply(ProbeTest):
         what = "%r, status %d, rows %r" % (text, done.returncode, rows)
         failures = []
         delays = [reply - request for request, reply, _ in record]
+        # The bytes the first request heard are some reply the meter sent.
+        sent = [bytes_.hex().upper() for _, _, bytes_ in record]
+        for heard in FIRST_HEARD.findall(text):
+            if heard.replace(" ", "") not in sent:
+                failures.append("the first request's bytes %r, the meter sent %r: %s"
+                                % (heard, sent, what))
         own = min(delays) if delays else None  # the meter's delay, when idle
         if delay < 1000:
             # A good meter: a reading, and the one that answers the probe's

@@ -45,7 +45,7 @@ Examined examined_of(const Facts& facts, bool waited = true) {
   reply.after_stopped = facts.after_stopped;
   reply.after_head = facts.after_head;
   reply.listened_late = waited && facts.bytes.size() < 5;
-  reply.late_bytes = facts.late_bytes;
+  reply.late_bytes = std::string(facts.late_bytes, '\0');
   reply.late_ms = facts.late_ms;
   reply.last_late_ms = facts.late_ms;
   const bool whole = facts.bytes.size() == 5 || facts.late_bytes == 5;
