@@ -20,12 +20,16 @@ function(tes2730_version_resource target description_en description_fr)
   # Made now, as the version is known now: the object is then a plain file
   # that any directory may add to the target, and windres is kept off the
   # C++ options that CMake's RC language would hand it. Changing the
-  # template or the version reconfigures, which makes it again.
-  execute_process(
-    COMMAND ${CMAKE_RC_COMPILER} -O coff -i ${rc} -o ${object}
-    RESULT_VARIABLE status)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "windres failed on ${rc}")
+  # template or the version reconfigures and rewrites the .rc, which makes
+  # it again; only then, so that a configure alone relinks nothing.
+  if(${rc} IS_NEWER_THAN ${object})
+    execute_process(
+      COMMAND ${CMAKE_RC_COMPILER} -O coff -i ${rc} -o ${object}
+      RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+      file(REMOVE ${object})
+      message(FATAL_ERROR "windres failed on ${rc}")
+    endif()
   endif()
   target_sources(${target} PRIVATE ${object})
 endfunction()
