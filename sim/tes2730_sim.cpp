@@ -18,6 +18,7 @@
 
 #include "cli/arguments.h"
 #include "cli/errors.h"
+#include "meter/protocol.h"
 #include "process/process_layer.h"
 #include "readings/log_read.h"
 #include "sim/record.h"
@@ -31,6 +32,10 @@
 namespace {
 
 namespace terminal = sim::terminal;
+
+// The byte the meter answers, as the driver sends it.
+constexpr unsigned char kRequestByte =
+    static_cast<unsigned char>(meter::kRequest[0]);
 
 // The meter's state between the waits: bytes received and not yet acted
 // on, and the bytes to send once the terminal has been open a while.
@@ -97,7 +102,7 @@ bool take_arrivals(int timeout_ms, bool want_write) {
     } else {
       char text[16];
       snprintf(text, sizeof text,
-               arrival.value == 0x20 ? "request %02X" : "byte %02X",
+               arrival.value == kRequestByte ? "request %02X" : "byte %02X",
                arrival.value);
       record(text);
       line.received.push_back(arrival.value);
@@ -323,7 +328,7 @@ int main(int argc, char** argv) {
     }
     const unsigned char byte = line.received.front();
     line.received.pop_front();
-    if (byte != 0x20) continue;
+    if (byte != kRequestByte) continue;
     sim::Answer reply;
     if (!options.replay_path.empty()) {
       // One row per open that asks: a driver's run, a watch's reading, with
