@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "meter/range_words.h"
+#include "text/encoding.h"
 
 namespace probe {
 namespace {
@@ -29,44 +30,17 @@ struct Utf8Check {
   size_t cut = 0;  // the bytes of a character the text ends inside
 };
 
-// Well-formed UTF-8 as Unicode defines it: no overlong form, no surrogate,
-// nothing above U+10FFFF. Only the text's end may cut a character short.
-Utf8Check check_utf8(std::string_view text) {
+// Well-formed UTF-8; only the text's end may cut a character short.
+Utf8Check check_utf8(std::string_view bytes) {
   Utf8Check check;
-  size_t at = 0;
-  while (at < text.size()) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    size_t length = 1;
-    unsigned char low = 0x80, high = 0xBF;  // the second byte's range
-    if (lead < 0x80) {
-      ++at;
-      continue;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-      length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      length = 3;
-      if (lead == 0xE0) low = 0xA0;
-      if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      length = 4;
-      if (lead == 0xF0) low = 0x90;
-      if (lead == 0xF4) high = 0x8F;
-    } else {
-      check.valid = false;
+  while (!bytes.empty()) {
+    const text::Utf8Start start = text::utf8_start(bytes);
+    if (start.length == 0) {
+      check.cut = start.cut;
+      check.valid = start.cut != 0;
       return check;
     }
-    for (size_t i = 1; i < length; ++i) {
-      if (at + i == text.size()) {
-        check.cut = i;
-        return check;
-      }
-      const auto next = static_cast<unsigned char>(text[at + i]);
-      if (next < (i == 1 ? low : 0x80) || next > (i == 1 ? high : 0xBF)) {
-        check.valid = false;
-        return check;
-      }
-    }
-    at += length;
+    bytes.remove_prefix(start.length);
   }
   return check;
 }

@@ -38,4 +38,41 @@ std::string utf8_from_1252(std::string_view text) {
   return out;
 }
 
+Utf8Start utf8_start(std::string_view text) {
+  Utf8Start start;
+  if (text.empty()) return start;
+  const auto byte = [&](size_t i) {
+    return static_cast<unsigned char>(text[i]);
+  };
+  const unsigned lead = byte(0);
+  size_t length;
+  unsigned low = 0x80, high = 0xBF;  // the second byte's bounds
+  if (lead < 0x80) {
+    length = 1;
+  } else if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return start;
+  }
+  for (size_t i = 1; i < length; ++i) {
+    if (i == text.size()) {
+      start.cut = i;
+      return start;
+    }
+    if (byte(i) < (i == 1 ? low : 0x80) || byte(i) > (i == 1 ? high : 0xBF)) {
+      return start;
+    }
+  }
+  start.length = length;
+  return start;
+}
+
 }  // namespace text

@@ -1,38 +1,9 @@
 #include "text/visible.h"
 
+#include "text/encoding.h"
+
 namespace text {
 namespace {
-
-// The length of the valid UTF-8 sequence at the start of `text` (not
-// overlong, no surrogate, at most U+10FFFF), or 0.
-size_t sequence_length(std::string_view text) {
-  const auto byte = [&](size_t i) {
-    return static_cast<unsigned char>(text[i]);
-  };
-  const unsigned lead = byte(0);
-  size_t length;
-  unsigned low = 0x80, high = 0xBF;  // the second byte's bounds
-  if (lead < 0x80) return 1;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return 0;
-  }
-  if (text.size() < length) return 0;
-  if (byte(1) < low || byte(1) > high) return 0;
-  for (size_t i = 2; i < length; ++i) {
-    if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
-  }
-  return length;
-}
 
 // Calls show(piece, control) for each character of the text in turn; a
 // control is a C0 or DEL byte, a C1 character, or a byte that is not part
@@ -41,7 +12,7 @@ template <typename Show>
 void each_character(std::string_view text, Show show) {
   while (!text.empty()) {
     const unsigned char lead = static_cast<unsigned char>(text[0]);
-    const size_t length = sequence_length(text);
+    const size_t length = utf8_start(text).length;
     // C1 controls are the two-byte sequences C2 80 to C2 9F.
     const bool control = length == 0 ||
                          (length == 1 && (lead < 0x20 || lead == 0x7F)) ||
