@@ -7,6 +7,7 @@
 #include "probe/cause.h"
 #include "probe/csv.h"
 #include "probe/examine.h"
+#include "probe/exit_status.h"
 #include "probe/live_line.h"
 #include "probe/local_time.h"
 #include "probe/log_resume.h"
@@ -32,7 +33,6 @@ constexpr Message kCsvCannotOpen = {
 constexpr Message kCsvCannotWrite = {
     "tes2730-probe: cannot write to {1}: {2}; stopped",
     "tes2730-probe : impossible d'écrire dans {1} : {2} ; arrêt"};
-constexpr int kLogLost = 5;
 
 void say_cannot_write(const Options& options, const log_file::Outcome& outcome,
                       Language language) {
@@ -146,7 +146,8 @@ int watch(const Options& options, Language language) {
   Log opened_log;
   if (!options.csv_path.empty()) {
     opened_log = open_log(options, language);
-    if (opened_log.file == log_file::kNoFile) return kLogLost;
+    if (opened_log.file == log_file::kNoFile)
+      return status_code(ExitStatus::output_lost);
   }
   const log_file::Handle log = opened_log.file;
   using Clock = std::chrono::steady_clock;
@@ -236,7 +237,7 @@ int watch(const Options& options, Language language) {
   end_live_line(live);
   log_file::close(log);
   if (tally.readings > 0) text::write_err(tally_words(tally, language));
-  return log_lost ? kLogLost : tally_status(tally);
+  return log_lost ? status_code(ExitStatus::output_lost) : tally_status(tally);
 }
 
 }  // namespace probe
