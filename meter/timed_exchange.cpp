@@ -79,6 +79,24 @@ int64_t send_request() {
 
 bool whole(const std::string& bytes) { return bytes.size() == kReplyBytes; }
 
+// Nothing heard yet after the reply or past the deadline.
+void forget_after(TimedReply& reply) {
+  reply.after_bytes = reply.after_ms = 0;
+  reply.after_stopped = true;
+  reply.after_head.clear();
+  reply.late_bytes.clear();
+  reply.late_ms = reply.last_late_ms = 0;
+}
+
+// What came past the deadline of the request sent at request_at.
+void note_late(TimedReply& reply, int64_t request_at, const Received& late) {
+  reply.late_bytes = late.bytes;
+  if (!late.at.empty()) {
+    reply.late_ms = ms_between(request_at, late.at.front());
+    reply.last_late_ms = ms_between(request_at, late.at.back());
+  }
+}
+
 // The reply of the request sent at request_at, as the driver takes it,
 // then what comes after it or past the deadline, as the plan says.
 void take_reply(TimedReply& reply, int64_t request_at,
@@ -87,12 +105,8 @@ void take_reply(TimedReply& reply, int64_t request_at,
   reply.bytes = got.bytes;
   reply.arrival_ms = ms_after(request_at, got.at);
   reply.total_ms = ms_between(request_at, got.until);
-  reply.after_bytes = reply.after_ms = 0;
-  reply.after_stopped = true;
-  reply.after_head.clear();
+  forget_after(reply);
   reply.listened_late = false;
-  reply.late_bytes.clear();
-  reply.late_ms = reply.last_late_ms = 0;
   if (whole(got.bytes)) {
     const Received after = listen_after(plan.after_reply_ms, got.at.back());
     const AfterReply heard = after_reply(got.at.back(), after.at, after.until);
@@ -105,11 +119,7 @@ void take_reply(TimedReply& reply, int64_t request_at,
     const Received late = receive(
         static_cast<uint16_t>(kReplyBytes - got.bytes.size()), kLateListenMs);
     reply.listened_late = true;
-    reply.late_bytes = late.bytes;
-    if (!late.at.empty()) {
-      reply.late_ms = ms_between(request_at, late.at.front());
-      reply.last_late_ms = ms_between(request_at, late.at.back());
-    }
+    note_late(reply, request_at, late);
   }
 }
 
@@ -148,20 +158,11 @@ void take_agreeing_reply(TimedReply& reply, const std::vector<Heard>& earlier,
     reply.bytes.clear();
     reply.arrival_ms.clear();
     reply.total_ms = kDeadlineMs;
-    reply.after_bytes = reply.after_ms = 0;
-    reply.after_stopped = true;
-    reply.after_head.clear();
+    forget_after(reply);
     reply.listened_late = true;
-    reply.late_bytes.clear();
-    reply.late_ms = reply.last_late_ms = 0;
     const int64_t now = ucommw32::port_clock_ms();
     if (now >= end) return;
-    const Received got = receive(kReplyBytes, ms_between(now, end));
-    reply.late_bytes = got.bytes;
-    if (!got.at.empty()) {
-      reply.late_ms = ms_between(request_at, got.at.front());
-      reply.last_late_ms = ms_between(request_at, got.at.back());
-    }
+    note_late(reply, request_at, receive(kReplyBytes, ms_between(now, end)));
   }
 }
 
