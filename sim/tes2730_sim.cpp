@@ -231,6 +231,139 @@ int say(const std::string& text) {
   return failed ? cli::kOutputLostStatus : 0;
 }
 
+// A failed step of the start, said on the error output: status 1.
+int fail(text::Language language, std::string_view what, int number) {
+  fputs(cli::error_line(sim::kProgram.name, language,
+                        {what, terminal::error_text(number)})
+            .c_str(),
+        stderr);
+  return 1;
+}
+
+// The replies of --replay, one per reading-log row; nothing without it.
+// 0, or the status of a log that could not be read.
+int read_replay(const sim::Options& options, text::Language language,
+                std::vector<sim::Answer>& replay) {
+  if (options.replay_path.empty()) return 0;
+  errno = 0;
+  std::ifstream file(options.replay_path, std::ios::binary);
+  // A file that did not open is in its fail state, errno saying why.
+  if (!file.is_open()) {
+    return fail(language, "--replay " + text::visible(options.replay_path),
+                errno != 0 ? errno : EIO);
+  }
+  // A file that cannot be read (a directory) leaves the copy failed with
+  // errno set, and throws nothing; an empty one leaves it failed alone.
+  std::ostringstream text;
+  text << file.rdbuf();
+  if (!text && errno != 0) {
+    return fail(language, "--replay " + text::visible(options.replay_path),
+                errno);
+  }
+  size_t unreplayed = 0;
+  replay = sim::replay_answers(readings::read_log(text.str()), unreplayed);
+  return 0;
+}
+
+// The --link to the terminal, when asked for: 0, or the status of a link
+// that could not be made.
+int make_link(const sim::Options& options, text::Language language) {
+  if (options.link.empty()) return 0;
+  const std::string shown = "--link " + text::visible(options.link);
+  int error = 0;
+  switch (terminal::make_link(options.link, error)) {
+    case terminal::LinkOutcome::made: return 0;
+    case terminal::LinkOutcome::not_a_link:
+      fputs(cli::error_line(sim::kProgram.name, language,
+                            {shown, sim::link_refused_text(language)})
+                .c_str(),
+            stderr);
+      return cli::kUsageStatus;
+    case terminal::LinkOutcome::not_replaced:
+      fputs(cli::error_line(sim::kProgram.name, language,
+                            {shown, sim::link_not_replaced_text(
+                                        language, terminal::error_name(error))})
+                .c_str(),
+            stderr);
+      return 1;
+    case terminal::LinkOutcome::failed: return fail(language, shown, error);
+  }
+  return 1;
+}
+
+// The reply to the next request: the replay's row of this open, or what
+// the options shape for the request's number.
+sim::Answer next_reply(const sim::Options& options,
+                       const std::vector<sim::Answer>& replay, long& requests,
+                       long& replay_turn) {
+  if (options.replay_path.empty()) return sim::answer_for(options, requests++);
+  // One row per open that asks: a driver's run, a watch's reading, with
+  // every request it sends; past the log's end, silence.
+  if (line.opened_since_request) ++replay_turn;
+  line.opened_since_request = false;
+  const size_t turn = static_cast<size_t>(replay_turn);
+  sim::Answer reply = turn < replay.size() ? replay[turn] : sim::Answer{"", {}};
+  if (turn >= replay.size()) reply.faults.silent = true;
+  ++requests;
+  return reply;
+}
+
+// Answers each request until told to stop or until a fault hangs up: false
+// then, as the line is to be hung up.
+bool serve(const sim::Options& options,
+           const std::vector<sim::Answer>& replay) {
+  line.on_open = options.on_open;
+  line.on_open_delay_ms = options.on_open_delay_ms;
+  bool line_open = true;
+  long requests = 0;
+  long replay_turn = -1;
+  sim::Answer flood;  // the reply being flooded, while a flood goes on
+  bool flooding = false;
+  size_t flood_next = 0;
+  while (!terminal::stop_requested() && line_open) {
+    if (line.received.empty()) {
+      const bool writable = take_arrivals(-1, flooding);
+      if (flooding && writable) line_open = flood_some(flood, flood_next);
+      continue;
+    }
+    const unsigned char byte = line.received.front();
+    line.received.pop_front();
+    if (byte != kRequestByte) continue;
+    const sim::Answer reply =
+        next_reply(options, replay, requests, replay_turn);
+    // A flood goes on through the faulty requests and ends with the first
+    // request that is not.
+    const bool was_flooding = flooding;
+    flooding = reply.faults.flood && !reply.faults.silent;
+    if (was_flooding && !flooding) record_flood(true);
+    if (flooding) {
+      if (flood.reply != reply.reply) flood_next = 0;
+      flood = reply;
+      continue;
+    }
+    line_open = answer(reply);
+  }
+  if (flooding) record_flood(true);
+  return line_open;
+}
+
+// Hangs up once every byte is read, and records the other side until it
+// closes.
+void hang_up_and_watch() {
+  wait_until_read();
+  record("hangup");
+  terminal::hang_up();
+  // The other side's close ends the record, so that a test sees how long
+  // it took to give up on the line; a side that never closes is not
+  // waited for long.
+  const double end = terminal::now_ms() + kHangupWatchMs;
+  for (double now = terminal::now_ms();
+       line.opens > 0 && now < end && !terminal::stop_requested();
+       now = terminal::now_ms()) {
+    take_arrivals(static_cast<int>(end - now) + 1, false);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -252,123 +385,21 @@ int main(int argc, char** argv) {
   if (options.mode == sim::Mode::version) {
     return say(std::string("tes2730-sim " TES2730_VERSION "\n"));
   }
-  const auto fail = [&](std::string_view what, int number) {
-    fputs(cli::error_line(sim::kProgram.name, language,
-                          {what, terminal::error_text(number)})
-              .c_str(),
-          stderr);
-    return 1;
-  };
-
   std::vector<sim::Answer> replay;
-  if (!options.replay_path.empty()) {
-    errno = 0;
-    std::ifstream file(options.replay_path, std::ios::binary);
-    // A file that did not open is in its fail state, errno saying why.
-    if (!file.is_open()) {
-      return fail("--replay " + text::visible(options.replay_path),
-                  errno != 0 ? errno : EIO);
-    }
-    // A file that cannot be read (a directory) leaves the copy failed with
-    // errno set, and throws nothing; an empty one leaves it failed alone.
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (!text && errno != 0) {
-      return fail("--replay " + text::visible(options.replay_path), errno);
-    }
-    size_t unreplayed = 0;
-    replay = sim::replay_answers(readings::read_log(text.str()), unreplayed);
+  if (const int status = read_replay(options, language, replay)) {
+    return status;
   }
-
   terminal::Failure failure;
   if (!terminal::open_terminal(failure)) {
-    return fail(text::visible(failure.what), failure.error);
+    return fail(language, text::visible(failure.what), failure.error);
   }
   // Before the link exists, so that no ending signal can leave it behind.
   terminal::catch_ending_signals();
-  if (!options.link.empty()) {
-    const std::string shown = "--link " + text::visible(options.link);
-    int error = 0;
-    switch (terminal::make_link(options.link, error)) {
-      case terminal::LinkOutcome::made: break;
-      case terminal::LinkOutcome::not_a_link:
-        fputs(cli::error_line(sim::kProgram.name, language,
-                              {shown, sim::link_refused_text(language)})
-                  .c_str(),
-              stderr);
-        return cli::kUsageStatus;
-      case terminal::LinkOutcome::not_replaced:
-        fputs(
-            cli::error_line(sim::kProgram.name, language,
-                            {shown, sim::link_not_replaced_text(
-                                        language, terminal::error_name(error))})
-                .c_str(),
-            stderr);
-        return 1;
-      case terminal::LinkOutcome::failed: return fail(shown, error);
-    }
-  }
+  if (const int status = make_link(options, language)) return status;
 
   printf("%s\n", terminal::slave_path().c_str());
   fflush(stdout);
-
-  line.on_open = options.on_open;
-  line.on_open_delay_ms = options.on_open_delay_ms;
-  bool line_open = true;
-  long requests = 0;
-  long replay_turn = -1;
-  sim::Answer flood;  // the reply being flooded, while a flood goes on
-  bool flooding = false;
-  size_t flood_next = 0;
-  while (!terminal::stop_requested() && line_open) {
-    if (line.received.empty()) {
-      const bool writable = take_arrivals(-1, flooding);
-      if (flooding && writable) line_open = flood_some(flood, flood_next);
-      continue;
-    }
-    const unsigned char byte = line.received.front();
-    line.received.pop_front();
-    if (byte != kRequestByte) continue;
-    sim::Answer reply;
-    if (!options.replay_path.empty()) {
-      // One row per open that asks: a driver's run, a watch's reading, with
-      // every request it sends; past the log's end, silence.
-      if (line.opened_since_request) ++replay_turn;
-      line.opened_since_request = false;
-      const size_t turn = static_cast<size_t>(replay_turn);
-      reply = turn < replay.size() ? replay[turn] : sim::Answer{"", {}};
-      if (turn >= replay.size()) reply.faults.silent = true;
-      ++requests;
-    } else {
-      reply = sim::answer_for(options, requests++);
-    }
-    // A flood goes on through the faulty requests and ends with the first
-    // request that is not.
-    const bool was_flooding = flooding;
-    flooding = reply.faults.flood && !reply.faults.silent;
-    if (was_flooding && !flooding) record_flood(true);
-    if (flooding) {
-      if (flood.reply != reply.reply) flood_next = 0;
-      flood = reply;
-      continue;
-    }
-    line_open = answer(reply);
-  }
-  if (flooding) record_flood(true);
-  if (!line_open) {
-    wait_until_read();
-    record("hangup");
-    terminal::hang_up();
-    // The other side's close ends the record, so that a test sees how long
-    // it took to give up on the line; a side that never closes is not
-    // waited for long.
-    const double end = terminal::now_ms() + kHangupWatchMs;
-    for (double now = terminal::now_ms();
-         line.opens > 0 && now < end && !terminal::stop_requested();
-         now = terminal::now_ms()) {
-      take_arrivals(static_cast<int>(end - now) + 1, false);
-    }
-  }
+  if (!serve(options, replay)) hang_up_and_watch();
 
   terminal::close_terminal();
   if (!options.link.empty()) terminal::remove_link_if_ours(options.link);
