@@ -28,7 +28,8 @@ constexpr Message kAbout = {
     "XX\" for each reply byte sent; \"extra XX ...\", \"on-open XX "
     "...\"; \"flood N\", the bytes of a flood since its last line; "
     "\"sent N\" after each reply that went out whole; \"hangup\" when it "
-    "closes the line.\n",
+    "closes the line; \"mark TEXT\" for a line TEXT on its standard input, "
+    "after all that came before it.\n",
     "Un multimètre TES 2730 virtuel sur un pseudo-terminal. Il écrit le "
     "chemin du terminal sur la première ligne de sa sortie, puis répond "
     "à chaque octet de requête 0x20 par une réponse de 5 octets, jusqu'à "
@@ -39,7 +40,9 @@ constexpr Message kAbout = {
     "tout autre octet reçu ; « reply XX » pour chaque octet de réponse "
     "envoyé ; « extra XX ... », « on-open XX ... » ; « flood N », les "
     "octets d'un flot depuis sa dernière ligne ; « sent N » après chaque "
-    "réponse partie en entier ; « hangup » quand il coupe la ligne.\n"};
+    "réponse partie en entier ; « hangup » quand il coupe la ligne ; "
+    "« mark TEXTE » pour une ligne TEXTE sur son entrée standard, après "
+    "tout ce qui est venu avant elle.\n"};
 
 constexpr Message kExample = {
     "Example, for the Linux driver:\n"

@@ -64,13 +64,16 @@ double now_ms();
 
 /// One thing the other side did, in the order it came.
 struct Arrival {
-  enum Kind { opened, closed, byte } kind;
+  enum Kind { opened, closed, byte, mark } kind;
   unsigned char value = 0;  // the byte, for a byte
+  std::string text;         // a line of standard input, for a mark
 };
 
 /// Waits up to `timeout_ms` (-1: until something comes) for the other
-/// side's bytes, opens and closes, or, with `want_write`, for room to write;
-/// `writable` tells whether there is. A signal ends the wait early.
+/// side's bytes, opens and closes, a line on standard input (a mark, given
+/// after everything that came before it), or, with `want_write`, for room
+/// to write; `writable` tells whether there is. A signal ends the wait
+/// early.
 std::vector<Arrival> wait(int timeout_ms, bool want_write, bool& writable);
 
 /// Writes what the terminal takes now: the count written, 0 when it is full,

@@ -20,8 +20,10 @@ namespace {
 
 struct TerminalState {
   int master = -1;
-  int slave = -1;    // held by the meter itself
-  int watcher = -1;  // inotify, on the slave's device node
+  int slave = -1;          // held by the meter itself
+  int watcher = -1;        // inotify, on the slave's device node
+  int input = 0;           // standard input, for marks, until its end
+  std::string input_line;  // a mark's line, until its end comes
   std::string slave_path;
 };
 
@@ -176,14 +178,15 @@ double now_ms() {
 }
 
 std::vector<Arrival> wait(int timeout_ms, bool want_write, bool& writable) {
-  pollfd ready[2] = {
+  pollfd ready[3] = {
       {state.master, static_cast<short>(POLLIN | (want_write ? POLLOUT : 0)),
        0},
-      {state.watcher, POLLIN, 0}};
+      {state.watcher, POLLIN, 0},
+      {state.input, POLLIN, 0}};
   writable = false;
   std::vector<Arrival> arrivals;
   // -1 on failure; EINTR for a signal, which the caller checks.
-  if (poll(ready, 2, timeout_ms) <= 0) return arrivals;
+  if (poll(ready, 3, timeout_ms) <= 0) return arrivals;
   writable = (ready[0].revents & POLLOUT) != 0;
   std::vector<bool> events;
   if (ready[1].revents & POLLIN) read_watch(events);
@@ -204,11 +207,29 @@ std::vector<Arrival> wait(int timeout_ms, bool want_write, bool& writable) {
   for (size_t i = 0; i <= events.size(); ++i) {
     if (i == last_open) {
       for (const char byte : bytes) {
-        arrivals.push_back({Arrival::byte, static_cast<unsigned char>(byte)});
+        arrivals.push_back(
+            {Arrival::byte, static_cast<unsigned char>(byte), {}});
       }
     }
     if (i < events.size()) {
-      arrivals.push_back({events[i] ? Arrival::opened : Arrival::closed, 0});
+      arrivals.push_back(
+          {events[i] ? Arrival::opened : Arrival::closed, 0, {}});
+    }
+  }
+  // Read after the rest, so that a mark follows all that came before it.
+  if (ready[2].revents & (POLLIN | POLLHUP | POLLERR)) {
+    char buffer[256];
+    // -1 on failure, 0 at the end: no more marks (poll skips a negative
+    // descriptor, and an ended input would wake it without end).
+    const ssize_t length = read(state.input, buffer, sizeof buffer);
+    if (length <= 0) state.input = -1;
+    for (ssize_t at = 0; at < length; ++at) {
+      if (buffer[at] != '\n') {
+        if (state.input_line.size() < 64) state.input_line += buffer[at];
+        continue;
+      }
+      arrivals.push_back({Arrival::mark, 0, state.input_line});
+      state.input_line.clear();
     }
   }
   return arrivals;

@@ -94,6 +94,13 @@ bool take_arrivals(int timeout_ms, bool want_write) {
       if (!line.on_open.empty()) {
         line.on_open_due = terminal::now_ms() + line.on_open_delay_ms;
       }
+    } else if (arrival.kind == terminal::Arrival::mark) {
+      // Outside text: only its plain characters go into the record.
+      std::string word;
+      for (const char c : arrival.text) {
+        if (c > ' ' && c <= '~') word += c;
+      }
+      record(word.empty() ? "mark" : "mark " + word);
     } else if (arrival.kind == terminal::Arrival::closed) {
       record("close");
       // A close of the watch's merging two opens into one keeps it at 0.

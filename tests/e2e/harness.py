@@ -78,6 +78,7 @@ class Event:
     on-open) or count (flood, sent)."""
 
     BYTE_KINDS = {"request", "byte", "reply", "extra", "on-open"}
+    TEXT_KINDS = {"mark"}
 
     def __init__(self, line):
         words = line.split()
@@ -86,6 +87,7 @@ class Event:
         self.kind, self.ms = words[0], float(words[-2])
         values = words[1:-3]
         self.data = (bytes(int(value, 16) for value in values) if self.kind in self.BYTE_KINDS
+                     else " ".join(values) if self.kind in self.TEXT_KINDS
                      else int(values[0]) if values else None)
 
     def __repr__(self):
@@ -96,19 +98,16 @@ class Meter:
     """A running virtual meter and its record: what it received and sent,
     and when the other side opened and closed its terminal, all on the
     meter's own clock. Times are in milliseconds; a test asks how long
-    after the request the port closed, not how long a process took.
-
-    held: the other side keeps the terminal open for good (a virtual
-    machine's serial port), so no close tells that a run is over."""
+    after the request the port closed, not how long a process took."""
 
     SEND_KINDS = ("reply", "extra", "on-open")
 
-    def __init__(self, link, *options, sim=SIM, prefix=(), held=False):
+    def __init__(self, link, *options, sim=SIM, prefix=()):
         self.link = link
-        self.held = held
         self.process = subprocess.Popen(
-            [*prefix, sim, "--link", link, *options], stdout=subprocess.PIPE,
-            stderr=subprocess.PIPE)
+            [*prefix, sim, "--link", link, *options], stdin=subprocess.PIPE,
+            stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        self._marks = 0
         first = self.process.stdout.readline()
         if not first:
             raise RuntimeError("virtual meter did not start: %r" % self.process.stderr.read())
@@ -124,25 +123,29 @@ class Meter:
     # The record.
 
     def events(self, *kinds):
-        """The record so far, or only the events of these kinds."""
+        """The record so far (without the harness's own marks), or only the
+        events of these kinds."""
         events = [Event(line) for line in list(self.lines)]
-        return [event for event in events if not kinds or event.kind in kinds]
+        return [event for event in events
+                if event.kind in kinds or (not kinds and event.kind != "mark")]
 
-    def settle(self, timeout=10.0, quiet=0.3):
-        """Waits until the record holds what the runs that ended did: every
-        open the meter saw has been closed again (a run that has ended has
-        closed the port; the meter has then only to read it). A held meter,
-        or one that nothing opened, is given `quiet` seconds instead."""
-        start = time.monotonic()
-        while not self.held:
-            ends = self.events("open", "close")
-            if ends and ends[-1].kind == "close":
-                return self.events()
-            waited = time.monotonic() - start
-            if (not ends and waited > quiet) or waited > timeout:
-                return self.events()
-            time.sleep(0.01)
-        time.sleep(quiet)
+    def settle(self, timeout=10.0):
+        """Waits until the record holds all that happened before now: a line
+        on the meter's standard input comes back as a mark after everything
+        the meter had been sent by then (a run that has ended has closed
+        the port; the meter has only to read it)."""
+        self._marks += 1
+        mark = "mark %d" % self._marks
+        try:
+            self.process.stdin.write(b"%d\n" % self._marks)
+            self.process.stdin.flush()
+        except (BrokenPipeError, ValueError):
+            return self.events()  # the meter has ended: its record is whole
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline and self.process.poll() is None:
+            if any(line.startswith(mark + " at ") for line in list(self.lines)):
+                break
+            time.sleep(0.005)
         return self.events()
 
     def requests(self, settle=None):
@@ -247,6 +250,10 @@ class Meter:
             self.process.terminate()
         self.process.wait(timeout=10)
         self._reader.join(timeout=5)
+        try:
+            self.process.stdin.close()
+        except BrokenPipeError:
+            pass  # a meter that hung up and ended
         self.process.stdout.close()
         self.process.stderr.close()
 

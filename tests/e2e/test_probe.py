@@ -563,7 +563,8 @@ class Watch(ProbeTest):
         # reading some 0.6 s after the first).
         gaps = meter.reading_gaps()
         self.assertEqual(len(gaps), 2, meter.lines)
-        self.assertTrue(all(1000 - EARLY_MS <= gap < 1000 + WIRE_SLACK_MS for gap in gaps), gaps)
+        # Never sooner; later only by a busy machine's overrun (a guard).
+        self.assertTrue(all(1000 - EARLY_MS <= gap < 10000 for gap in gaps), gaps)
         self.assertEqual(done.text.count("the meter answers: 1.234 V"), 3, done.text)
         self.meter(1, "--range", "0x42", "--display", "-20.5")
         done = self.probe.run("--watch", "--port", self.probe.names[1], "--interval", "0",

@@ -57,8 +57,7 @@ boot_traffic = None
 def start_meter(where, *options):
     """Puts a new virtual meter behind ttyS0 ("uart") or the adapter."""
     old = meters.pop(where, None)
-    meter = Meter(os.path.join(workdir, "%s-%d" % (where, time.monotonic_ns())), *options,
-                  held=True)  # the guest keeps its serial port open
+    meter = Meter(os.path.join(workdir, "%s-%d" % (where, time.monotonic_ns())), *options)
     if machine is not None:
         if where == "uart":
             machine.wire_uart(meter.slave)
