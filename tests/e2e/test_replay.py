@@ -4,11 +4,9 @@ the log's own rows, values and statuses, failed rows included."""
 import csv
 import io
 import os
-import shutil
-import tempfile
 
-from harness import ROOT, SIM, TARGET, Meter
-from test_probe import ProbeTest
+from harness import SIM, Meter
+from test_watch_log import LogTest
 
 # The afternoon to play back: each meter answers the watch's readings
 # (one per row) as it is made, one after the other on the same log.
@@ -24,16 +22,7 @@ AFTERNOON = (
 KEPT = slice(2, None)
 
 
-class Replay(ProbeTest):
-    def setUp(self):
-        super().setUp()
-        self.scratch = tempfile.mkdtemp(prefix="tes2730-replay-",
-                                        dir=ROOT if TARGET == "windows" else None)
-        self.addCleanup(shutil.rmtree, self.scratch, True)
-
-    def name_of(self, path):
-        return ("Z:" + path.replace("/", "\\")) if TARGET == "windows" else path
-
+class Replay(LogTest):
     def watch(self, path, count):
         done = self.probe.run("--watch", "--port", self.probe.names[1], "--interval", "0.3",
                               "--count", str(count), "--csv", self.name_of(path))
