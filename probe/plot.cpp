@@ -1,8 +1,8 @@
 // --plot: the log read whole, its figure written; the files are
 // log_file's, the reading and the drawing the readings and plot libraries'.
-#include "cli/option_table.h"
 #include "log_file/whole_file.h"
 #include "plot/svg.h"
+#include "probe/exit_status.h"
 #include "probe/modes.h"
 #include "probe/texts.h"
 #include "readings/log_read.h"
@@ -50,7 +50,7 @@ int plot(const Options& options, Language language) {
   if (!whole_file::write(options.output_path, figure)) {
     text::write_err(fill(text(language, kUnwritable),
                          {text::visible(options.output_path)}));
-    return cli::kOutputLostStatus;
+    return status_code(ExitStatus::output_lost);
   }
   return 0;
 }
