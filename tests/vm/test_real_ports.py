@@ -333,11 +333,15 @@ class RealPorts(unittest.TestCase):
         machine.plug_adapter()
         output, status, _ = finish("watch", seconds=60)
         self.assertEqual(status, 0)
-        # That reading's line says the line ended, not that a meter is silent.
-        self.assertIn("unplugged", output.decode().splitlines()[2])
         table = machine.run("cat /tmp/watch.csv").stdout.decode("utf-8")
         rows = list(csv.DictReader(io.StringIO(table, newline="")))
         self.assertEqual(len(rows), count, table)
+        # The reading in flight, the first that failed (a reading may make
+        # more than one request, so not the third), says the line ended,
+        # not that a meter is silent.
+        failed = [n for n, row in enumerate(rows) if not row["value"]]
+        self.assertTrue(failed, table)
+        self.assertIn("unplugged", output.decode().splitlines()[failed[0]], output)
         header = table.splitlines()[0].split(",")
         self.assertTrue(all(None not in row and len(row) == len(header) for row in rows),
                         table)
