@@ -21,8 +21,8 @@ constexpr Message kTimeAxis = {"local time, from {1}",
                                "heure locale, à partir du {1}"};
 constexpr Message kStats = {"{1} readings: min {2}, mean {3}, max {4}",
                             "{1} lectures : min {2}, moyenne {3}, max {4}"};
-constexpr Message kRanges = {"range: {1}", "gamme : {1}"};
-constexpr Message kRangeChange = {"range change", "changement de gamme"};
+constexpr Message kRanges = {"range: {1}", "calibre : {1}"};
+constexpr Message kRangeChange = {"range change", "changement de calibre"};
 constexpr Message kReadings = {"readings", "lectures"};
 constexpr Message kFailed = {"failed readings, by status:",
                              "lectures échouées, par état :"};

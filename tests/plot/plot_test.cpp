@@ -145,4 +145,14 @@ TEST(Svg, TheLogsTextIsEscapedAndTheDocumentIsPlain) {
   EXPECT_EQ(plot::xml_text("é\xE9"), "é\xEF\xBF\xBD");
 }
 
+TEST(Svg, TheFrenchFigureCallsARangeACalibre) {
+  Log log = log_of({1, 2, 3});
+  log.ranges[0] = "calibre 200 °C";
+  log.rows[2].range_code = 2;  // a range change, so that its legend shows
+  const std::string svg = plot::figure_svg(log, text::Language::fr);
+  EXPECT_NE(svg.find("calibre : calibre 200 °C"), std::string::npos);
+  EXPECT_NE(svg.find("changement de calibre"), std::string::npos);
+  EXPECT_EQ(svg.find("gamme"), std::string::npos);
+}
+
 }  // namespace
