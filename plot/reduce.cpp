@@ -63,6 +63,9 @@ Reduced reduce(const readings::Log& log, uint32_t unit, const TimeAxis& axis) {
     if (out.count == 1 || v > out.high) out.high = v;
     if (row.decimals > out.decimals) out.decimals = row.decimals;
     if (range_seen && row.range_code != last_range) {
+      // Readings on two ranges are no one trace (5.1 V on 20 V, then
+      // 1.3 V on 2 V): the line breaks there, as at a gap.
+      broken = true;
       if (out.range_changes.empty() ||
           std::floor(out.range_changes.back()) != std::floor(at)) {
         out.range_changes.push_back(at);

@@ -44,9 +44,9 @@ struct Reduced {
 };
 
 /// The readings of one unit of the log, reduced: the line breaks at every
-/// row that is no reading of this unit and where the clock goes back, and
-/// the failed rows make gaps,
-/// each reaching half way to its neighbours.
+/// row that is no reading of this unit, at a change of range and where the
+/// clock goes back, and the failed rows make gaps, each reaching half way
+/// to its neighbours.
 Reduced reduce(const readings::Log& log, uint32_t unit, const TimeAxis& axis);
 
 }  // namespace plot

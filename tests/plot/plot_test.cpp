@@ -100,6 +100,21 @@ TEST(Reduce, AClockPutBackBreaksTheLine) {
   EXPECT_TRUE(r.columns[4].joined);
 }
 
+TEST(Reduce, ARangeChangeBreaksTheLineAndStaysMarked) {
+  // 5.1 V on 20 V, then 1.3 V on 2 V: no line from one to the other, in
+  // columns of their own and within one column alike.
+  for (int columns : {5, 1}) {
+    SCOPED_TRACE(columns);
+    Log log = log_of({5.1, 5.1, 1.3, 1.3});
+    log.rows[0].range_code = log.rows[1].range_code = 2;
+    const plot::Reduced r = plot::reduce(log, 0, {0, 3000, columns});
+    ASSERT_EQ(r.range_changes.size(), 1u);
+    int moves = 0;
+    for (const plot::Column& c : r.columns) moves += c.joined ? 0 : 1;
+    EXPECT_EQ(moves, 2);  // the start, and at the range change
+  }
+}
+
 TEST(Ticks, RoundStepsThatCoverTheSpan) {
   struct Case {
     double low, high, step;
