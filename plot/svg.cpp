@@ -167,9 +167,11 @@ std::string figure_svg(const readings::Log& log, Language language) {
   }
 
   const TimeTicks times = time_ticks(first, last, 8);
+  bool range_changed = false;  // in any panel: the legend shows the mark then
   for (size_t p = 0; p < units.size(); ++p) {
     const uint32_t unit = units[p];
     const Reduced reduced = reduce(log, unit, axis);
+    range_changed |= !reduced.range_changes.empty();
     const Ticks ticks = value_ticks(reduced.low, reduced.high, 5);
     const double top = kHeaderHeight + static_cast<double>(p) * kPanelHeight;
     const double plot_top = top + kPlotTop;
@@ -281,29 +283,37 @@ std::string figure_svg(const readings::Log& log, Language language) {
              "stroke-linecap=\"round\"");
     svg.close("g");
   }
-  // The legend: the line, the range mark, each failed status's colour.
+  // The legend, of what the figure holds alone: the line, the range mark,
+  // each failed status's colour.
   double x = kPlotLeft;
   const double y = legend_top + 24;
   svg.open("g id=\"legend\"");
   svg.text(kWidth / 2.0, legend_top + 2, "middle", 12,
            fill(text(language, kTimeAxis), {date_text(start, language)}));
-  svg.line("line x1=\"" + px(x) + "\" y1=\"" + px(y - 4) + "\" x2=\"" +
-           px(x + 24) + "\" y2=\"" + px(y - 4) + "\" stroke=\"" + kLineColour +
-           "\" stroke-width=\"2\"");
-  svg.text(x + 30, y, "start", 12, text(language, kReadings));
-  x += 110;
-  svg.line("line x1=\"" + px(x) + "\" y1=\"" + px(y - 12) + "\" x2=\"" + px(x) +
-           "\" y2=\"" + px(y + 2) +
-           "\" stroke=\"#555555\" stroke-dasharray=\"4,3\"");
-  svg.text(x + 8, y, "start", 12, text(language, kRangeChange));
-  x += 170;
+  if (!units.empty()) {
+    svg.line("line x1=\"" + px(x) + "\" y1=\"" + px(y - 4) + "\" x2=\"" +
+             px(x + 24) + "\" y2=\"" + px(y - 4) + "\" stroke=\"" +
+             kLineColour + "\" stroke-width=\"2\"");
+    svg.text(x + 30, y, "start", 12, text(language, kReadings),
+             " id=\"legend-readings\"");
+    x += 110;
+  }
+  if (range_changed) {
+    svg.line("line x1=\"" + px(x) + "\" y1=\"" + px(y - 12) + "\" x2=\"" +
+             px(x) + "\" y2=\"" + px(y + 2) +
+             "\" stroke=\"#555555\" stroke-dasharray=\"4,3\"");
+    svg.text(x + 8, y, "start", 12, text(language, kRangeChange),
+             " id=\"legend-range-change\"");
+    x += 170;
+  }
   if (!failed.empty()) {
+    const double failed_left = x;  // where a row of statuses wraps to
     svg.text(x, y, "start", 12, text(language, kFailed));
     x += 190;
     double row_y = y;
     for (uint32_t status : failed) {
       if (x > kWidth - 120) {
-        x = kPlotLeft + 280;
+        x = failed_left;
         row_y += 18;
       }
       svg.line("rect id=\"status-" + std::to_string(status) + "\" x=\"" +

@@ -160,6 +160,27 @@ TEST(Svg, TheLogsTextIsEscapedAndTheDocumentIsPlain) {
   EXPECT_EQ(plot::xml_text("é\xE9"), "é\xEF\xBF\xBD");
 }
 
+TEST(Svg, TheLegendShowsWhatTheFigureHoldsAlone) {
+  struct Case {
+    std::vector<double> values;
+    bool range_change, readings, failed;
+  } cases[] = {{{1, 2, 3}, false, true, false},
+               {{1, kFailed, 3}, false, true, true},
+               {{1, 2, 3}, true, true, false},
+               {{kFailed}, false, false, true},
+               {{}, false, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.values.size());
+    Log log = log_of(c.values);
+    if (c.range_change) log.rows.back().range_code = 2;
+    const std::string svg = plot::figure_svg(log, text::Language::en);
+    EXPECT_EQ(svg.find(">range change<") != std::string::npos, c.range_change);
+    EXPECT_EQ(svg.find(">readings<") != std::string::npos, c.readings);
+    EXPECT_EQ(svg.find("failed readings, by status") != std::string::npos,
+              c.failed);
+  }
+}
+
 TEST(Svg, TheFrenchFigureCallsARangeACalibre) {
   Log log = log_of({1, 2, 3});
   log.ranges[0] = "calibre 200 °C";
