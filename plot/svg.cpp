@@ -45,6 +45,11 @@ constexpr size_t kGapColourCount = sizeof kGapColours / sizeof kGapColours[0];
 constexpr int kPlotTop = 58;  // within a panel
 constexpr int kPlotHeight = 150;
 constexpr int kHeaderHeight = 40;
+// The widest a time label's character shows at 12 px (a digit of the
+// common sans-serif fonts is some 7 px), and the margin kept to the
+// figure's edge.
+constexpr double kTickCharWidth = 8;
+constexpr double kEdge = 2;
 
 std::string fixed(double value, int decimals) {
   char text[64];
@@ -249,8 +254,17 @@ std::string figure_svg(const readings::Log& log, Language language) {
     svg.close("g");
     svg.open("g id=\"x-labels-" + n + "\" fill=\"#000000\"");
     for (int64_t t : times.times) {
-      svg.text(x_of(axis.column(t)), plot_top + kPlotHeight + 17, "middle", 12,
-               tick_time(t, times.step_ms, last - first, language));
+      // A label centred on a tick at the frame's edge would pass the
+      // figure's: there it ends (or starts) at its tick instead.
+      const std::string label =
+          tick_time(t, times.step_ms, last - first, language);
+      const double x = x_of(axis.column(t));
+      const double half =
+          kTickCharWidth * static_cast<double>(label.size()) / 2;
+      const char* anchor = x + half > kWidth - kEdge ? "end"
+                           : x - half < kEdge        ? "start"
+                                                     : "middle";
+      svg.text(x, plot_top + kPlotHeight + 17, anchor, 12, label);
     }
     svg.close("g");
     // The range changes, dashed, under the line.

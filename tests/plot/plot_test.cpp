@@ -181,6 +181,33 @@ TEST(Svg, TheLegendShowsWhatTheFigureHoldsAlone) {
   }
 }
 
+TEST(Svg, TimeLabelsAtTheFramesEdgesStayInsideTheFigure) {
+  // A week, with ticks at both of its ends: labels of a day and a time.
+  Log log = log_of({1, 2});
+  log.rows[1].time_ms = 7 * 86400000LL;
+  const std::string svg = plot::figure_svg(log, text::Language::en);
+  const size_t group = svg.find("<g id=\"x-labels-1\"");
+  ASSERT_NE(group, std::string::npos);
+  const size_t end = svg.find("</g>", group);
+  int labels = 0;
+  for (size_t at = svg.find("<text ", group); at < end;
+       at = svg.find("<text ", at + 1)) {
+    const double x = std::stod(svg.substr(svg.find("x=\"", at) + 3));
+    const size_t a = svg.find("text-anchor=\"", at) + 13;
+    const std::string anchor = svg.substr(a, svg.find('"', a) - a);
+    const size_t from = svg.find('>', at) + 1;
+    const double width = 7.5 * double(svg.find('<', from) - from);
+    const double left = anchor == "end"     ? x - width
+                        : anchor == "start" ? x
+                                            : x - width / 2;
+    SCOPED_TRACE(svg.substr(from, svg.find('<', from) - from));
+    EXPECT_GE(left, 0);
+    EXPECT_LE(left + width, plot::kWidth);
+    ++labels;
+  }
+  EXPECT_GE(labels, 2);
+}
+
 TEST(Svg, TheFrenchFigureCallsARangeACalibre) {
   Log log = log_of({1, 2, 3});
   log.ranges[0] = "calibre 200 °C";
