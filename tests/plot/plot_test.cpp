@@ -160,6 +160,16 @@ TEST(Svg, TheLogsTextIsEscapedAndTheDocumentIsPlain) {
   EXPECT_EQ(plot::xml_text("é\xE9"), "é\xEF\xBF\xBD");
 }
 
+TEST(Svg, APanelsFiguresAreOfEveryReadingOfItsUnitOnEveryRange) {
+  // The longest run on one range would be 1.3, 1.3, 1.3 alone.
+  Log log = log_of({5.1, 1.3, 1.3, 1.3});
+  log.rows[0].range_code = 2;
+  for (Row& row : log.rows) row.decimals = 1;
+  const std::string svg = plot::figure_svg(log, text::Language::en);
+  EXPECT_NE(svg.find("4 readings: min 1.3 V, mean 2.25 V, max 5.1 V"),
+            std::string::npos);
+}
+
 TEST(Svg, TheLegendShowsWhatTheFigureHoldsAlone) {
   struct Case {
     std::vector<double> values;
