@@ -17,6 +17,7 @@ enum class OpenProblem {
   none,
   permission,      // the system refused access
   no_folder,       // a folder of the path does not exist
+  no_file,         // the file to read does not exist
   not_plain_file,  // a folder, a device, a pipe...
   in_use,          // another program has it open and keeps writers out
   other,
@@ -46,6 +47,13 @@ struct Outcome {
   uint32_t system_code = 0;
   bool ok() const { return problem == WriteProblem::none; }
 };
+
+/// Why the system refused to open the file at this path, from its code
+/// (errno or GetLastError), for a file to read or written whole too.
+OpenProblem open_problem_of(uint32_t system_code, const std::string& path);
+
+/// What a failed write's code (errno or GetLastError) means.
+Outcome write_outcome_of(uint32_t system_code);
 
 /// Keeps every other watch from appending until unlock(), so that what
 /// the file holds, and where a row begins, is known. (On Windows the open

@@ -11,8 +11,17 @@ namespace log_file {
 
 namespace {
 
-OpenProblem problem_of(int error) {
-  switch (error) {
+Opened refused(OpenProblem problem, int error) {
+  Opened opened;
+  opened.problem = problem;
+  opened.system_code = static_cast<uint32_t>(error);
+  return opened;
+}
+
+}  // namespace
+
+OpenProblem open_problem_of(uint32_t system_code, const std::string&) {
+  switch (system_code) {
     case EACCES:
     case EPERM: return OpenProblem::permission;
     case ENOENT:
@@ -24,10 +33,10 @@ OpenProblem problem_of(int error) {
   }
 }
 
-Outcome failed(int error) {
+Outcome write_outcome_of(uint32_t system_code) {
   Outcome outcome;
-  outcome.system_code = static_cast<uint32_t>(error);
-  switch (error) {
+  outcome.system_code = system_code;
+  switch (system_code) {
     case ENOSPC:
     case EDQUOT: outcome.problem = WriteProblem::disk_full; break;
     case EFBIG: outcome.problem = WriteProblem::too_large; break;
@@ -35,15 +44,6 @@ Outcome failed(int error) {
   }
   return outcome;
 }
-
-Opened refused(OpenProblem problem, int error) {
-  Opened opened;
-  opened.problem = problem;
-  opened.system_code = static_cast<uint32_t>(error);
-  return opened;
-}
-
-}  // namespace
 
 Opened open_for_append(const std::string& path) {
   // A device is never opened: opening one may act on it (a serial port
@@ -61,7 +61,7 @@ Opened open_for_append(const std::string& path) {
   const int fd = ::open(
       path.c_str(),
       O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
-  if (fd < 0) return refused(problem_of(errno), errno);
+  if (fd < 0) return refused(open_problem_of(errno, path), errno);
   struct stat status;
   if (fstat(fd, &status) != 0) {  // -1 on failure, the reason in errno
     const int error = errno;
@@ -83,7 +83,7 @@ Opened open_for_append(const std::string& path) {
 Outcome lock(Handle file) {
   // -1 on failure, the reason in errno; a signal may cut the wait short.
   while (flock(static_cast<int>(file), LOCK_EX) != 0) {
-    if (errno != EINTR) return failed(errno);
+    if (errno != EINTR) return write_outcome_of(errno);
   }
   return {};
 }
@@ -117,7 +117,7 @@ Contents contents(Handle file, size_t head_limit, size_t tail_limit) {
   Contents found;
   struct stat status;
   if (fstat(fd, &status) != 0) {  // -1 on failure
-    found.outcome = failed(errno);
+    found.outcome = write_outcome_of(errno);
     return found;
   }
   found.size = static_cast<uint64_t>(status.st_size);
@@ -126,7 +126,7 @@ Contents contents(Handle file, size_t head_limit, size_t tail_limit) {
   if (!read_at(fd, 0, head_limit, found.head) ||
       !read_at(fd, tail_start, static_cast<size_t>(found.size - tail_start),
                found.tail)) {
-    found.outcome = failed(errno);
+    found.outcome = write_outcome_of(errno);
   }
   return found;
 }
@@ -134,7 +134,7 @@ Contents contents(Handle file, size_t head_limit, size_t tail_limit) {
 Outcome cut_back(Handle file, uint64_t size) {
   // -1 on failure, the reason in errno.
   if (ftruncate(static_cast<int>(file), static_cast<off_t>(size)) != 0) {
-    return failed(errno);
+    return write_outcome_of(errno);
   }
   return {};
 }
@@ -142,7 +142,7 @@ Outcome cut_back(Handle file, uint64_t size) {
 Outcome append(Handle file, std::string_view bytes) {
   const int fd = static_cast<int>(file);
   struct stat status;
-  if (fstat(fd, &status) != 0) return failed(errno);  // -1 on failure
+  if (fstat(fd, &status) != 0) return write_outcome_of(errno);  // -1 on failure
   // Under the lock nobody else appends: the row begins at today's end.
   const off_t start = status.st_size;
   Outcome outcome;
@@ -152,12 +152,12 @@ Outcome append(Handle file, std::string_view bytes) {
     const ssize_t written = write(fd, bytes.data(), bytes.size());
     if (written < 0) {
       if (errno == EINTR) continue;
-      outcome = failed(errno);
+      outcome = write_outcome_of(errno);
       break;
     }
     bytes.remove_prefix(static_cast<size_t>(written));
   }
-  if (outcome.ok() && fsync(fd) != 0) outcome = failed(errno);  // -1
+  if (outcome.ok() && fsync(fd) != 0) outcome = write_outcome_of(errno);  // -1
   // The part of the row that was written goes: -1 on failure, when what
   // remains cannot be helped.
   if (!outcome.ok()) (void)!ftruncate(fd, start);

@@ -19,35 +19,6 @@ bool is_folder(const std::u16string& wide) {
          (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-OpenProblem problem_of(DWORD error, const std::u16string& wide) {
-  switch (error) {
-    // A folder is refused as access denied too.
-    case ERROR_ACCESS_DENIED:
-      return is_folder(wide) ? OpenProblem::not_plain_file
-                             : OpenProblem::permission;
-    case ERROR_PATH_NOT_FOUND:
-    case ERROR_FILE_NOT_FOUND: return OpenProblem::no_folder;
-    // A spreadsheet that has the log open, or another watch.
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION: return OpenProblem::in_use;
-    default: return OpenProblem::other;
-  }
-}
-
-Outcome failed(DWORD error) {
-  Outcome outcome;
-  outcome.system_code = error;
-  switch (error) {
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-      outcome.problem = WriteProblem::disk_full;
-      break;
-    case ERROR_FILE_TOO_LARGE: outcome.problem = WriteProblem::too_large; break;
-    default: outcome.problem = WriteProblem::other; break;
-  }
-  return outcome;
-}
-
 // The file's size; FALSE on failure, the reason in GetLastError.
 bool size_of(HANDLE handle, uint64_t& size) {
   LARGE_INTEGER found = {};
@@ -65,6 +36,35 @@ bool move_to(HANDLE handle, uint64_t offset) {
 
 }  // namespace
 
+OpenProblem open_problem_of(uint32_t system_code, const std::string& path) {
+  switch (system_code) {
+    // A folder is refused as access denied too.
+    case ERROR_ACCESS_DENIED:
+      return is_folder(utf16_from_utf8(path)) ? OpenProblem::not_plain_file
+                                              : OpenProblem::permission;
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_FILE_NOT_FOUND: return OpenProblem::no_folder;
+    // A spreadsheet that has the log open, or another watch.
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION: return OpenProblem::in_use;
+    default: return OpenProblem::other;
+  }
+}
+
+Outcome write_outcome_of(uint32_t system_code) {
+  Outcome outcome;
+  outcome.system_code = system_code;
+  switch (system_code) {
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      outcome.problem = WriteProblem::disk_full;
+      break;
+    case ERROR_FILE_TOO_LARGE: outcome.problem = WriteProblem::too_large; break;
+    default: outcome.problem = WriteProblem::other; break;
+  }
+  return outcome;
+}
+
 Opened open_for_append(const std::string& path) {
   Opened opened;
   const std::u16string wide = utf16_from_utf8(path);
@@ -79,7 +79,7 @@ Opened open_for_append(const std::string& path) {
                   OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
-    opened.problem = problem_of(error, wide);
+    opened.problem = open_problem_of(error, path);
     opened.system_code = error;
     return opened;
   }
@@ -126,7 +126,7 @@ Contents contents(Handle file, size_t head_limit, size_t tail_limit) {
   const HANDLE handle = reinterpret_cast<HANDLE>(file);
   Contents found;
   if (!size_of(handle, found.size)) {
-    found.outcome = failed(GetLastError());
+    found.outcome = write_outcome_of(GetLastError());
     return found;
   }
   const uint64_t tail_start =
@@ -134,7 +134,7 @@ Contents contents(Handle file, size_t head_limit, size_t tail_limit) {
   if (!read_at(handle, 0, head_limit, found.head) ||
       !read_at(handle, tail_start, static_cast<size_t>(found.size - tail_start),
                found.tail)) {
-    found.outcome = failed(GetLastError());
+    found.outcome = write_outcome_of(GetLastError());
   }
   return found;
 }
@@ -143,7 +143,7 @@ Outcome cut_back(Handle file, uint64_t size) {
   const HANDLE handle = reinterpret_cast<HANDLE>(file);
   // FALSE on failure, the reason in GetLastError.
   if (!move_to(handle, size) || !SetEndOfFile(handle)) {
-    return failed(GetLastError());
+    return write_outcome_of(GetLastError());
   }
   return {};
 }
@@ -152,7 +152,7 @@ Outcome append(Handle file, std::string_view bytes) {
   const HANDLE handle = reinterpret_cast<HANDLE>(file);
   uint64_t start = 0;
   if (!size_of(handle, start) || !move_to(handle, start)) {
-    return failed(GetLastError());
+    return write_outcome_of(GetLastError());
   }
   Outcome outcome;
   while (!bytes.empty()) {
@@ -160,18 +160,18 @@ Outcome append(Handle file, std::string_view bytes) {
     // FALSE on failure.
     if (!WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()),
                    &written, nullptr)) {
-      outcome = failed(GetLastError());
+      outcome = write_outcome_of(GetLastError());
       break;
     }
     if (written == 0) {
-      outcome = failed(ERROR_DISK_FULL);
+      outcome = write_outcome_of(ERROR_DISK_FULL);
       break;
     }
     bytes.remove_prefix(written);
   }
   // FALSE on failure.
   if (outcome.ok() && !FlushFileBuffers(handle)) {
-    outcome = failed(GetLastError());
+    outcome = write_outcome_of(GetLastError());
   }
   // The part of the row that was written goes; FALSE on failure, when
   // what remains cannot be helped.

@@ -7,14 +7,31 @@
 #include <string>
 #include <string_view>
 
+#include "log_file/log_file.h"
+
 namespace whole_file {
 
-/// The file's bytes; nothing when it cannot be opened or read.
-std::optional<std::string> read(const std::string& path);
+struct Read {
+  std::optional<std::string> bytes;  // nothing when it cannot be read
+  log_file::Opened failure;          // why not; its file is never open
+};
 
-/// The bytes as the file's whole content, created or emptied first; false
-/// when it cannot be opened, written or closed.
-bool write(const std::string& path, std::string_view bytes);
+/// The file's bytes, or why they cannot be had: it cannot be opened, or
+/// read (a folder on POSIX, a disk that fails).
+Read read(const std::string& path);
+
+struct Written {
+  log_file::Opened open_failure;    // problem none when it opened
+  log_file::Outcome write_failure;  // ok when every byte reached the file
+  bool ok() const {
+    return open_failure.problem == log_file::OpenProblem::none &&
+           write_failure.ok();
+  }
+};
+
+/// The bytes as the file's whole content, created or emptied first; why
+/// not when it cannot be opened, written or closed.
+Written write(const std::string& path, std::string_view bytes);
 
 }  // namespace whole_file
 

@@ -3,21 +3,31 @@
 #include "log_file/whole_file.h"
 #include "plot/svg.h"
 #include "probe/exit_status.h"
+#include "probe/log_words.h"
 #include "probe/modes.h"
+#include "probe/port_words.h"
 #include "probe/texts.h"
 #include "readings/log_read.h"
 #include "text/console.h"
 #include "text/visible.h"
+#include "ucommw32/ports.h"
 
 namespace probe {
 namespace {
 
-constexpr Message kUnreadable = {"tes2730-probe: cannot read the log {1}\n",
-                                 "tes2730-probe : impossible de lire le "
-                                 "relevé {1}\n"};
+constexpr Message kUnreadable = {
+    "tes2730-probe: cannot read the log {1}: {2}\n",
+    "tes2730-probe : impossible de lire le "
+    "relevé {1} : {2}\n"};
 constexpr Message kUnwritable = {
-    "tes2730-probe: cannot write the figure to {1}\n",
-    "tes2730-probe : impossible d'écrire la figure dans {1}\n"};
+    "tes2730-probe: cannot write the figure to {1}: {2}\n",
+    "tes2730-probe : impossible d'écrire la figure dans {1} : {2}\n"};
+
+// Why a file could not be had, in the watch's log's words.
+std::string why(const log_file::Opened& opened, Language language) {
+  return log_open_problem_words(
+      opened, ucommw32::ports::error_name(opened.system_code), language);
+}
 constexpr text::CountedMessage kSkipped = {
     {"tes2730-probe: {2}: {1} line skipped, not a whole row (line {3})\n",
      "tes2730-probe : {2} : {1} ligne ignorée, incomplète (ligne {3})\n"},
@@ -30,13 +40,13 @@ constexpr text::CountedMessage kSkipped = {
 
 int plot(const Options& options, Language language) {
   const std::string shown = text::visible(options.plot_path);
-  const std::optional<std::string> log_text =
-      whole_file::read(options.plot_path);
-  if (!log_text) {
-    text::write_err(fill(text(language, kUnreadable), {shown}));
+  const whole_file::Read log_text = whole_file::read(options.plot_path);
+  if (!log_text.bytes) {
+    text::write_err(fill(text(language, kUnreadable),
+                         {shown, why(log_text.failure, language)}));
     return 1;
   }
-  const readings::Log log = readings::read_log(*log_text);
+  const readings::Log log = readings::read_log(*log_text.bytes);
   if (log.skipped > 0) {
     text::write_err(
         text::fill_count(language, kSkipped, log.skipped,
@@ -47,9 +57,18 @@ int plot(const Options& options, Language language) {
     text::write_out(figure);
     return 0;
   }
-  if (!whole_file::write(options.output_path, figure)) {
+  const whole_file::Written written =
+      whole_file::write(options.output_path, figure);
+  if (!written.ok()) {
+    const std::string reason =
+        written.open_failure.problem != log_file::OpenProblem::none
+            ? why(written.open_failure, language)
+            : log_write_problem_words(written.write_failure.problem,
+                                      ucommw32::ports::error_name(
+                                          written.write_failure.system_code),
+                                      language);
     text::write_err(fill(text(language, kUnwritable),
-                         {text::visible(options.output_path)}));
+                         {text::visible(options.output_path), reason}));
     return status_code(ExitStatus::output_lost);
   }
   return 0;

@@ -27,6 +27,8 @@ constexpr Message kNotSerial = {"{1} is not a serial device",
                                 "{1} n'est pas un périphérique série"};
 constexpr Message kNoFolder = {"no such folder ({1})",
                                "aucun dossier de ce nom ({1})"};
+constexpr Message kNoFile = {"no such file ({1})",
+                             "aucun fichier de ce nom ({1})"};
 constexpr Message kNotPlainFile = {"it is not a plain file",
                                    "ce n'est pas un fichier ordinaire"};
 constexpr Message kNotPlainFileCode = {
@@ -146,6 +148,7 @@ std::string log_open_problem_words(const log_file::Opened& opened,
     case OpenProblem::permission:
       return fill(text(language, kPermission), {code});
     case OpenProblem::no_folder: return fill(text(language, kNoFolder), {code});
+    case OpenProblem::no_file: return fill(text(language, kNoFile), {code});
     case OpenProblem::not_plain_file:
       // The system refused nothing when the file opened but is no plain
       // file: then there is no code to show.

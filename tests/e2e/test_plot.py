@@ -306,13 +306,28 @@ class WhatCannotBeDone(LogTest):
         with open(log, "w") as file:
             file.write("time,port,reply,range_code,range,value,unit,status\n")
         missing = os.path.join(self.scratch, "no such folder", "figure.svg")
-        cases = [(("--plot", self.name_of(os.path.join(self.scratch, "absent.csv"))), 1,
-                  "cannot read the log"),
-                 (("--plot", self.name_of(self.scratch)), 1, "cannot read the log"),
+        absent = os.path.join(self.scratch, "absent.csv")
+        linux = TARGET == "linux"
+        # Each says why, in the system's own name, as the watch's log does.
+        cases = [(("--plot", self.name_of(absent)), 1,
+                  "cannot read the log %s: no such file (%s)\n" % (
+                      self.name_of(absent),
+                      "ENOENT" if linux else "GetLastError 2")),
+                 (("--plot", self.name_of(self.scratch)), 1,
+                  "cannot read the log %s: it is not a plain file (%s)\n" % (
+                      self.name_of(self.scratch),
+                      "EISDIR" if linux else "GetLastError 5")),
                  (("--plot", self.name_of(log), "-o", self.name_of(missing)), 5,
-                  "cannot write the figure")]
-        if TARGET == "linux":
-            cases.append((("--plot", log, "-o", "/dev/full"), 5, "cannot write the figure"))
+                  "cannot write the figure to %s: no such folder (%s)\n" % (
+                      self.name_of(missing),
+                      "ENOENT" if linux else "GetLastError 3")),
+                 (("--plot", self.name_of(absent), "--lang", "fr"), 1,
+                  "impossible de lire le relevé %s : aucun fichier de ce nom (%s)\n" % (
+                      self.name_of(absent),
+                      "ENOENT" if linux else "GetLastError 2"))]
+        if linux:
+            cases.append((("--plot", log, "-o", "/dev/full"), 5,
+                          "cannot write the figure to /dev/full: the disk is full (ENOSPC)\n"))
         for args, status, words in cases:
             with self.subTest(args=args):
                 done = self.probe.run(*args)

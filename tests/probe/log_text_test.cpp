@@ -50,6 +50,9 @@ TEST(LogOpenProblem, TheRealReasonInBothLanguages) {
        "permission refus\u00E9e (EACCES)"},
       {OpenProblem::no_folder, 2, "ENOENT", "no such folder (ENOENT)",
        "aucun dossier de ce nom (ENOENT)"},
+      // A log to draw that is not there.
+      {OpenProblem::no_file, 2, "ENOENT", "no such file (ENOENT)",
+       "aucun fichier de ce nom (ENOENT)"},
       {OpenProblem::not_plain_file, 21, "EISDIR",
        "it is not a plain file (EISDIR)",
        "ce n'est pas un fichier ordinaire (EISDIR)"},
