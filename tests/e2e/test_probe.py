@@ -2,6 +2,7 @@
 statuses, the driver's answers compared with the driver's own, the scan,
 the reading log, the options and the channel guide."""
 
+import atexit
 import csv
 import grp
 import io
@@ -46,13 +47,23 @@ class Probe:
     """Runs the probe of the build under test with two ports, COM1 and COM2,
     each a link that a virtual meter can take."""
 
-    def __init__(self):
+    def __init__(self, wine_folder=None):
         if TARGET == "windows":
             WineDriver()  # prepares the prefix (COM1, COM2 links)
+            # A folder of its own is a prefix of its own, with its own COM
+            # links and Wine server, so that probes can run side by side.
+            folder = wine_folder or WINE_FOLDER
+            self.wine = dict(WINE_ENVIRONMENT, WINEPREFIX=os.path.join(folder, "wine-prefix"))
+            if folder != WINE_FOLDER:
+                subprocess.run([os.path.join(ROOT, "scripts", "wine-prefix"), folder],
+                               check=True, stdin=subprocess.DEVNULL,
+                               stdout=subprocess.DEVNULL, timeout=600)
+                atexit.register(subprocess.run, ["wineserver", "-k"],
+                                env=dict(os.environ, **self.wine))
             self.exe = os.path.join(WINDOWS_BUILD, "tes2730-probe.exe")
             self.driver_exe = os.path.join(WINDOWS_BUILD, "tes2730.exe")
-            self.links = {1: os.path.join(WINE_FOLDER, "wine-com1"),
-                          2: os.path.join(WINE_FOLDER, "wine-com2")}
+            self.links = {1: os.path.join(folder, "wine-com1"),
+                          2: os.path.join(folder, "wine-com2")}
             self.names = {1: "COM1", 2: "COM2"}
         else:
             self.exe = os.path.join(LINUX_BUILD, "tes2730-probe")
@@ -67,7 +78,7 @@ class Probe:
     def env(self, locale="C.UTF-8", extra=None):
         env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "LC_ALL": locale}
         if TARGET == "windows":
-            env.update(WINE_ENVIRONMENT)
+            env.update(self.wine)
             env["HOME"] = os.environ.get("HOME", "/root")
         else:
             env.update({"COM1": self.links[1], "COM2": self.links[2]})

@@ -13,7 +13,7 @@ import re
 import tempfile
 import unittest
 
-from harness import ROOT, TARGET, Meter
+from harness import ROOT, TARGET, WINE_FOLDER, Meter
 from test_probe import Probe, ProbeTest
 
 # Each request gets the next of these displays, so that a reply names its
@@ -26,6 +26,7 @@ FIGURE_MS = 50 if TARGET == "linux" else 150  # Wine's timers add their own
 DELAYS = ([0, 600, 1100, 1500, 1900, 2450, 3000, 3900, 4500] if TARGET == "linux"
           else [0, 1500, 2450, 4500])
 EARLIER = ("driver", "scan")
+WINE_PREFIXES = 4  # under Wine, the cases shared out over this many prefixes
 MODES = ("diagnosis", "brief", "scan", "watch")
 LATE_FIGURE = re.compile(r"answers after (\d+) ms")
 FIRST_HEARD = re.compile(r"first request: a whole reply from \d+ ms \(([^)]*)\)")
@@ -138,21 +139,29 @@ class WhoseReply(ProbeTest):
     def test_a_late_meter_is_never_reported_as_answering(self):
         cases = [(delay, earlier, mode) for delay in DELAYS for earlier in EARLIER
                  for mode in MODES]
-        # On Linux each case has its own ports; under Wine they share COM1.
-        workers = len(cases) if TARGET == "linux" else 1
-
-        def run(case):
-            probe = Probe() if TARGET == "linux" else self.probe
-            try:
-                return case, self.run_case(probe, *case)
-            finally:
-                if TARGET == "linux":
+        if TARGET == "linux":
+            # Each case has its own ports.
+            def run(case):
+                probe = Probe()
+                try:
+                    return [(case, self.run_case(probe, *case))]
+                finally:
                     probe.close()
-                else:
+            shares = cases
+        else:
+            # Under Wine a COM1 is a prefix's: a few prefixes, each taking
+            # its share of the cases one at a time.
+            def run(k):
+                probe = Probe(os.path.join(WINE_FOLDER, "whose-%d" % k))
+                results = []
+                for case in cases[k::WINE_PREFIXES]:
                     probe.clear()
-
-        with concurrent.futures.ThreadPoolExecutor(workers) as pool:
-            results = list(pool.map(run, cases))
+                    results.append((case, self.run_case(probe, *case)))
+                probe.clear()
+                return results
+            shares = range(WINE_PREFIXES)
+        with concurrent.futures.ThreadPoolExecutor(len(shares)) as pool:
+            results = [result for share in pool.map(run, shares) for result in share]
         for (delay, earlier, mode), failures in results:
             with self.subTest(delay=delay, earlier=earlier, mode=mode):
                 self.assertEqual(failures, [])
