@@ -33,6 +33,10 @@ DEADLINE = 1.0  # seconds the driver waits for a reply
 DEADLINE_MS = 1000
 WIRE_SLACK_MS = 250
 EARLY_MS = 100
+# Programs under qemu-user run their own timers late, the more so on a busy
+# machine: there the bounds on a program's own pace keep only their lower
+# side, which no slowness can break, and a hang guard.
+EMULATED = os.environ.get("TES2730_EMULATED") == "1"
 TITLE = b"TES2730 en Com1:"
 DETAIL = (b"pilote ex\xe9cutable pour multim\xe8tre TES2730 en com1:, par Orvandel,"
           b" le 3 juillet 2003")
@@ -129,7 +133,7 @@ class Meter:
         return [event for event in events
                 if event.kind in kinds or (not kinds and event.kind != "mark")]
 
-    def settle(self, timeout=10.0):
+    def settle(self, timeout=30.0):
         """Waits until the record holds all that happened before now: a line
         on the meter's standard input comes back as a mark after everything
         the meter had been sent by then (a run that has ended has closed
@@ -142,9 +146,12 @@ class Meter:
         except (BrokenPipeError, ValueError):
             return self.events()  # the meter has ended: its record is whole
         deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline and self.process.poll() is None:
-            if any(line.startswith(mark + " at ") for line in list(self.lines)):
+        while not any(line.startswith(mark + " at ") for line in list(self.lines)):
+            if self.process.poll() is not None:
+                self._reader.join(timeout)  # its last lines, up to the end
                 break
+            if time.monotonic() > deadline:
+                raise AssertionError("the meter's record did not settle: %r" % self.lines)
             time.sleep(0.005)
         return self.events()
 

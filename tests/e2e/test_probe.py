@@ -15,7 +15,7 @@ import tempfile
 import time
 import unittest
 
-from harness import (AS_USER, DEADLINE_MS, EARLY_MS, LINUX_BUILD, ROOT, TARGET,
+from harness import (AS_USER, DEADLINE_MS, EARLY_MS, EMULATED, LINUX_BUILD, ROOT, TARGET,
                      WINDOWS_BUILD, WINE_ENVIRONMENT, WINE_FOLDER, WIRE_SLACK_MS, Meter,
                      WireChecks, WineDriver, hold_port)
 
@@ -120,7 +120,8 @@ class ProbeTest(WireChecks, unittest.TestCase):
         the port's other readers) takes a busy CPU's time, so the bound
         above guards only against a hang, ten times the listening."""
         listened = meter.request_after_open(k)
-        self.assertTrue(LISTEN_BEFORE_MS - EARLY_MS <= listened < 10 * LISTEN_BEFORE_MS,
+        hang = (30 if EMULATED else 10) * LISTEN_BEFORE_MS
+        self.assertTrue(LISTEN_BEFORE_MS - EARLY_MS <= listened < hang,
                         "request %d came %.1f ms after the open: %r" % (k, listened, meter.lines))
 
     @classmethod
@@ -318,8 +319,9 @@ class Replies(ProbeTest):
         last = meter.requests() - 1
         if asked_again:
             quiet = meter.request_time(1) - meter.times("sent")[0]
+            slack = 10 * WIRE_SLACK_MS if EMULATED else WIRE_SLACK_MS
             self.assertTrue(QUIET_LINE * 1000 - EARLY_MS <= quiet
-                            < QUIET_LINE * 1000 + WIRE_SLACK_MS, (quiet, meter.lines))
+                            < QUIET_LINE * 1000 + slack, (quiet, meter.lines))
         whole = len(meter.sent_after_request(last)) >= 5
         if listens and not whole and "--hangup-after" not in options:
             self.assertClosedAtDeadline(meter, k=last, after_ms=LATE_LISTEN_MS)

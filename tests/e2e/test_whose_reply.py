@@ -13,7 +13,7 @@ import re
 import tempfile
 import unittest
 
-from harness import ROOT, TARGET, WINE_FOLDER, Meter
+from harness import DEADLINE_MS, EMULATED, ROOT, TARGET, WINE_FOLDER, WIRE_SLACK_MS, Meter
 from test_probe import Probe, ProbeTest
 
 # Each request gets the next of these displays, so that a reply names its
@@ -21,7 +21,8 @@ from test_probe import Probe, ProbeTest
 DISPLAYS = ["1.%03d" % n for n in range(101, 113)]
 METER = ("--range", "1") + tuple(word for value in DISPLAYS for word in ("--display", value))
 COVERED_MS = 4000  # the listening after a request: the deadline, then 3 s
-FIGURE_MS = 50 if TARGET == "linux" else 150  # Wine's timers add their own
+# Wine's timers and qemu-user's emulation add their own lateness.
+FIGURE_MS = 150 if TARGET == "windows" else 300 if EMULATED else 50
 # A good meter and late ones, up to one later than the listening covers.
 DELAYS = ([0, 600, 1100, 1500, 1900, 2450, 3000, 3900, 4500] if TARGET == "linux"
           else [0, 1500, 2450, 4500])
@@ -106,7 +107,11 @@ class WhoseReply(ProbeTest):
             if not ok:
                 failures.append("a good meter not read as its own reply: " + what)
             return failures
-        if before is not None and before != b"777\r\n":
+        # The driver's deadline runs from its receive's start, which a busy
+        # machine may put a little after its request: only a reply well past
+        # the deadline on the meter's clock must be missed.
+        driver_late = bool(record) and record[0][1] - record[0][0] > DEADLINE_MS + WIRE_SLACK_MS
+        if before is not None and before != b"777\r\n" and driver_late:
             failures.append("the driver read a late meter: %r" % before)
         # Never a reading, in any mode.
         if "the meter answers:" in text or "a plausible reading" in text:
