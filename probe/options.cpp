@@ -155,7 +155,7 @@ constexpr Message kHelpNotes = {
     "moins de 5 octets, 4 une réponse qui n'est pas une lecture "
     "plausible (multimètre en mode HOLD compris), un multimètre qui "
     "émet sans requête ou une ligne qui renvoie la requête, 6 une "
-    "réponse dont la sonde ne peut dire à quelle requête elle répond. "
+    "réponse sans que la sonde puisse dire à quelle requête elle répond. "
     "--scan : 0 si le multimètre a répondu sur un "
     "port, 3 sinon. --watch : 0, 3 si toutes les lectures ont échoué. "
     "Chaque forme : 5 si sa sortie ne peut être écrite (la sortie "
