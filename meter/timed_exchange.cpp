@@ -102,6 +102,7 @@ void note_late(TimedReply& reply, int64_t request_at, const Received& late) {
 void take_reply(TimedReply& reply, int64_t request_at,
                 const ExchangePlan& plan) {
   const Received got = receive(kReplyBytes, kDeadlineMs);
+  reply.request_at = request_at;
   reply.bytes = got.bytes;
   reply.arrival_ms = ms_after(request_at, got.at);
   reply.total_ms = ms_between(request_at, got.until);
@@ -184,6 +185,16 @@ void ask_again(TimedReply& reply, const std::vector<Heard>& earlier,
   reply.reply_on_its_way = reply.whose != Whose::own;
 }
 
+// The exchange as it ends: the link's time limit back to the driver's.
+TimedReply& ended(TimedReply& reply) {
+  ucommw32::set_port_timeout_ms(kDeadlineMs);
+  if (reply.request_at != 0) {
+    reply.since_request_ms =
+        ms_between(reply.request_at, ucommw32::port_clock_ms());
+  }
+  return reply;
+}
+
 }  // namespace
 
 TimedReply timed_exchange(const ExchangePlan& plan) {
@@ -193,8 +204,7 @@ TimedReply timed_exchange(const ExchangePlan& plan) {
     // This program's last request may still get its reply: nothing of this
     // exchange is to be taken before the line is quiet.
     ask_again(reply, {}, plan);
-    ucommw32::set_port_timeout_ms(kDeadlineMs);
-    return reply;
+    return ended(reply);
   }
   if (plan.prelude == Prelude::listen_first) {
     // Taken off the line here, so that none of them is read as the reply.
@@ -243,8 +253,7 @@ TimedReply timed_exchange(const ExchangePlan& plan) {
     // Late: the same delay must come again on a quiet line.
     ask_again(reply, {{reply.last_late_ms, true, first_ms}}, plan);
   }
-  ucommw32::set_port_timeout_ms(kDeadlineMs);
-  return reply;
+  return ended(reply);
 }
 
 LineBefore line_after(const TimedReply& reply) {

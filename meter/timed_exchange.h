@@ -44,6 +44,11 @@ struct TimedReply {
   // byte's time and the receive's, from its request.
   std::string bytes;
   std::vector<uint32_t> arrival_ms;
+  // When its request went out, on the link's clock, and how long before
+  // the exchange ended: a reading is stamped with its request's time, not
+  // with the open's (a quiet line may have been waited for first).
+  int64_t request_at = 0;
+  uint32_t since_request_ms = 0;
   uint32_t total_ms = 0;
   // After a whole reply, the bytes that came on without a request.
   uint32_t after_bytes = 0;

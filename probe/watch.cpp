@@ -167,7 +167,6 @@ int watch(const Options& options, Language language) {
   }
   for (uint64_t slot = 0; !options.count || tally.readings < *options.count;) {
     if (process::session::stop_requested()) break;
-    const LocalTime time = local_time_now();
     // The same exchange as every mode; it reopens the port every time. The
     // first one listens before its request and checks whose reply came,
     // as a program that read the meter just before may have left a late
@@ -181,6 +180,8 @@ int watch(const Options& options, Language language) {
     line = examined.cause == Cause::open_failed
                ? LineBefore::unknown
                : meter::line_after(examined.reply);
+    // The reading's time is its request's.
+    const LocalTime time = local_time_now(examined.reply.since_request_ms);
     const std::string& reply = examined.reply.bytes;
     const ReplyMeaning& meaning = examined.meaning;
     if (log != log_file::kNoFile) {

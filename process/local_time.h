@@ -3,6 +3,8 @@
 #ifndef PROCESS_LOCAL_TIME_H_
 #define PROCESS_LOCAL_TIME_H_
 
+#include <cstdint>
+
 namespace process {
 
 struct LocalTime {
@@ -10,8 +12,8 @@ struct LocalTime {
   int utc_offset_minutes;  // east of UTC positive
 };
 
-/// Now, in the user's time zone.
-LocalTime local_time_now();
+/// Now, or ago_ms milliseconds before now, in the user's time zone.
+LocalTime local_time_now(uint32_t ago_ms = 0);
 
 }  // namespace process
 

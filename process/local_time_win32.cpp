@@ -5,9 +5,18 @@
 
 namespace process {
 
-LocalTime local_time_now() {
+LocalTime local_time_now(uint32_t ago_ms) {
+  FILETIME now = {};
+  GetSystemTimeAsFileTime(&now);  // cannot fail
+  ULARGE_INTEGER ticks = {};      // 100 ns since 1601
+  ticks.LowPart = now.dwLowDateTime;
+  ticks.HighPart = now.dwHighDateTime;
+  ticks.QuadPart -= static_cast<ULONGLONG>(ago_ms) * 10000;
+  now.dwLowDateTime = ticks.LowPart;
+  now.dwHighDateTime = ticks.HighPart;
   SYSTEMTIME utc = {};
-  GetSystemTime(&utc);  // cannot fail
+  // FALSE on failure, for a time past 30827: not one of now.
+  FileTimeToSystemTime(&now, &utc);
   TIME_ZONE_INFORMATION zone = {};
   // TIME_ZONE_ID_INVALID on failure; the bias then stays 0 (UTC).
   const DWORD which = GetTimeZoneInformation(&zone);

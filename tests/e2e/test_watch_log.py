@@ -393,6 +393,26 @@ class Pace(LogTest):
         self.assertGreater(min(gaps), 300, meter.lines)
 
 
+class Stamps(LogTest):
+    def test_each_row_bears_its_request_s_time(self):
+        # A silent first reading: the next waits for a quiet line before its
+        # request, and its row is stamped when that request went out, not
+        # when the port was opened seconds before.
+        meter = self.meter(1, *GOOD, "--silent", "--faulty", "1")
+        path = os.path.join(self.scratch, "stamps.csv")
+        done = self.watch(path, count=2)
+        self.assertEqual(done.returncode, 0, done)
+        with open(path, newline="", encoding="utf-8") as file:
+            rows = list(csv.reader(file))[1:]
+        self.assertEqual([row[7] for row in rows], ["no_reply", "ok"], rows)
+        requests = meter.times("request")
+        on_the_wire = requests[-1] - requests[0]
+        in_the_log = (datetime.fromisoformat(rows[1][0])
+                      - datetime.fromisoformat(rows[0][0])).total_seconds() * 1000
+        slack = 100 if TARGET == "linux" else 250
+        self.assertLess(abs(in_the_log - on_the_wire), slack, (rows, meter.lines))
+
+
 class Summary(LogTest):
     def test_the_summary_counts_the_readings_and_an_all_failed_watch_is_status_3(self):
         for options, status, en, fr in (
