@@ -144,7 +144,9 @@ class Meter:
             self.process.stdin.write(b"%d\n" % self._marks)
             self.process.stdin.flush()
         except (BrokenPipeError, ValueError):
-            return self.events()  # the meter has ended: its record is whole
+            # The meter has ended: its record is whole once read to the end.
+            self._reader.join(timeout)
+            return self.events()
         deadline = time.monotonic() + timeout
         while not any(line.startswith(mark + " at ") for line in list(self.lines)):
             if self.process.poll() is not None:

@@ -576,8 +576,12 @@ class Watch(ProbeTest):
         # reading some 0.6 s after the first).
         gaps = meter.reading_gaps()
         self.assertEqual(len(gaps), 2, meter.lines)
-        # Never sooner; later only by a busy machine's overrun (a guard).
-        self.assertTrue(all(1000 - EARLY_MS <= gap < 10000 for gap in gaps), gaps)
+        # Each reading on its slot or after it, never sooner: a busy machine
+        # may make one late, and the next then comes back to its slot. Later
+        # only by an overrun (a guard).
+        since_first = [sum(gaps[:k + 1]) for k in range(len(gaps))]
+        self.assertTrue(all((k + 1) * 1000 - EARLY_MS <= ms < (k + 1) * 10000
+                            for k, ms in enumerate(since_first)), gaps)
         self.assertEqual(done.text.count("the meter answers: 1.234 V"), 3, done.text)
         self.meter(1, "--range", "0x42", "--display", "-20.5")
         done = self.probe.run("--watch", "--port", self.probe.names[1], "--interval", "0",
