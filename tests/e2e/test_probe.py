@@ -580,7 +580,9 @@ class Watch(ProbeTest):
         # may make one late, and the next then comes back to its slot. Later
         # only by an overrun (a guard).
         since_first = [sum(gaps[:k + 1]) for k in range(len(gaps))]
-        self.assertTrue(all((k + 1) * 1000 - EARLY_MS <= ms < (k + 1) * 10000
+        # Under qemu-user the first request may reach the line late.
+        early = 3 * EARLY_MS if EMULATED else EARLY_MS
+        self.assertTrue(all((k + 1) * 1000 - early <= ms < (k + 1) * 10000
                             for k, ms in enumerate(since_first)), gaps)
         self.assertEqual(done.text.count("the meter answers: 1.234 V"), 3, done.text)
         self.meter(1, "--range", "0x42", "--display", "-20.5")
