@@ -44,22 +44,4 @@ Cause reading_cause(const TimedReply& reply, const ReplyMeaning& meaning,
   return meter::still_coming(reply) ? Cause::slow : Cause::short_reply;
 }
 
-ExitStatus exit_status(Cause cause) {
-  switch (cause) {
-    case Cause::ok: return ExitStatus::reading;
-    case Cause::open_failed: return ExitStatus::not_opened;
-    case Cause::no_reply:
-    case Cause::short_reply:
-    case Cause::late:
-    case Cause::slow:
-    case Cause::other_reader: return ExitStatus::no_reading;
-    case Cause::not_plausible:
-    case Cause::hold:
-    case Cause::flood:
-    case Cause::echo: return ExitStatus::not_a_reading;
-    case Cause::unmatched: return ExitStatus::unmatched;
-  }
-  return ExitStatus::not_a_reading;
-}
-
 }  // namespace probe

@@ -1,5 +1,6 @@
 // Why one reading ended as it did: the one cause every mode of the probe
-// names for a meter, and the stable keyword the reading log writes for it.
+// names for a meter, and the stable keyword the reading log writes for it
+// (each cause's row in probe/cause_table.h).
 #ifndef PROBE_CAUSE_H_
 #define PROBE_CAUSE_H_
 
@@ -28,23 +29,7 @@ enum class Cause {
 
 /// The log's keyword for a cause: English, lower case, never reworded,
 /// since programs read it.
-constexpr std::string_view csv_keyword(Cause cause) {
-  switch (cause) {
-    case Cause::ok: return "ok";
-    case Cause::no_reply: return "no_reply";
-    case Cause::short_reply: return "short";
-    case Cause::late: return "late";
-    case Cause::not_plausible: return "not_plausible";
-    case Cause::hold: return "hold";
-    case Cause::flood: return "flood";
-    case Cause::open_failed: return "open_failed";
-    case Cause::slow: return "slow";
-    case Cause::other_reader: return "other_reader";
-    case Cause::unmatched: return "unmatched";
-    case Cause::echo: return "echo";
-  }
-  return "";
-}
+std::string_view csv_keyword(Cause cause);
 
 /// The cause of an exchange with a port that opened, from its bytes and
 /// their times, and whether another program has the device open for

@@ -5,9 +5,10 @@ after the code dropped it, fails here."""
 
 import os
 import re
+import subprocess
 import unittest
 
-from harness import ROOT, TARGET
+from harness import EMULATED, LINUX_BUILD, ROOT, TARGET
 
 
 def read(path):
@@ -16,11 +17,10 @@ def read(path):
 
 
 def code_keywords():
-    """The keywords csv_keyword returns, read from its switch."""
-    source = read("probe/cause.h")
-    body = source[source.index("csv_keyword(Cause cause)"):]
-    body = body[:body.index("\n}\n")]
-    return set(re.findall(r'return "([a-z_]+)";', body))
+    """The keywords of the cause table, one a line from a program built on it."""
+    done = subprocess.run([os.path.join(LINUX_BUILD, "tests", "cause_keywords")],
+                          capture_output=True, timeout=60, check=True)
+    return done.stdout.decode("ascii").splitlines()
 
 
 def between(text, start, end):
@@ -58,10 +58,13 @@ DOCUMENTS = {
 }
 
 
-@unittest.skipUnless(TARGET == "linux", "the documents are the same for every build")
+@unittest.skipUnless(TARGET == "linux" and not EMULATED,
+                     "the documents are the same for every build")
 class StatusKeywords(unittest.TestCase):
     def test_every_document_lists_the_keywords_the_code_writes(self):
-        expected = code_keywords()
+        keywords = code_keywords()
+        self.assertEqual(len(keywords), len(set(keywords)), keywords)  # one row each
+        expected = set(keywords)
         self.assertIn("ok", expected)
         self.assertGreater(len(expected), 5)
         for name, listed in DOCUMENTS.items():

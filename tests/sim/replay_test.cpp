@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "probe/cause.h"
+#include "probe/cause_table.h"
 
 namespace sim {
 namespace {
@@ -16,8 +16,8 @@ TEST(Replay, EveryKeywordTheProbeWritesHasItsFault) {
   // a reply whose request cannot be told.
   const std::set<std::string> not_a_meter_fault = {"other_reader", "unmatched"};
   std::set<std::string> written;
-  for (int k = 0; k <= static_cast<int>(probe::Cause::echo); ++k) {
-    const std::string keyword(probe::csv_keyword(static_cast<probe::Cause>(k)));
+  for (size_t k = 0; k < probe::kCauseCount; ++k) {
+    const std::string keyword(probe::kCauses[k].keyword);
     ASSERT_FALSE(keyword.empty());
     written.insert(keyword);
     EXPECT_EQ(status_fault(keyword) == nullptr,

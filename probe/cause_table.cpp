@@ -1,0 +1,499 @@
+#include "probe/cause_table.h"
+
+#include "meter/protocol.h"
+#include "meter/range_words.h"
+#include "meter/reply_timing.h"
+#include "probe/examine.h"
+#include "probe/port_words.h"
+#include "probe/reply_words.h"
+#include "probe/texts.h"
+
+namespace probe {
+namespace {
+
+using Values = std::array<std::string, 3>;
+
+// Each cause's messages: the diagnosis's reason, what to do, the one line.
+constexpr Message kPlausible = {
+    "a plausible reading: 5 bytes, a known range code, digits 0 to 9",
+    "une lecture plausible : 5 octets, un code de calibre connu, des "
+    "chiffres de 0 à 9"};
+constexpr Message kReadingOk = {"the meter answers: {1}, {2}",
+                                "le multimètre répond : {1}, {2}"};
+constexpr CountedMessage kExtraAfter = {
+    {"{1} more byte came at once after the reply, without a request ({2}), "
+     "then nothing: the driver's next reading throws it away",
+     "{1} octet de plus est arrivé aussitôt après la réponse, sans requête "
+     "({2}), puis plus rien : la lecture suivante du pilote le jette"},
+    {"{1} more bytes came at once after the reply, without a request ({2}), "
+     "then nothing: the driver's next reading throws them away",
+     "{1} octets de plus sont arrivés aussitôt après la réponse, sans "
+     "requête ({2}), puis plus rien : la lecture suivante du pilote les "
+     "jette"}};
+
+constexpr Message kNoReply = {
+    "no reply: the meter is switched off, its serial output is off, or it "
+    "is not on this port",
+    "pas de réponse : le multimètre est éteint, sa sortie série est coupée, "
+    "ou il n'est pas sur ce port"};
+constexpr Message kAdviseNoReply = {
+    "switch the meter on and its serial output too, check the cable, then "
+    "tes2730-probe --scan finds the port it is on.",
+    "allumez le multimètre et sa sortie série, vérifiez le câble, puis "
+    "tes2730-probe --scan trouve le port où il est."};
+constexpr Message kSilent = {
+    "silent (no reply, even {1} ms past the "
+    "deadline)",
+    "muet (pas de réponse, même {1} ms après le "
+    "délai)"};
+constexpr Message kSilentLate = {
+    "silent (late?): no reply within the deadline; a diagnosis of this port "
+    "waits longer",
+    "muet (en retard ?) : pas de réponse dans le délai ; un diagnostic de ce "
+    "port attend plus longtemps"};
+
+constexpr Message kCut = {"the reply was cut short: {1}",
+                          "la réponse est tronquée : {1}"};
+constexpr Message kAdviseCable = {
+    "check the cable and its connectors, then try again.",
+    "vérifiez le câble et ses connecteurs, puis réessayez."};
+constexpr Message kCutShort = {"reply cut short: {1} ({2})",
+                               "réponse tronquée : {1} ({2})"};
+
+constexpr Message kLate = {
+    "the meter answers after {1} ms, later than the driver's 1000 ms: every "
+    "reading will be 777 or another reading's reply",
+    "le multimètre répond après {1} ms, plus tard que les 1000 ms du "
+    "pilote : chaque lecture sera 777 ou la réponse d'une autre lecture"};
+constexpr Message kAdviseTooSlow = {
+    "connect the meter directly, without a converter, network or radio link "
+    "that delays its bytes, and trust none of its readings until the probe "
+    "finds a plausible one.",
+    "branchez le multimètre directement, sans convertisseur ni liaison "
+    "réseau ou radio qui retarde ses octets, et ne vous fiez à aucune de "
+    "ses lectures tant que la sonde n'en trouve pas une plausible."};
+constexpr Message kLateShort = {
+    "late: the meter answers after {1} ms, later than the driver's 1000 ms",
+    "en retard : le multimètre répond après {1} ms, plus tard que les "
+    "1000 ms du pilote"};
+constexpr Message kLateBeyond = {
+    "the meter answers later than {1} ms: no reply to the request came "
+    "within that time, while replies to earlier requests did",
+    "le multimètre répond plus tard que {1} ms : aucune réponse à la requête "
+    "n'est arrivée dans ce temps, alors que des réponses à des requêtes "
+    "précédentes sont arrivées"};
+constexpr Message kLateBeyondShort = {
+    "late: no reply within {1} ms, while replies to earlier requests came",
+    "en retard : pas de réponse dans les {1} ms, alors que des réponses à "
+    "des requêtes précédentes sont arrivées"};
+
+constexpr Message kNotPlausible = {
+    "not a plausible reading from this meter:",
+    "pas une lecture plausible de ce multimètre :"};
+constexpr Message kAdviseGarbled = {
+    "the reply is garbled: check the cable, and that this port is the "
+    "meter's (tes2730-probe --scan finds it).",
+    "la réponse est brouillée : vérifiez le câble, et que ce port est celui "
+    "du multimètre (tes2730-probe --scan le trouve)."};
+constexpr Message kAdviseUnknown = {
+    "set the meter to one of its ranges, and check that this port is the "
+    "meter's: tes2730-probe --scan finds it.",
+    "mettez le multimètre sur un de ses calibres, et vérifiez que ce port "
+    "est le sien : tes2730-probe --scan le trouve."};
+constexpr Message kNotThisMeter = {
+    "answers, but not like this meter: {1}",
+    "répond, mais pas comme ce multimètre : {1}"};
+
+constexpr Message kHold = {
+    "the meter is on HOLD (display frozen): the driver answers 777 on every "
+    "channel",
+    "le multimètre est en mode HOLD (affichage figé) : le pilote répond 777 "
+    "sur chaque canal"};
+constexpr Message kAdviseHold = {
+    "release HOLD on the meter, then try again.",
+    "désactivez HOLD sur le multimètre, puis réessayez."};
+// A reason and what to do about it, on one line.
+constexpr Message kReasonAndAdvice = {"{1}; {2}", "{1} ; {2}"};
+
+constexpr Message kFlood = {
+    "the meter sends continuously ({1} bytes in {2} ms without a request): "
+    "readings may be taken out of frame",
+    "le multimètre émet sans arrêt ({1} octets en {2} ms sans requête) : "
+    "les lectures peuvent être prises hors trame"};
+constexpr Message kAdviseFlood = {
+    "switch off the meter's continuous sending (see its manual), or check "
+    "that the device on this port is the meter and not another one.",
+    "coupez l'envoi continu du multimètre (voir sa notice), ou vérifiez "
+    "que l'appareil sur ce port est bien le multimètre et pas un autre."};
+constexpr Message kFloodShort = {
+    "sends continuously ({1} bytes in {2} ms without a request)",
+    "émet sans arrêt ({1} octets en {2} ms sans requête)"};
+
+// The advice is the port's own words, made from the failure as {2}.
+constexpr Message kOpenAdvice = {"{2}", "{2}"};
+
+constexpr Message kTooSlow = {
+    "the meter answers too slowly: its last byte came at {1} ms, and the "
+    "driver takes only what comes within 1000 ms",
+    "le multimètre répond trop lentement : son dernier octet est arrivé à "
+    "{1} ms, et le pilote ne prend que ce qui arrive dans les 1000 ms"};
+constexpr Message kSlowReadings = {
+    "such a meter gives wrong readings, not only 777: the driver decodes a "
+    "reply of 3 or 4 bytes as it stands",
+    "un tel multimètre donne des lectures fausses, pas seulement 777 : le "
+    "pilote décode telle quelle une réponse de 3 ou 4 octets"};
+constexpr Message kSlowShort = {
+    "too slow: {2} ({3}) within 1000 ms, the last at {1} ms; it gives wrong "
+    "readings, not only 777",
+    "trop lent : {2} ({3}) dans les 1000 ms, le dernier à {1} ms ; il donne "
+    "des lectures fausses, pas seulement 777"};
+
+constexpr Message kReader = {
+    "{1} has the port open too and takes the meter's bytes: the likely cause",
+    "{1} a aussi ouvert le port et prend les octets du multimètre : la cause "
+    "probable"};
+constexpr Message kAdviseCloseReader = {"close {1}, then try again.",
+                                        "fermez {1}, puis réessayez."};
+constexpr Message kReaderShort = {"another program reads this port: {1}",
+                                  "un autre programme lit ce port : {1}"};
+
+constexpr Message kUnmatched = {
+    "a reply came, but the probe cannot tell which request it answers: {1}; "
+    "a meter later than the driver's 1000 ms sends each reply into the next "
+    "reading",
+    "une réponse est arrivée, mais la sonde ne peut pas dire à quelle "
+    "requête elle répond : {1} ; un multimètre plus lent que les 1000 ms du "
+    "pilote envoie chaque réponse dans la lecture suivante"};
+constexpr Message kAdviseUnmatched = {
+    "run the diagnosis again when no other program has just used the port; "
+    "if it says the same, connect the meter directly, without a converter, "
+    "network or radio link that delays its bytes.",
+    "relancez le diagnostic quand aucun autre programme ne vient d'utiliser "
+    "le port ; s'il dit la même chose, branchez le multimètre directement, "
+    "sans convertisseur ni liaison réseau ou radio qui retarde ses octets."};
+constexpr Message kUnmatchedShort = {
+    "cannot tell whose reply: {1}", "réponse de qui ? impossible à dire : {1}"};
+// Why the probe cannot tell whose the reply is.
+constexpr Message kUnconfirmed = {
+    "it came at {1} ms, and the same request sent again at once got no "
+    "reply within the deadline",
+    "elle est arrivée à {1} ms, et la même requête renvoyée aussitôt n'a "
+    "pas eu de réponse dans le délai"};
+constexpr Message kDisagrees = {
+    "asked again on a quiet line, the reply came at {1} ms, and the first "
+    "request's at {2} ms",
+    "redemandée sur une ligne calme, la réponse est arrivée à {1} ms, et "
+    "celle de la première requête à {2} ms"};
+constexpr Message kNeverQuiet = {
+    "the line never kept quiet for {1} ms, so the request could not be "
+    "asked again on a quiet line",
+    "la ligne n'est jamais restée calme {1} ms, la requête n'a donc pas pu "
+    "être redemandée sur une ligne calme"};
+
+constexpr Message kEcho = {
+    "the line sends the request back: the reply begins with the request "
+    "byte {1} (a loopback plug, or a half-duplex adapter that hears itself); "
+    "the driver takes that byte as the reply's first",
+    "la ligne renvoie la requête : la réponse commence par l'octet de "
+    "requête {1} (une fiche de bouclage, ou un adaptateur semi-duplex qui "
+    "s'entend lui-même) ; le pilote prend cet octet pour le premier de la "
+    "réponse"};
+constexpr Message kAdviseEcho = {
+    "remove the loopback plug, or use an adapter that does not send back "
+    "what it sends (a full-duplex one).",
+    "retirez la fiche de bouclage, ou utilisez un adaptateur qui ne renvoie "
+    "pas ce qu'il envoie (un adaptateur duplex intégral)."};
+constexpr Message kLineEnded = {
+    "the line ended after {1} ms, before the deadline: the adapter was "
+    "unplugged or the port failed",
+    "la ligne s'est interrompue après {1} ms, avant la fin du délai : "
+    "l'adaptateur a été débranché ou le port est tombé en panne"};
+constexpr Message kAdvisePlugIn = {
+    "plug the adapter in again, then tes2730-probe --scan finds it.",
+    "rebranchez l'adaptateur, puis tes2730-probe --scan le retrouve."};
+constexpr Message kEndedShort = {
+    "the line ended after {1} ms: {2}; the adapter was unplugged or the "
+    "port failed",
+    "la ligne s'est interrompue après {1} ms : {2} ; l'adaptateur a été "
+    "débranché ou le port est tombé en panne"};
+
+constexpr Message kEchoShort = {"the line sends the request back: {2}",
+                                "la ligne renvoie la requête : {2}"};
+
+// The values the messages take, from the exchange.
+
+std::string ms(uint32_t value) { return std::to_string(value); }
+
+std::string count_of(const Examined& examined, Language language) {
+  return bytes_of_five(examined.reply.bytes.size(), language);
+}
+
+uint32_t last_byte_ms(const TimedReply& reply) {
+  if (!reply.late_bytes.empty()) return reply.last_late_ms;
+  return reply.arrival_ms.empty() ? 0 : reply.arrival_ms.back();
+}
+
+// When the whole reply taken began, in time or late.
+uint32_t reply_ms(const TimedReply& reply) {
+  return reply.arrival_ms.size() == meter::kReplyBytes
+             ? reply.arrival_ms.front()
+             : reply.late_ms;
+}
+
+Values reading_values(const Examined& examined, Language language) {
+  return {display_words(examined.meaning, language),
+          meter::range_in_words(examined.meaning.code, language), ""};
+}
+
+void extra_after(const Examined& examined, Language language,
+                 std::vector<std::string>& reasons) {
+  const TimedReply& reply = examined.reply;
+  if (reply.after_bytes == 0) return;
+  reasons.push_back(fill_count(language, kExtraAfter, reply.after_bytes,
+                               {hex_bytes(reply.after_head)}));
+}
+
+Values silent_values(const Examined&, Language) {
+  return {ms(meter::kLateListenMs), "", ""};
+}
+
+bool kept_to_deadline(const Examined& examined) {
+  return !examined.reply.listened_late;
+}
+
+Values cut_values(const Examined& examined, Language language) {
+  return {count_of(examined, language), hex_bytes(examined.reply.bytes), ""};
+}
+
+Values late_values(const Examined& examined, Language) {
+  return {ms(examined.reply.late_ms), "", ""};
+}
+
+bool beyond_listening(const Examined& examined) {
+  return late_beyond_listening(examined.reply);
+}
+
+Values covered_values(const Examined&, Language) {
+  return {ms(meter::kCoveredMs), "", ""};
+}
+
+Values bytes_values(const Examined& examined, Language) {
+  return {hex_bytes(examined.reply.bytes), "", ""};
+}
+
+bool unknown_code(const Examined& examined) {
+  return examined.meaning.decoded && !examined.meaning.known_code;
+}
+
+Values hold_values(const Examined&, Language language) {
+  return {text(language, kHold), text(language, kAdviseHold), ""};
+}
+
+Values flood_values(const Examined& examined, Language) {
+  return {std::to_string(examined.reply.after_bytes),
+          ms(examined.reply.after_ms), ""};
+}
+
+Values open_values(const Examined& examined, Language language) {
+  return {open_failure_words(examined.failure, examined.failure_code,
+                             examined.port, examined.why, language),
+          open_failure_advice(examined.failure, examined.why, language), ""};
+}
+
+Values slow_values(const Examined& examined, Language language) {
+  return {ms(last_byte_ms(examined.reply)), count_of(examined, language),
+          hex_bytes(examined.reply.bytes)};
+}
+
+void slow_readings(const Examined&, Language language,
+                   std::vector<std::string>& reasons) {
+  reasons.push_back(text(language, kSlowReadings));
+}
+
+Values reader_values(const Examined& examined, Language language) {
+  return {processes_words(examined.readers.processes, language), "", ""};
+}
+
+Values unmatched_values(const Examined& examined, Language language) {
+  const TimedReply& reply = examined.reply;
+  if (reply.asked_again && !reply.line_quiet) {
+    return {fill(text(language, kNeverQuiet), {ms(meter::kQuietLineMs)}), "",
+            ""};
+  }
+  if (reply.asked_again) {
+    return {fill(text(language, kDisagrees),
+                 {ms(reply_ms(reply)), ms(reply.first_ms)}),
+            "", ""};
+  }
+  return {fill(text(language, kUnconfirmed), {ms(reply_ms(reply))}), "", ""};
+}
+
+Values echo_values(const Examined& examined, Language) {
+  return {hex_bytes(meter::kRequest), hex_bytes(examined.reply.bytes), ""};
+}
+
+Values ended_values(const Examined& examined, Language language) {
+  return {ms(examined.reply.total_ms), count_of(examined, language), ""};
+}
+
+constexpr CauseWording kNone = {nullptr, nullptr, nullptr, nullptr};
+
+}  // namespace
+
+// One row per cause, in the order of the enum.
+constexpr CauseRow kCauses[] = {
+    {Cause::ok,
+     "ok",
+     ExitStatus::reading,
+     {&kPlausible, nullptr, &kReadingOk, reading_values},
+     nullptr,
+     kNone,
+     extra_after,
+     kAddsNothing},
+    {Cause::no_reply,
+     "no_reply",
+     ExitStatus::no_reading,
+     {&kNoReply, &kAdviseNoReply, &kSilent, silent_values},
+     kept_to_deadline,
+     {&kNoReply, &kAdviseNoReply, &kSilentLate, nullptr},
+     nullptr,
+     kUnseenReader | kDecodeFaults},
+    {Cause::short_reply,
+     "short",
+     ExitStatus::no_reading,
+     {&kCut, &kAdviseCable, &kCutShort, cut_values},
+     nullptr,
+     kNone,
+     nullptr,
+     kUnseenReader | kDecodeFaults},
+    {Cause::late,
+     "late",
+     ExitStatus::no_reading,
+     {&kLate, &kAdviseTooSlow, &kLateShort, late_values},
+     beyond_listening,
+     {&kLateBeyond, &kAdviseTooSlow, &kLateBeyondShort, covered_values},
+     nullptr,
+     kAddsNothing},
+    {Cause::not_plausible,
+     "not_plausible",
+     ExitStatus::not_a_reading,
+     {&kNotPlausible, &kAdviseGarbled, &kNotThisMeter, bytes_values},
+     unknown_code,
+     {&kNotPlausible, &kAdviseUnknown, &kNotThisMeter, bytes_values},
+     nullptr,
+     kDecodeFaults},
+    {Cause::hold,
+     "hold",
+     ExitStatus::not_a_reading,
+     {&kHold, &kAdviseHold, &kReasonAndAdvice, hold_values},
+     nullptr,
+     kNone,
+     nullptr,
+     kAddsNothing},
+    {Cause::flood,
+     "flood",
+     ExitStatus::not_a_reading,
+     {&kFlood, &kAdviseFlood, &kFloodShort, flood_values},
+     nullptr,
+     kNone,
+     nullptr,
+     kAddsNothing},
+    {Cause::open_failed,
+     "open_failed",
+     ExitStatus::not_opened,
+     {nullptr, &kOpenAdvice, &kCannotOpen, open_values},
+     nullptr,
+     kNone,
+     nullptr,
+     kAddsNothing},
+    {Cause::slow,
+     "slow",
+     ExitStatus::no_reading,
+     {&kTooSlow, &kAdviseTooSlow, &kSlowShort, slow_values},
+     nullptr,
+     kNone,
+     slow_readings,
+     kDecodeFaults},
+    {Cause::other_reader,
+     "other_reader",
+     ExitStatus::no_reading,
+     {&kReader, &kAdviseCloseReader, &kReaderShort, reader_values},
+     nullptr,
+     kNone,
+     nullptr,
+     kDecodeFaults},
+    {Cause::unmatched,
+     "unmatched",
+     ExitStatus::unmatched,
+     {&kUnmatched, &kAdviseUnmatched, &kUnmatchedShort, unmatched_values},
+     nullptr,
+     kNone,
+     nullptr,
+     kAddsNothing},
+    {Cause::echo,
+     "echo",
+     ExitStatus::not_a_reading,
+     {&kEcho, &kAdviseEcho, &kEchoShort, echo_values},
+     nullptr,
+     kNone,
+     nullptr,
+     kAddsNothing},
+};
+constexpr size_t kCauseCount = sizeof kCauses / sizeof kCauses[0];
+
+namespace {
+
+constexpr bool in_enum_order() {
+  for (size_t i = 0; i < kCauseCount; ++i) {
+    if (kCauses[i].cause != static_cast<Cause>(i)) return false;
+  }
+  return true;
+}
+static_assert(in_enum_order(), "one row per cause, in the enum's order");
+
+}  // namespace
+
+const CauseRow& cause_row(Cause cause) {
+  const size_t index = static_cast<size_t>(cause);
+  // A cause without a row says nothing and has no keyword: the tests of
+  // every cause catch it.
+  static constexpr CauseRow kNoRow = {Cause::open_failed,
+                                      "",
+                                      ExitStatus::not_a_reading,
+                                      kNone,
+                                      nullptr,
+                                      kNone,
+                                      nullptr,
+                                      kAddsNothing};
+  return index < kCauseCount ? kCauses[index] : kNoRow;
+}
+
+const CauseRow& shown_row(const Examined& examined) {
+  // The words of a line that ended mid-exchange, logged as no reply or a
+  // short one.
+  static constexpr CauseRow kEnded = {
+      Cause::no_reply,
+      "no_reply",
+      ExitStatus::no_reading,
+      {&kLineEnded, &kAdvisePlugIn, &kEndedShort, ended_values},
+      nullptr,
+      kNone,
+      nullptr,
+      kDecodeFaults};
+  const bool missing =
+      examined.cause == Cause::no_reply || examined.cause == Cause::short_reply;
+  if (missing && meter::line_ended(examined.reply)) return kEnded;
+  return cause_row(examined.cause);
+}
+
+const CauseWording& cause_wording(const CauseRow& row,
+                                  const Examined& examined) {
+  return row.other_when != nullptr && row.other_when(examined) ? row.other
+                                                               : row.words;
+}
+
+std::string_view csv_keyword(Cause cause) { return cause_row(cause).keyword; }
+
+ExitStatus exit_status(Cause cause) { return cause_row(cause).status; }
+
+}  // namespace probe

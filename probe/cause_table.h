@@ -1,0 +1,75 @@
+// The causes as one table: for each, the log's keyword, the exit status and
+// what the probe says of it. The log, the exit status, the diagnosis, the
+// one line and the documents' check all walk it.
+#ifndef PROBE_CAUSE_TABLE_H_
+#define PROBE_CAUSE_TABLE_H_
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "probe/cause.h"
+#include "probe/exit_status.h"
+#include "text/language.h"
+#include "text/message.h"
+
+namespace probe {
+
+struct Examined;
+
+/// The values a cause's messages take as {1}, {2} and {3}, from the exchange.
+using CauseValues = std::array<std::string, 3> (*)(const Examined& examined,
+                                                   text::Language language);
+/// Lines of the diagnosis that some causes add below their reason.
+using MoreReasons = void (*)(const Examined& examined, text::Language language,
+                             std::vector<std::string>& reasons);
+
+/// What a cause says; a null message says nothing.
+struct CauseWording {
+  const text::Message* reason;  // the diagnosis's line on the cause
+  const text::Message* advice;  // what to do about it
+  const text::Message* line;    // the cause in one line (--brief, scan, watch)
+  CauseValues values;           // null: the messages take none
+};
+
+/// What a cause's words may add to its messages.
+enum CauseAdds : unsigned {
+  kAddsNothing = 0,
+  // A program the system does not show may explain it: said when the
+  // system hides some processes.
+  kUnseenReader = 1,
+  // The decoded bytes' own faults (a code of no range, a digit above 9)
+  // follow the reason.
+  kDecodeFaults = 2,
+};
+
+struct CauseRow {
+  Cause cause;
+  std::string_view keyword;  // the log's: English, never reworded
+  ExitStatus status;
+  CauseWording words;
+  // The other wording, for the exchanges that ask for it (null: none).
+  bool (*other_when)(const Examined& examined);
+  CauseWording other;
+  MoreReasons more;  // null: none
+  unsigned adds;     // what else the words say, of CauseAdds
+};
+
+extern const CauseRow kCauses[];
+extern const size_t kCauseCount;
+
+/// The row of a cause.
+const CauseRow& cause_row(Cause cause);
+
+/// The row whose words the exchange says.
+const CauseRow& shown_row(const Examined& examined);
+
+/// The wording the exchange asks for: the row's own or its other.
+const CauseWording& cause_wording(const CauseRow& row,
+                                  const Examined& examined);
+
+}  // namespace probe
+
+#endif  // PROBE_CAUSE_TABLE_H_

@@ -1,0 +1,14 @@
+// The reading log's status keywords, one a line, read from the cause table:
+// what the documents' check compares each document's list with.
+#include <cstdio>
+
+#include "probe/cause_table.h"
+
+int main() {
+  for (size_t i = 0; i < probe::kCauseCount; ++i) {
+    const std::string_view keyword = probe::kCauses[i].keyword;
+    std::fwrite(keyword.data(), 1, keyword.size(), stdout);
+    std::fputc('\n', stdout);
+  }
+  return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+}
