@@ -33,14 +33,14 @@ Cause reading_cause(const TimedReply& reply, const ReplyMeaning& meaning,
         reply.whose == Whose::unproven) {
       return Cause::unmatched;
     }
-    return !reply.late_bytes.empty() && !meter::line_ended(reply)
-               ? Cause::late
-               : Cause::no_reply;
+    if (meter::line_ended(reply)) return Cause::line_ended;
+    return reply.late_bytes.empty() ? Cause::no_reply : Cause::late;
   }
   // A loopback plug: the request byte back, and nothing else.
   if (reply.late_bytes.empty() && meter::echoes_request(reply.bytes, "")) {
     return Cause::echo;
   }
+  if (meter::line_ended(reply)) return Cause::line_ended;
   return meter::still_coming(reply) ? Cause::slow : Cause::short_reply;
 }
 

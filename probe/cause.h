@@ -25,6 +25,7 @@ enum class Cause {
   other_reader,   // another program reads the port and takes the reply
   unmatched,      // a reply came, but it may answer another request
   echo,           // the line sends the request back
+  line_ended,     // the line ended mid-exchange: adapter unplugged, port failed
 };
 
 /// The log's keyword for a cause: English, lower case, never reworded,

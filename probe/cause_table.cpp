@@ -438,6 +438,14 @@ constexpr CauseRow kCauses[] = {
      kNone,
      nullptr,
      kAddsNothing},
+    {Cause::line_ended,
+     "line_ended",
+     ExitStatus::no_reading,
+     {&kLineEnded, &kAdvisePlugIn, &kEndedShort, ended_values},
+     nullptr,
+     kNone,
+     nullptr,
+     kDecodeFaults},
 };
 constexpr size_t kCauseCount = sizeof kCauses / sizeof kCauses[0];
 
@@ -466,24 +474,6 @@ const CauseRow& cause_row(Cause cause) {
                                       nullptr,
                                       kAddsNothing};
   return index < kCauseCount ? kCauses[index] : kNoRow;
-}
-
-const CauseRow& shown_row(const Examined& examined) {
-  // The words of a line that ended mid-exchange, logged as no reply or a
-  // short one.
-  static constexpr CauseRow kEnded = {
-      Cause::no_reply,
-      "no_reply",
-      ExitStatus::no_reading,
-      {&kLineEnded, &kAdvisePlugIn, &kEndedShort, ended_values},
-      nullptr,
-      kNone,
-      nullptr,
-      kDecodeFaults};
-  const bool missing =
-      examined.cause == Cause::no_reply || examined.cause == Cause::short_reply;
-  if (missing && meter::line_ended(examined.reply)) return kEnded;
-  return cause_row(examined.cause);
 }
 
 const CauseWording& cause_wording(const CauseRow& row,

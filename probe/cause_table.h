@@ -63,9 +63,6 @@ extern const size_t kCauseCount;
 /// The row of a cause.
 const CauseRow& cause_row(Cause cause);
 
-/// The row whose words the exchange says.
-const CauseRow& shown_row(const Examined& examined);
-
 /// The wording the exchange asks for: the row's own or its other.
 const CauseWording& cause_wording(const CauseRow& row,
                                   const Examined& examined);

@@ -74,7 +74,7 @@ std::string said(const Message* message, const CauseWording& words,
 
 // The cause in one line, without what came before the request.
 std::string cause_words(const Examined& examined, Language language) {
-  const CauseRow& row = shown_row(examined);
+  const CauseRow& row = cause_row(examined.cause);
   const CauseWording& words = cause_wording(row, examined);
   std::string line = said(words.line, words, examined, language);
   if (reader_unseen(row, examined)) line += text(language, kOrAnotherReader);
@@ -96,7 +96,7 @@ std::string display_words(const ReplyMeaning& meaning, Language language) {
 
 std::vector<std::string> cause_reasons(const Examined& examined,
                                        Language language) {
-  const CauseRow& row = shown_row(examined);
+  const CauseRow& row = cause_row(examined.cause);
   const CauseWording& words = cause_wording(row, examined);
   const ReplyMeaning& meaning = examined.meaning;
   std::vector<std::string> reasons;
@@ -120,7 +120,7 @@ std::vector<std::string> cause_reasons(const Examined& examined,
 }
 
 std::string cause_advice(const Examined& examined, Language language) {
-  const CauseRow& row = shown_row(examined);
+  const CauseRow& row = cause_row(examined.cause);
   const CauseWording& words = cause_wording(row, examined);
   std::string advice = said(words.advice, words, examined, language);
   if (reader_unseen(row, examined))

@@ -31,9 +31,9 @@ Faults flooding() {
 // The logged bytes are what came: a short reply's few, a HOLD's or an
 // echo's own. A late reply comes half a second past the driver's second,
 // within the probe's listening; a slow one's bytes 400 ms apart, so that the
-// pace brings the next past the deadline. Another program reading the port
-// and a reply whose request cannot be told are the line's doing, not the
-// meter's: no meter alone makes them again.
+// pace brings the next past the deadline. Another program reading the port,
+// a reply whose request cannot be told and a line that ended mid-exchange
+// are the line's doing, not the meter's: no meter alone makes them again.
 const StatusFault kStatusFaults[] = {
     {"ok", {}, false, false},
     {"no_reply", silent(), false, false},

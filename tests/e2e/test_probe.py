@@ -603,11 +603,15 @@ class Watch(ProbeTest):
 
     def test_a_failed_reading_still_has_its_row(self):
         path, name = self.log()
-        for options, reply, code, status in (
-                (GOOD + ("--silent",), "", "", "no_reply"),
-                (GOOD + ("--cut", "3"), "00 01 13", "1", "short"),
-                (("--range", "7", "--display", "1"), "00 07 ", "7", "not_plausible"),
-                (("--range", "0xFF", "--display", "1"), "00 FF ", "255", "hold")):
+        failures = [
+            (GOOD + ("--silent",), "", "", "no_reply"),
+            (GOOD + ("--cut", "3"), "00 01 13", "1", "short"),
+            (("--range", "7", "--display", "1"), "00 07 ", "7", "not_plausible"),
+            (("--range", "0xFF", "--display", "1"), "00 FF ", "255", "hold")]
+        if TARGET == "linux":
+            # The line ends mid-reply (Wine does not tell a hang-up).
+            failures.append((GOOD + ("--hangup-after", "2"), "00 01", "", "line_ended"))
+        for options, reply, code, status in failures:
             with self.subTest(options=options):
                 meter = self.meter(1, *options)
                 done = self.probe.run("--watch", "--port", self.probe.names[1], "--interval", "0",
@@ -629,7 +633,7 @@ class Watch(ProbeTest):
         self.assertEqual(done.returncode, 3, done)
         self.assertIn("cannot open: no such device", done.text)
         self.assertEqual(self.rows(path)[-1][2:], ["", "", "", "", "", "open_failed"])
-        self.assertEqual(len(self.rows(path)), 6)
+        self.assertEqual(len(self.rows(path)), len(failures) + 2)  # and the header
 
     def test_an_interrupted_watch_leaves_a_complete_log(self):
         # Under Wine, SIGINT reaches the program as Ctrl-C.

@@ -115,12 +115,14 @@ TEST(Cause, TheExchangeNamesOneCauseWithItsStatusAndKeyword) {
        "not_plausible"},
       {"silent", {"", {}, 1001}, Cause::no_reply, 3, "no_reply"},
       {"late", {"", {}, 1001, 0, 5, 1502}, Cause::late, 3, "late"},
-      {"hung up at once", {"", {}, 2}, Cause::no_reply, 3, "no_reply"},
+      // The adapter unplugged, the port failed: the line ends before the
+      // deadline.
+      {"hung up at once", {"", {}, 2}, Cause::line_ended, 3, "line_ended"},
       {"hung up mid-reply",
        {kGood.substr(0, 2), {1, 1}, 5},
-       Cause::short_reply,
+       Cause::line_ended,
        3,
-       "short"},
+       "line_ended"},
       {"cut after a quick start",
        {kGood.substr(0, 3), {10, 20, 30}, 1001},
        Cause::short_reply,
@@ -173,8 +175,7 @@ TEST(Cause, TheExchangeNamesOneCauseWithItsStatusAndKeyword) {
        6,
        "unmatched"},
       {"asked again, a reply the first request did not hear",
-       {kGood, {495, 495, 495, 495, 496}, 496, 0, 0, 0, false,
-        Told::disagreed},
+       {kGood, {495, 495, 495, 495, 496}, 496, 0, 0, 0, false, Told::disagreed},
        Cause::unmatched,
        6,
        "unmatched"},
@@ -193,7 +194,10 @@ TEST(Cause, TheExchangeNamesOneCauseWithItsStatusAndKeyword) {
        Cause::late,
        3,
        "late"},
-      {"a late reply, its own", {"", {}, 1001, 0, 5, 1500}, Cause::late, 3,
+      {"a late reply, its own",
+       {"", {}, 1001, 0, 5, 1500},
+       Cause::late,
+       3,
        "late"},
       // One frame after each reply, then nothing: the driver reads such a
       // meter; bytes that never stop are a flood.
@@ -209,8 +213,16 @@ TEST(Cause, TheExchangeNamesOneCauseWithItsStatusAndKeyword) {
        "flood"},
       // The request sent back ahead of the reply, or alone.
       {"a half-duplex echo",
-       {std::string("\x20\x00\x01\x13\xCB", 5), {1, 1, 1, 1, 1}, 1, 1, 0,
-        0, false, Told::own, true, std::string(1, '\0')},
+       {std::string("\x20\x00\x01\x13\xCB", 5),
+        {1, 1, 1, 1, 1},
+        1,
+        1,
+        0,
+        0,
+        false,
+        Told::own,
+        true,
+        std::string(1, '\0')},
        Cause::echo,
        4,
        "echo"},
@@ -261,6 +273,14 @@ TEST(Cause, TheWordsOfTheFaultsThatSendTechniciansTheWrongWay) {
   EXPECT_NE(reasons[1].find("wrong readings, not only 777"), std::string::npos);
   EXPECT_NE(reading_words(slow, Language::fr).find("lectures fausses"),
             std::string::npos);
+
+  // The line ended mid-reply: its own words, in both languages.
+  const Examined ended = examined_of({kGood.substr(0, 2), {1, 1}, 5});
+  EXPECT_EQ(reading_words(ended, Language::en),
+            "the line ended after 5 ms: 2 of 5 bytes; the adapter was "
+            "unplugged or the port failed");
+  EXPECT_EQ(cause_advice(ended, Language::fr),
+            "rebranchez l'adaptateur, puis tes2730-probe --scan le retrouve.");
 
   // Where the system hides some processes, a silent port may be another
   // program's doing.

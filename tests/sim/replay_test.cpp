@@ -13,8 +13,9 @@ namespace {
 
 TEST(Replay, EveryKeywordTheProbeWritesHasItsFault) {
   // The line's doing, not the meter's: another program taking the reply,
-  // a reply whose request cannot be told.
-  const std::set<std::string> not_a_meter_fault = {"other_reader", "unmatched"};
+  // a reply whose request cannot be told, a line that ended.
+  const std::set<std::string> not_a_meter_fault = {"other_reader", "unmatched",
+                                                   "line_ended"};
   std::set<std::string> written;
   for (size_t k = 0; k < probe::kCauseCount; ++k) {
     const std::string keyword(probe::kCauses[k].keyword);
