@@ -82,16 +82,10 @@ bool is_com1(const std::string& name) {
   return ucommw32::com_port_number(name) == 1;
 }
 
-}  // namespace
-
-int scan(Language language) {
-  const std::vector<std::string> names = ucommw32::ports::list_ports();
-  if (names.empty()) {
-    text::write_out(std::string(text(language, kNoPorts)) + "\n");
-    return status_code(ExitStatus::no_reading);
-  }
-  // Each device once, under every name that points at it: a second open
-  // of it would find the first one's lock.
+// Each device once, under every name that points at it: a second open of
+// it would find the first one's lock.
+std::vector<std::vector<std::string>> devices(
+    const std::vector<std::string>& names) {
   std::vector<std::string> identities;
   std::vector<std::vector<std::string>> aliases;
   for (const std::string& name : names) {
@@ -104,10 +98,13 @@ int scan(Language language) {
     }
     aliases[i].push_back(name);
   }
-  text::write_out(
-      fill(text(language, kScanning), {std::to_string(aliases.size())}) + "\n");
-  // One thread per device, each with a link of its own, so that all wait
-  // out one deadline together; none waits past it.
+  return aliases;
+}
+
+// One thread per device, each with a link of its own, so that all wait out
+// one deadline together; none waits past it.
+std::vector<Examined> examine_all(
+    const std::vector<std::vector<std::string>>& aliases) {
   std::vector<Examined> results(aliases.size());
   std::vector<std::thread> threads;
   for (size_t i = 0; i < aliases.size(); ++i) {
@@ -117,68 +114,104 @@ int scan(Language language) {
     });
   }
   for (std::thread& thread : threads) thread.join();
+  return results;
+}
 
-  int found = -1;
-  int unusable = -1;       // the first port that answered 5 bytes of no reading
+// What the devices' lines add up to, for the advice after them.
+struct Findings {
+  int found = -1;          // the first device with a reading
+  int unusable = -1;       // the first that answered 5 bytes of no reading
   std::string not_opened;  // the ports that did not open, for the advice
   bool held_or_refused = false;
   bool any_opened = false;
+};
+
+// Writes one line per device and gathers what they show.
+Findings report_devices(const std::vector<Examined>& results,
+                        const std::vector<std::vector<std::string>>& aliases,
+                        Language language) {
+  Findings findings;
   for (size_t i = 0; i < results.size(); ++i) {
     text::write_out("  " + brief_line(results[i], aliases[i], language) + "\n");
     const ExitStatus status = exit_status(results[i].cause);
-    if (status == ExitStatus::reading && found < 0) found = static_cast<int>(i);
-    if (status == ExitStatus::not_a_reading && unusable < 0) {
-      unusable = static_cast<int>(i);
+    if (status == ExitStatus::reading && findings.found < 0) {
+      findings.found = static_cast<int>(i);
+    }
+    if (status == ExitStatus::not_a_reading && findings.unusable < 0) {
+      findings.unusable = static_cast<int>(i);
     }
     if (status == ExitStatus::not_opened) {
-      not_opened += (not_opened.empty() ? "" : ", ") + quoted_names(aliases[i]);
+      findings.not_opened +=
+          (findings.not_opened.empty() ? "" : ", ") + quoted_names(aliases[i]);
       const ucommw32::OpenFailureKind kind = results[i].failure.kind;
       if (kind == ucommw32::OpenFailureKind::held ||
           kind == ucommw32::OpenFailureKind::permission) {
-        held_or_refused = true;
+        findings.held_or_refused = true;
       }
     } else {
-      any_opened = true;
+      findings.any_opened = true;
     }
   }
+  return findings;
+}
+
+// The advice when no device gave a reading.
+std::string not_found_advice(
+    const Findings& findings,
+    const std::vector<std::vector<std::string>>& aliases, Language language) {
+  // Something answered (a meter on HOLD, say): its line tells more than
+  // advice on power and cables.
+  if (findings.unusable >= 0) {
+    const size_t unusable = static_cast<size_t>(findings.unusable);
+    return fill(text(language, kNoReading),
+                {text::visible(aliases[unusable].front())});
+  }
+  if (findings.not_opened.empty()) return text(language, kNotFound);
+  std::string advice = fill(text(language, kDidNotOpen), {findings.not_opened});
+  if (findings.held_or_refused) advice += text(language, kHeldOrRefused);
+  advice += "\n";
+  advice += findings.any_opened ? text(language, kNoneOfTheOpenFound)
+                                : text(language, kNotFound);
+  return advice;
+}
+
+// How to point the driver at the port where the meter answers.
+std::string found_advice(const std::string& name, Language language) {
+  if (is_com1(name)) {
+    return fill(text(language, kFoundAtCom1), {text::visible(name)});
+  }
+  if (ucommw32::ports::pointing() == ucommw32::ports::Pointing::environment) {
+    return fill(text(language, kFoundEnvironment),
+                {text::visible(name),
+                 text::shell_quoted(ucommw32::ports::describe(name).device)});
+  }
+  return fill(text(language, kFoundDeviceManager), {text::visible(name)});
+}
+
+}  // namespace
+
+int scan(Language language) {
+  const std::vector<std::string> names = ucommw32::ports::list_ports();
+  if (names.empty()) {
+    text::write_out(std::string(text(language, kNoPorts)) + "\n");
+    return status_code(ExitStatus::no_reading);
+  }
+  const std::vector<std::vector<std::string>> aliases = devices(names);
+  text::write_out(
+      fill(text(language, kScanning), {std::to_string(aliases.size())}) + "\n");
+  const Findings findings =
+      report_devices(examine_all(aliases), aliases, language);
   const std::string no_uart =
       quoted_names(ucommw32::ports::names_without_uart());
   if (!no_uart.empty()) {
     text::write_out(fill(text(language, kNoUart), {no_uart}) + "\n");
   }
-  if (found < 0) {
-    // Something answered (a meter on HOLD, say): its line tells more than
-    // advice on power and cables.
-    std::string advice;
-    if (unusable >= 0) {
-      advice =
-          fill(text(language, kNoReading),
-               {text::visible(aliases[static_cast<size_t>(unusable)].front())});
-    } else if (!not_opened.empty()) {
-      advice = fill(text(language, kDidNotOpen), {not_opened});
-      if (held_or_refused) advice += text(language, kHeldOrRefused);
-      advice += "\n";
-      advice += any_opened ? text(language, kNoneOfTheOpenFound)
-                           : text(language, kNotFound);
-    } else {
-      advice = text(language, kNotFound);
-    }
-    text::write_out(advice + "\n");
+  if (findings.found < 0) {
+    text::write_out(not_found_advice(findings, aliases, language) + "\n");
     return status_code(ExitStatus::no_reading);
   }
-  const std::string& name = aliases[static_cast<size_t>(found)].front();
-  std::string advice;
-  if (is_com1(name)) {
-    advice = fill(text(language, kFoundAtCom1), {text::visible(name)});
-  } else if (ucommw32::ports::pointing() ==
-             ucommw32::ports::Pointing::environment) {
-    advice = fill(text(language, kFoundEnvironment),
-                  {text::visible(name),
-                   text::shell_quoted(ucommw32::ports::describe(name).device)});
-  } else {
-    advice = fill(text(language, kFoundDeviceManager), {text::visible(name)});
-  }
-  text::write_out(advice + "\n");
+  const size_t found = static_cast<size_t>(findings.found);
+  text::write_out(found_advice(aliases[found].front(), language) + "\n");
   return status_code(ExitStatus::reading);
 }
 
