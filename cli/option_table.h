@@ -93,12 +93,6 @@ inline constexpr text::Message kLanguageShown = {"fr|en", "fr|en"};
 inline constexpr text::Message kLanguageExpected = {"fr or en", "fr ou en"};
 inline constexpr Value kLanguage = checked(is_language, &kLanguageExpected);
 
-/// Exit statuses that every companion shares: a mistake on the command
-/// line, and output that could not be written (a full device, a closed
-/// pipe).
-constexpr int kUsageStatus = 2;
-constexpr int kOutputLostStatus = 5;
-
 }  // namespace cli
 
 #endif  // CLI_OPTION_TABLE_H_

@@ -7,10 +7,13 @@
 #include <string_view>
 
 #include "meter/timed_exchange.h"
-#include "probe/exit_status.h"
 #include "probe/reading_report.h"
+#include "process/exit_status.h"
 
 namespace probe {
+
+using process::ExitStatus;
+using process::status_code;
 
 enum class Cause {
   ok,             // a plausible reading

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "probe/cause.h"
-#include "probe/exit_status.h"
+#include "process/exit_status.h"
 #include "text/language.h"
 #include "text/message.h"
 

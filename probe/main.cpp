@@ -9,6 +9,7 @@
 #include "probe/channel_guide.h"
 #include "probe/modes.h"
 #include "probe/options.h"
+#include "process/exit_status.h"
 #include "process/process_layer.h"
 #include "process/session.h"
 #include "text/console.h"
@@ -18,6 +19,8 @@ namespace {
 
 using namespace probe;
 
+using process::ExitStatus;
+using process::status_code;
 using text::fill;
 using text::Language;
 using text::Message;
@@ -36,7 +39,7 @@ int run(const Options& options, Language language) {
     case Mode::watch: return watch(options, language);
     case Mode::plot: return plot(options, language);
   }
-  return cli::kUsageStatus;
+  return status_code(ExitStatus::usage);
 }
 
 }  // namespace
@@ -54,9 +57,9 @@ int main(int argc, char** argv) {
   const auto parsed = parse_options(args);
   if (const auto* error = std::get_if<cli::Error>(&parsed)) {
     text::write_err(cli::usage_error(kProgram, *error, language));
-    return cli::kUsageStatus;
+    return status_code(ExitStatus::usage);
   }
   const int status = run(std::get<Options>(parsed), language);
   // Text that reached nobody is a failure, whatever the mode found.
-  return text::output_lost() ? cli::kOutputLostStatus : status;
+  return text::output_lost() ? status_code(ExitStatus::output_lost) : status;
 }

@@ -2,11 +2,11 @@
 // log_file's, the reading and the drawing the readings and plot libraries'.
 #include "log_file/whole_file.h"
 #include "plot/svg.h"
-#include "probe/exit_status.h"
 #include "probe/log_words.h"
 #include "probe/modes.h"
 #include "probe/port_words.h"
 #include "probe/texts.h"
+#include "process/exit_status.h"
 #include "readings/log_read.h"
 #include "text/console.h"
 #include "text/visible.h"
@@ -44,7 +44,7 @@ int plot(const Options& options, Language language) {
   if (!log_text.bytes) {
     text::write_err(fill(text(language, kUnreadable),
                          {shown, why(log_text.failure, language)}));
-    return 1;
+    return status_code(ExitStatus::not_opened);
   }
   const readings::Log log = readings::read_log(*log_text.bytes);
   if (log.skipped > 0) {

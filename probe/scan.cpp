@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "probe/examine.h"
-#include "probe/exit_status.h"
 #include "probe/modes.h"
 #include "probe/texts.h"
+#include "process/exit_status.h"
 #include "text/console.h"
 #include "text/visible.h"
 #include "ucommw32/device_names.h"

@@ -7,7 +7,6 @@
 #include "probe/cause.h"
 #include "probe/csv.h"
 #include "probe/examine.h"
-#include "probe/exit_status.h"
 #include "probe/live_line.h"
 #include "probe/local_time.h"
 #include "probe/log_resume.h"
@@ -19,6 +18,7 @@
 #include "probe/texts.h"
 #include "probe/watch_pace.h"
 #include "probe/watch_tally.h"
+#include "process/exit_status.h"
 #include "process/session.h"
 #include "text/console.h"
 #include "text/visible.h"
@@ -238,7 +238,8 @@ int watch(const Options& options, Language language) {
   end_live_line(live);
   log_file::close(log);
   if (tally.readings > 0) text::write_err(tally_words(tally, language));
-  return log_lost ? status_code(ExitStatus::output_lost) : tally_status(tally);
+  return log_lost ? status_code(ExitStatus::output_lost)
+                  : status_code(tally_status(tally));
 }
 
 }  // namespace probe

@@ -123,8 +123,9 @@ std::string extremes_words(const Run& run, Language language) {
                number(run.max, run.decimals, unit, language)});
 }
 
-int tally_status(const Tally& tally) {
-  return tally.readings > 0 && tally.good == 0 ? 3 : 0;
+ExitStatus tally_status(const Tally& tally) {
+  return tally.readings > 0 && tally.good == 0 ? ExitStatus::no_reading
+                                               : ExitStatus::reading;
 }
 
 }  // namespace probe

@@ -46,7 +46,7 @@ std::string extremes_words(const Run& run, text::Language language);
 
 /// The watch's exit status for what it read: 3 when it took readings and
 /// none was good, 0 otherwise.
-int tally_status(const Tally& tally);
+ExitStatus tally_status(const Tally& tally);
 
 }  // namespace probe
 

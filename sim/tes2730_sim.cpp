@@ -19,6 +19,7 @@
 #include "cli/arguments.h"
 #include "cli/errors.h"
 #include "meter/protocol.h"
+#include "process/exit_status.h"
 #include "process/process_layer.h"
 #include "readings/log_read.h"
 #include "sim/record.h"
@@ -32,6 +33,8 @@
 namespace {
 
 namespace terminal = sim::terminal;
+using process::ExitStatus;
+using process::status_code;
 
 // The byte the meter answers, as the driver sends it.
 constexpr unsigned char kRequestByte =
@@ -235,7 +238,7 @@ int say(const std::string& text) {
   fputs(text.c_str(), stdout);
   // fflush returns EOF on failure; ferror keeps an earlier one.
   const bool failed = fflush(stdout) != 0 || ferror(stdout) != 0;
-  return failed ? cli::kOutputLostStatus : 0;
+  return failed ? status_code(ExitStatus::output_lost) : 0;
 }
 
 // A failed step of the start, said on the error output: status 1.
@@ -244,7 +247,7 @@ int fail(text::Language language, std::string_view what, int number) {
                         {what, terminal::error_text(number)})
             .c_str(),
         stderr);
-  return 1;
+  return status_code(ExitStatus::not_opened);
 }
 
 // The replies of --replay, one per reading-log row; nothing without it.
@@ -285,17 +288,17 @@ int make_link(const sim::Options& options, text::Language language) {
                             {shown, sim::link_refused_text(language)})
                 .c_str(),
             stderr);
-      return cli::kUsageStatus;
+      return status_code(ExitStatus::usage);
     case terminal::LinkOutcome::not_replaced:
       fputs(cli::error_line(sim::kProgram.name, language,
                             {shown, sim::link_not_replaced_text(
                                         language, terminal::error_name(error))})
                 .c_str(),
             stderr);
-      return 1;
+      return status_code(ExitStatus::not_opened);
     case terminal::LinkOutcome::failed: return fail(language, shown, error);
   }
-  return 1;
+  return status_code(ExitStatus::not_opened);
 }
 
 // The reply to the next request: the replay's row of this open, or what
@@ -385,7 +388,7 @@ int main(int argc, char** argv) {
   const auto parsed = sim::parse_options(args);
   if (const auto* error = std::get_if<cli::Error>(&parsed)) {
     fputs(cli::usage_error(sim::kProgram, *error, language).c_str(), stderr);
-    return cli::kUsageStatus;
+    return status_code(ExitStatus::usage);
   }
   const sim::Options& options = std::get<sim::Options>(parsed);
   if (options.mode == sim::Mode::help) return say(sim::usage(language));

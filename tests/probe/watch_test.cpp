@@ -152,9 +152,10 @@ TEST(WatchTally, TheWordsSayHowTheReadingsWent) {
     }
     EXPECT_EQ(tally_words(tally, Language::en), c.en);
     EXPECT_EQ(tally_words(tally, Language::fr), c.fr);
-    EXPECT_EQ(tally_status(tally), c.status);
+    EXPECT_EQ(status_code(tally_status(tally)), c.status);
   }
-  EXPECT_EQ(tally_status(Tally{}), 0);  // interrupted before any reading
+  EXPECT_EQ(tally_status(Tally{}),
+            ExitStatus::reading);  // interrupted before any reading
 }
 
 TEST(WatchTally, TheSpreadIsTheSampleStandardDeviation) {
