@@ -100,6 +100,42 @@ const char* form_name(CsvForm form, Language language) {
 
 }  // namespace
 
+constexpr Message kNoFolder = {"no such folder ({1})",
+                               "aucun dossier de ce nom ({1})"};
+constexpr Message kNoFile = {"no such file ({1})",
+                             "aucun fichier de ce nom ({1})"};
+constexpr Message kNotPlainFile = {"it is not a plain file",
+                                   "ce n'est pas un fichier ordinaire"};
+constexpr Message kNotPlainFileCode = {
+    "it is not a plain file ({1})", "ce n'est pas un fichier ordinaire ({1})"};
+constexpr Message kInUse = {
+    "another program has it open ({1}); close it there first",
+    "un autre programme l'a ouvert ({1}) ; fermez-le d'abord"};
+
+Chosen log_open_problem_choice(const log_file::Opened& opened,
+                               const std::string& code) {
+  using log_file::OpenProblem;
+  switch (opened.problem) {
+    case OpenProblem::none: return {};
+    case OpenProblem::permission: return {&kPermission, {code}};
+    case OpenProblem::no_folder: return {&kNoFolder, {code}};
+    case OpenProblem::no_file: return {&kNoFile, {code}};
+    case OpenProblem::not_plain_file:
+      // The system refused nothing when the file opened but is no plain
+      // file: then there is no code to show.
+      if (opened.system_code == 0) return {&kNotPlainFile, {}};
+      return {&kNotPlainFileCode, {code}};
+    case OpenProblem::in_use: return {&kInUse, {code}};
+    case OpenProblem::other: return {&kRefused, {code}};
+  }
+  return {};
+}
+
+std::string log_open_problem_words(const log_file::Opened& opened,
+                                   const std::string& code, Language language) {
+  return fill(language, log_open_problem_choice(opened, code));
+}
+
 std::string log_write_problem_words(log_file::WriteProblem problem,
                                     const std::string& code_name,
                                     Language language) {

@@ -1,5 +1,5 @@
-// The reading log's troubles in words: why a row could not be written, why
-// a file is not appended to.
+// The reading log's troubles in words: why it did not open, why a row could
+// not be written, why a file is not appended to.
 #ifndef PROBE_LOG_WORDS_H_
 #define PROBE_LOG_WORDS_H_
 
@@ -9,8 +9,27 @@
 #include "probe/csv.h"
 #include "probe/log_resume.h"
 #include "text/language.h"
+#include "text/message.h"
 
 namespace probe {
+
+/// Why the reading log did not open, as chosen: the reason, with the
+/// system's name for its code when the system refused something.
+text::Chosen log_open_problem_choice(const log_file::Opened& opened,
+                                     const std::string& code_name);
+
+/// Why the reading log did not open: "permission denied (EACCES)", ...
+std::string log_open_problem_words(const log_file::Opened& opened,
+                                   const std::string& code_name,
+                                   text::Language language);
+
+/// The reasons only a log file gives, with the system's name for its code
+/// as {1} (kNotPlainFile: none, the system refused nothing).
+extern const text::Message kNoFolder;
+extern const text::Message kNoFile;
+extern const text::Message kNotPlainFile;
+extern const text::Message kNotPlainFileCode;
+extern const text::Message kInUse;
 
 /// "the disk is full (ENOSPC)", "the file has reached its size limit
 /// (EFBIG)", "the system refused it (EIO)".

@@ -13,30 +13,10 @@ constexpr Message kUsb = {"USB adapter {1}", "adaptateur USB {1}"};
 constexpr Message kUsbAcm = {"USB ACM device", "périphérique USB ACM"};
 constexpr Message kSerial = {"serial port", "port série"};
 
-constexpr Message kNoDevice = {"no such device ({1})",
-                               "aucun périphérique de ce nom ({1})"};
-constexpr Message kPermission = {"permission denied ({1})",
-                                 "permission refusée ({1})"};
 constexpr Message kOwnedBy = {"; the device belongs to the group {1}",
                               " ; le périphérique appartient au groupe {1}"};
-constexpr Message kHeld = {"the port is held by another program ({1})",
-                           "le port est tenu par un autre programme ({1})"};
 constexpr Message kHolder = {"{1} (process {2})", "{1} (processus {2})"};
 constexpr Message kHoldersStart = {": ", " : "};
-constexpr Message kNotSerial = {"{1} is not a serial device",
-                                "{1} n'est pas un périphérique série"};
-constexpr Message kNoFolder = {"no such folder ({1})",
-                               "aucun dossier de ce nom ({1})"};
-constexpr Message kNoFile = {"no such file ({1})",
-                             "aucun fichier de ce nom ({1})"};
-constexpr Message kNotPlainFile = {"it is not a plain file",
-                                   "ce n'est pas un fichier ordinaire"};
-constexpr Message kNotPlainFileCode = {
-    "it is not a plain file ({1})", "ce n'est pas un fichier ordinaire ({1})"};
-constexpr Message kInUse = {
-    "another program has it open ({1}); close it there first",
-    "un autre programme l'a ouvert ({1}) ; fermez-le d'abord"};
-
 constexpr Message kAdviseScan = {
     "check the port name and the cable; tes2730-probe --scan lists the "
     "serial ports and finds the meter.",
@@ -60,6 +40,15 @@ constexpr Message kAdviseSerial = {
     "indiquez plutôt un port série ; tes2730-probe --scan les liste."};
 
 }  // namespace
+
+constexpr Message kNoDevice = {"no such device ({1})",
+                               "aucun périphérique de ce nom ({1})"};
+constexpr Message kPermission = {"permission denied ({1})",
+                                 "permission refusée ({1})"};
+constexpr Message kHeld = {"the port is held by another program ({1})",
+                           "le port est tenu par un autre programme ({1})"};
+constexpr Message kNotSerial = {"{1} is not a serial device",
+                                "{1} n'est pas un périphérique série"};
 constexpr Message kCannotOpen = {"cannot open: {1}",
                                  "ouverture impossible : {1}"};
 constexpr Message kRefused = {"the system refused it ({1})",
@@ -80,33 +69,51 @@ std::string port_kind_words(const ucommw32::ports::PortFacts& facts,
   return "";
 }
 
+OpenFailureChoice open_failure_choice(
+    const ucommw32::OpenFailure& failure, const std::string& code,
+    const ucommw32::ports::PortFacts& port,
+    const ucommw32::ports::FailureFacts& why) {
+  OpenFailureChoice choice;
+  switch (failure.kind) {
+    case OpenFailureKind::none: break;
+    case OpenFailureKind::no_device:
+      choice.reason = {&kNoDevice, {code}};
+      break;
+    case OpenFailureKind::permission:
+      choice.reason = {&kPermission, {code}};
+      // Naming a group the user should not or need not join misleads.
+      if (joining_group_helps(why)) choice.group = text::visible(why.group);
+      break;
+    case OpenFailureKind::held:
+      choice.reason = {&kHeld, {code}};
+      choice.holders = why.holders;
+      break;
+    case OpenFailureKind::not_serial:
+      choice.reason = {&kNotSerial, {text::visible(port.device)}};
+      break;
+    case OpenFailureKind::other: choice.reason = {&kRefused, {code}}; break;
+  }
+  return choice;
+}
+
+std::string open_failure_words(const OpenFailureChoice& choice,
+                               Language language) {
+  std::string words = fill(language, choice.reason);
+  if (!choice.group.empty())
+    words += fill(text(language, kOwnedBy), {choice.group});
+  if (!choice.holders.empty())
+    words += text(language, kHoldersStart) +
+             processes_words(choice.holders, language);
+  return words;
+}
+
 std::string open_failure_words(const ucommw32::OpenFailure& failure,
                                const std::string& code,
                                const ucommw32::ports::PortFacts& port,
                                const ucommw32::ports::FailureFacts& why,
                                Language language) {
-  std::string words;
-  switch (failure.kind) {
-    case OpenFailureKind::none: return "";
-    case OpenFailureKind::no_device:
-      return fill(text(language, kNoDevice), {code});
-    case OpenFailureKind::permission:
-      words = fill(text(language, kPermission), {code});
-      // Naming a group the user should not or need not join misleads.
-      if (joining_group_helps(why))
-        words += fill(text(language, kOwnedBy), {text::visible(why.group)});
-      return words;
-    case OpenFailureKind::held:
-      words = fill(text(language, kHeld), {code});
-      if (!why.holders.empty())
-        words += text(language, kHoldersStart) +
-                 processes_words(why.holders, language);
-      return words;
-    case OpenFailureKind::not_serial:
-      return fill(text(language, kNotSerial), {text::visible(port.device)});
-    case OpenFailureKind::other: return fill(text(language, kRefused), {code});
-  }
-  return "";
+  return open_failure_words(open_failure_choice(failure, code, port, why),
+                            language);
 }
 
 std::string processes_words(
@@ -138,27 +145,6 @@ std::string open_failure_advice(const ucommw32::OpenFailure& failure,
     case OpenFailureKind::not_serial: return text(language, kAdviseSerial);
     default: return text(language, kAdviseScan);
   }
-}
-
-std::string log_open_problem_words(const log_file::Opened& opened,
-                                   const std::string& code, Language language) {
-  using log_file::OpenProblem;
-  switch (opened.problem) {
-    case OpenProblem::none: return "";
-    case OpenProblem::permission:
-      return fill(text(language, kPermission), {code});
-    case OpenProblem::no_folder: return fill(text(language, kNoFolder), {code});
-    case OpenProblem::no_file: return fill(text(language, kNoFile), {code});
-    case OpenProblem::not_plain_file:
-      // The system refused nothing when the file opened but is no plain
-      // file: then there is no code to show.
-      return opened.system_code == 0
-                 ? text(language, kNotPlainFile)
-                 : fill(text(language, kNotPlainFileCode), {code});
-    case OpenProblem::in_use: return fill(text(language, kInUse), {code});
-    case OpenProblem::other: return fill(text(language, kRefused), {code});
-  }
-  return "";
 }
 
 }  // namespace probe

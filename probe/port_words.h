@@ -1,12 +1,11 @@
-// The port in words: what a port is, why it did not open and what to do,
-// why the reading log did not open. Pure functions of the facts.
+// The port in words: what a port is, why it did not open and what to do.
+// Pure functions of the facts.
 #ifndef PROBE_PORT_WORDS_H_
 #define PROBE_PORT_WORDS_H_
 
 #include <string>
 #include <vector>
 
-#include "log_file/log_file.h"
 #include "text/language.h"
 #include "text/message.h"
 #include "ucommw32/open_failure.h"
@@ -17,6 +16,25 @@ namespace probe {
 /// "pseudo-terminal", "USB adapter FTDI FT232R", ...; "" when unknown.
 std::string port_kind_words(const ucommw32::ports::PortFacts& facts,
                             text::Language language);
+
+/// Why the open failed, as chosen: the reason with its value (the system's
+/// name for its code, or the device), the group to name when joining it
+/// would help, the programs that hold the port when they are known.
+struct OpenFailureChoice {
+  text::Chosen reason;
+  std::string group;  // shown safely; "" when none is worth naming
+  std::vector<ucommw32::ports::FailureFacts::Holder> holders;
+};
+
+OpenFailureChoice open_failure_choice(const ucommw32::OpenFailure& failure,
+                                      const std::string& code_name,
+                                      const ucommw32::ports::PortFacts& port,
+                                      const ucommw32::ports::FailureFacts& why);
+
+/// The choice in words: "permission denied (EACCES); the device belongs to
+/// the group dialout".
+std::string open_failure_words(const OpenFailureChoice& choice,
+                               text::Language language);
 
 /// Why the open failed, with the system's name for its code and what the
 /// system shows.
@@ -35,16 +53,18 @@ std::string open_failure_advice(const ucommw32::OpenFailure& failure,
                                 const ucommw32::ports::FailureFacts& why,
                                 text::Language language);
 
-/// Why the reading log did not open: "permission denied (EACCES)", ...
-std::string log_open_problem_words(const log_file::Opened& opened,
-                                   const std::string& code_name,
-                                   text::Language language);
-
 /// "minicom (process 42), cat (process 7)": the programs that have a port
 /// open, their names made visible.
 std::string processes_words(
     const std::vector<ucommw32::ports::FailureFacts::Holder>& processes,
     text::Language language);
+
+/// The reasons an open failure gives, with the system's name for its code
+/// as {1} (kNotSerial: the device).
+extern const text::Message kNoDevice;
+extern const text::Message kPermission;
+extern const text::Message kHeld;
+extern const text::Message kNotSerial;
 
 /// "cannot open: {1}"
 extern const text::Message kCannotOpen;

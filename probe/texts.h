@@ -8,6 +8,7 @@
 
 namespace probe {
 
+using text::Chosen;
 using text::CountedMessage;
 using text::fill;
 using text::fill_count;

@@ -32,6 +32,13 @@ std::string fill(std::string_view pattern,
   return fill_list(pattern, std::vector<std::string_view>(values));
 }
 
+std::string fill(Language language, const Chosen& chosen) {
+  if (chosen.message == nullptr) return "";
+  return fill_list(text(language, *chosen.message),
+                   std::vector<std::string_view>(chosen.values.begin(),
+                                                 chosen.values.end()));
+}
+
 void message_texts_disagree() { std::abort(); }
 
 std::string fill_count(Language language, const CountedMessage& message,

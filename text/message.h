@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include "text/language.h"
 
@@ -67,6 +68,17 @@ constexpr const char* text(Language language, const Message& message) {
 /// copied as they are, never read as patterns themselves.
 std::string fill(std::string_view pattern,
                  std::initializer_list<std::string_view> values);
+
+/// A message chosen and its values for {1} onwards: what the logic that
+/// picks words returns, so that the choice is checked apart from any
+/// language and rendered in any. No message: nothing to say.
+struct Chosen {
+  const Message* message = nullptr;
+  std::vector<std::string> values;
+};
+
+/// The chosen message in the language, with its values; "" for none.
+std::string fill(Language language, const Chosen& chosen);
 
 /// The counted message for count, with the count as {1} and the values
 /// after it as {2} onwards.

@@ -36,42 +36,57 @@ TEST(Csv, BothHeadersHaveTheSameColumns) {
       "\xEF\xBB\xBFtime;port;reply;range_code;range;value;unit;status\r\n");
 }
 
-TEST(LogOpenProblem, TheRealReasonInBothLanguages) {
+TEST(LogOpenProblem, EachProblemChoosesItsReason) {
   using log_file::OpenProblem;
   struct Case {
     OpenProblem problem;
     uint32_t code;
     const char* code_name;
-    const char* en;
-    const char* fr;
+    const text::Message* message;
+    std::vector<std::string> values;
   };
   const Case cases[] = {
-      {OpenProblem::permission, 13, "EACCES", "permission denied (EACCES)",
-       "permission refus\u00E9e (EACCES)"},
-      {OpenProblem::no_folder, 2, "ENOENT", "no such folder (ENOENT)",
-       "aucun dossier de ce nom (ENOENT)"},
+      {OpenProblem::none, 0, "errno 0", nullptr, {}},
+      {OpenProblem::permission, 13, "EACCES", &kPermission, {"EACCES"}},
+      {OpenProblem::no_folder, 2, "ENOENT", &kNoFolder, {"ENOENT"}},
       // A log to draw that is not there.
-      {OpenProblem::no_file, 2, "ENOENT", "no such file (ENOENT)",
-       "aucun fichier de ce nom (ENOENT)"},
-      {OpenProblem::not_plain_file, 21, "EISDIR",
-       "it is not a plain file (EISDIR)",
-       "ce n'est pas un fichier ordinaire (EISDIR)"},
+      {OpenProblem::no_file, 2, "ENOENT", &kNoFile, {"ENOENT"}},
+      {OpenProblem::not_plain_file,
+       21,
+       "EISDIR",
+       &kNotPlainFileCode,
+       {"EISDIR"}},
       // Opened, but a terminal or a pipe: no code to show.
-      {OpenProblem::not_plain_file, 0, "errno 0", "it is not a plain file",
-       "ce n'est pas un fichier ordinaire"},
-      {OpenProblem::in_use, 32, "GetLastError 32",
-       "another program has it open (GetLastError 32); close it there first",
-       "un autre programme l'a ouvert (GetLastError 32) ; fermez-le d'abord"},
-      {OpenProblem::other, 30, "EROFS", "the system refused it (EROFS)",
-       "le syst\u00E8me l'a refus\u00E9 (EROFS)"},
+      {OpenProblem::not_plain_file, 0, "errno 0", &kNotPlainFile, {}},
+      {OpenProblem::in_use,
+       32,
+       "GetLastError 32",
+       &kInUse,
+       {"GetLastError 32"}},
+      {OpenProblem::other, 30, "EROFS", &kRefused, {"EROFS"}},
   };
   for (const Case& c : cases) {
     log_file::Opened opened;
     opened.problem = c.problem;
     opened.system_code = c.code;
-    EXPECT_EQ(log_open_problem_words(opened, c.code_name, Language::en), c.en);
-    EXPECT_EQ(log_open_problem_words(opened, c.code_name, Language::fr), c.fr);
+    const text::Chosen chosen = log_open_problem_choice(opened, c.code_name);
+    EXPECT_EQ(chosen.message, c.message) << c.code_name;
+    EXPECT_EQ(chosen.values, c.values) << c.code_name;
   }
+}
+
+TEST(LogOpenProblem, TheWholeReason) {
+  log_file::Opened opened;
+  opened.problem = log_file::OpenProblem::in_use;
+  opened.system_code = 32;
+  EXPECT_EQ(log_open_problem_words(opened, "GetLastError 32", Language::en),
+            "another program has it open (GetLastError 32); close it there "
+            "first");
+  EXPECT_EQ(log_open_problem_words(opened, "GetLastError 32", Language::fr),
+            "un autre programme l'a ouvert (GetLastError 32) ; fermez-le "
+            "d'abord");
+  opened.problem = log_file::OpenProblem::none;
+  EXPECT_EQ(log_open_problem_words(opened, "errno 0", Language::en), "");
 }
 
 TEST(LocalTime, Iso8601WithMillisecondsAndOffset) {

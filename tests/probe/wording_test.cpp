@@ -1,6 +1,9 @@
 // The probe's words for ports, replies and their causes.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "probe/port_words.h"
 #include "probe/reply_words.h"
 #include "text/language.h"
@@ -12,22 +15,80 @@ using text::Language;
 
 namespace {
 
-TEST(Messages, OpenFailuresInWords) {
+// Which reason each open failure gives, with which values, group and
+// programs.
+TEST(OpenFailure, EachFailureChoosesItsReason) {
   using ucommw32::OpenFailureKind;
   ucommw32::ports::PortFacts port;
-  port.device = "/tmp/file";
+  port.device = "/tmp/\x1B[2Jfile";
   ucommw32::ports::FailureFacts why;
   why.group = "dialout";
   why.group_id = 20;
   why.mode = 0660;
-  why.holders = {{"minicom", 42}};
-  EXPECT_EQ(open_failure_words({OpenFailureKind::not_serial, 0}, "", port, why,
-                               Language::fr),
-            "/tmp/file n'est pas un p\u00E9riph\u00E9rique s\u00E9rie");
-  EXPECT_NE(open_failure_words({OpenFailureKind::held, 11}, "EAGAIN", port, why,
-                               Language::en)
-                .find("minicom (process 42)"),
-            std::string::npos);
+  why.holders = {{"minicom", 42}, {"cat", 7}};
+  struct Case {
+    OpenFailureKind kind;
+    const char* code;
+    const text::Message* message;
+    std::vector<std::string> values;
+    std::string group;
+    size_t holders;
+  };
+  const Case cases[] = {
+      {OpenFailureKind::none, "", nullptr, {}, "", 0},
+      {OpenFailureKind::no_device, "ENOENT", &kNoDevice, {"ENOENT"}, "", 0},
+      {OpenFailureKind::permission,
+       "EACCES",
+       &kPermission,
+       {"EACCES"},
+       "dialout",
+       0},
+      {OpenFailureKind::held, "EAGAIN", &kHeld, {"EAGAIN"}, "", 2},
+      // The device is named, its name shown safely; no code.
+      {OpenFailureKind::not_serial,
+       "ENOTTY",
+       &kNotSerial,
+       {"/tmp/\\x1B[2Jfile"},
+       "",
+       0},
+      {OpenFailureKind::other, "EIO", &kRefused, {"EIO"}, "", 0},
+  };
+  for (const Case& c : cases) {
+    const OpenFailureChoice choice =
+        open_failure_choice({c.kind, 1}, c.code, port, why);
+    EXPECT_EQ(choice.reason.message, c.message) << c.code;
+    EXPECT_EQ(choice.reason.values, c.values) << c.code;
+    EXPECT_EQ(choice.group, c.group) << c.code;
+    EXPECT_EQ(choice.holders.size(), c.holders) << c.code;
+  }
+}
+
+// The reason with the group or the programs after it, in each language.
+TEST(OpenFailure, TheWholeSentence) {
+  using ucommw32::OpenFailureKind;
+  const ucommw32::ports::PortFacts port;
+  ucommw32::ports::FailureFacts why;
+  why.group = "dialout";
+  why.group_id = 20;
+  why.mode = 0660;
+  why.holders = {{"minicom", 42}, {"\x1B]0;x", 7}};
+  const auto words = [&](OpenFailureKind kind, const char* code,
+                         Language language) {
+    return open_failure_words({kind, 1}, code, port, why, language);
+  };
+  EXPECT_EQ(words(OpenFailureKind::permission, "EACCES", Language::en),
+            "permission denied (EACCES); the device belongs to the group "
+            "dialout");
+  EXPECT_EQ(words(OpenFailureKind::permission, "EACCES", Language::fr),
+            "permission refus\u00E9e (EACCES) ; le p\u00E9riph\u00E9rique "
+            "appartient au groupe dialout");
+  // A program names itself: outside text, shown safely.
+  EXPECT_EQ(words(OpenFailureKind::held, "EAGAIN", Language::en),
+            "the port is held by another program (EAGAIN): minicom (process "
+            "42), \\x1B]0;x (process 7)");
+  EXPECT_EQ(words(OpenFailureKind::held, "EAGAIN", Language::fr),
+            "le port est tenu par un autre programme (EAGAIN) : minicom "
+            "(processus 42), \\x1B]0;x (processus 7)");
   EXPECT_EQ(
       open_failure_advice({OpenFailureKind::permission, 13}, why, Language::en),
       "add yourself to the group dialout, then log out and in again: "
@@ -62,21 +123,19 @@ TEST(Messages, PermissionNamesOnlyAGroupWorthJoining) {
                                 std::to_string(c.group_id) + " " +
                                 std::to_string(c.mode);
     EXPECT_EQ(joining_group_helps(why), c.named) << context;
+    EXPECT_EQ(open_failure_choice({OpenFailureKind::permission, 13}, "EACCES",
+                                  port, why)
+                  .group,
+              c.named ? c.group : "")
+        << context;
     for (Language language : {Language::en, Language::fr}) {
-      const std::string words = open_failure_words(
-          {OpenFailureKind::permission, 13}, "EACCES", port, why, language);
       const std::string advice =
           open_failure_advice({OpenFailureKind::permission, 13}, why, language);
       if (c.named) {
-        EXPECT_NE(words.find(c.group), std::string::npos) << context << words;
         EXPECT_NE(advice.find(std::string("sudo usermod -aG ") + c.group),
                   std::string::npos)
             << context << advice;
       } else {
-        EXPECT_EQ(words, language == Language::en
-                             ? "permission denied (EACCES)"
-                             : "permission refus\u00E9e (EACCES)")
-            << context;
         EXPECT_EQ(advice,
                   language == Language::en
                       ? "ask the administrator for access to the device."
