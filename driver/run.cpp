@@ -8,8 +8,8 @@
 #include "driver/error_report.h"
 #include "driver/number_reader.h"
 #include "driver/output.h"
-#include "driver/port_settings.h"
 #include "process/process_layer.h"
+#include "ucommw32/port_settings.h"
 #include "ucommw32/ucommw32.h"
 
 namespace driver {
@@ -141,8 +141,8 @@ Outcome dispatch(const std::vector<std::string>& words, RunState& state) {
 
 int run(const std::vector<std::string>& words,
         DecimalSeparatorLookup lookup_separator, const char* argv0) {
-  ucommw32::set_port_mode(kPortMode);
-  ucommw32::set_port_name(kPortName);
+  ucommw32::set_port_mode(ucommw32::kPortMode);
+  ucommw32::set_port_name(ucommw32::kPortName);
   ucommw32::port_open();
 
   RunState state;

@@ -2,7 +2,6 @@
 #include <string>
 #include <vector>
 
-#include "driver/port_settings.h"
 #include "meter/protocol.h"
 #include "meter/range_words.h"
 #include "probe/examine.h"
@@ -15,6 +14,7 @@
 #include "process/process_layer.h"
 #include "text/console.h"
 #include "text/visible.h"
+#include "ucommw32/port_settings.h"
 
 namespace probe {
 namespace {
@@ -200,7 +200,7 @@ int diagnose(const Options& options, Language language) {
                                  examined.port, examined.why, language)}));
   } else {
     // The mode text the driver applies, as it applies it.
-    say(fill(text(language, kOpenOk), {driver::kPortMode}));
+    say(fill(text(language, kOpenOk), {ucommw32::kPortMode}));
     say_exchange(examined.reply, language);
     say_meaning(examined, language);
     const std::vector<DriverAnswer> answers =

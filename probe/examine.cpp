@@ -1,7 +1,7 @@
 #include "probe/examine.h"
 
-#include "driver/port_settings.h"
 #include "meter/meter.h"
+#include "ucommw32/port_settings.h"
 #include "ucommw32/ucommw32.h"
 
 namespace probe {
@@ -15,7 +15,7 @@ Examined examine(const std::string& name, const ExchangePlan& plan) {
     examined.failure = {ucommw32::OpenFailureKind::not_serial, 0};
     return examined;
   }
-  ucommw32::set_port_mode(driver::kPortMode);
+  ucommw32::set_port_mode(ucommw32::kPortMode);
   ucommw32::set_port_name(name);
   ucommw32::port_close();
   ucommw32::port_open();

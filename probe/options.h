@@ -11,9 +11,9 @@
 
 #include "cli/option_table.h"
 #include "cli/parse.h"
-#include "driver/port_settings.h"
 #include "probe/csv.h"
 #include "text/language.h"
+#include "ucommw32/port_settings.h"
 
 namespace probe {
 
@@ -22,7 +22,7 @@ enum class Mode { diagnose, scan, watch, plot, channels, brief, help, version };
 
 struct Options {
   Mode mode = Mode::diagnose;
-  std::string port = driver::kPortName;  // the driver's own port by default
+  std::string port = ucommw32::kPortName;  // the driver's own port by default
   uint32_t interval_ms = 1000;
   std::optional<uint32_t> count;  // readings to take; until Ctrl-C if none
   std::string csv_path;           // empty: no CSV file
