@@ -312,19 +312,19 @@ class WhatCannotBeDone(LogTest):
         cases = [(("--plot", self.name_of(absent)), 1,
                   "cannot read the log %s: no such file (%s)\n" % (
                       self.name_of(absent),
-                      "ENOENT" if linux else "GetLastError 2")),
+                      "ENOENT" if linux else "ERROR_FILE_NOT_FOUND")),
                  (("--plot", self.name_of(self.scratch)), 1,
                   "cannot read the log %s: it is not a plain file (%s)\n" % (
                       self.name_of(self.scratch),
-                      "EISDIR" if linux else "GetLastError 5")),
+                      "EISDIR" if linux else "ERROR_ACCESS_DENIED")),
                  (("--plot", self.name_of(log), "-o", self.name_of(missing)), 5,
                   "cannot write the figure to %s: no such folder (%s)\n" % (
                       self.name_of(missing),
-                      "ENOENT" if linux else "GetLastError 3")),
+                      "ENOENT" if linux else "ERROR_PATH_NOT_FOUND")),
                  (("--plot", self.name_of(absent), "--lang", "fr"), 1,
                   "impossible de lire le relevé %s : aucun fichier de ce nom (%s)\n" % (
                       self.name_of(absent),
-                      "ENOENT" if linux else "GetLastError 2"))]
+                      "ENOENT" if linux else "ERROR_FILE_NOT_FOUND"))]
         if linux:
             cases.append((("--plot", log, "-o", "/dev/full"), 5,
                           "cannot write the figure to /dev/full: the disk is full (ENOSPC)\n"))

@@ -153,11 +153,14 @@ class ProbeTest(WireChecks, unittest.TestCase):
 class OpenFailures(ProbeTest):
     def test_a_missing_port_says_so_and_points_to_the_scan(self):
         name = "COM9" if TARGET == "windows" else "/dev/tes2730-no-such-port"
+        # The system's own name for the code, in either language.
+        code = "(ERROR_FILE_NOT_FOUND)" if TARGET == "windows" else "(ENOENT)"
         for locale, words in (("C.UTF-8", "no such device"), ("fr_FR.UTF-8", "aucun périphérique")):
             with self.subTest(locale=locale):
                 done = self.probe.run("--port", name, locale=locale)
                 self.assertEqual(done.returncode, 1, done)
                 self.assertIn(words, done.text)
+                self.assertIn(code, done.text)
                 self.assertIn("tes2730-probe --scan", done.text)
 
     def test_a_port_name_with_nothing_behind_it_is_a_missing_device(self):
@@ -168,6 +171,9 @@ class OpenFailures(ProbeTest):
                 done = self.probe.run(*args)
                 self.assertEqual(done.returncode, 1, done.text)
                 self.assertIn("no such device", done.text)
+                # Named as the system names its code (Wine's is its own
+                # choice), never as a bare number.
+                self.assertRegex(done.text, r"no such device \((ENOENT|ERROR_[A-Z_]+)\)")
                 self.assertNotIn("not a serial device", done.text)
                 self.assertNotIn("(serial port)", done.text)
 
