@@ -8,9 +8,8 @@
 #include "driver/error_report.h"
 #include "driver/number_reader.h"
 #include "driver/output.h"
+#include "meter/exchange.h"
 #include "process/process_layer.h"
-#include "ucommw32/port_settings.h"
-#include "ucommw32/ucommw32.h"
 
 namespace driver {
 namespace {
@@ -141,9 +140,8 @@ Outcome dispatch(const std::vector<std::string>& words, RunState& state) {
 
 int run(const std::vector<std::string>& words,
         DecimalSeparatorLookup lookup_separator, const char* argv0) {
-  ucommw32::set_port_mode(ucommw32::kPortMode);
-  ucommw32::set_port_name(ucommw32::kPortName);
-  ucommw32::port_open();
+  // The driver's port, open for the whole run whatever command follows.
+  meter::open_port();
 
   RunState state;
   state.lookup_separator = lookup_separator;
@@ -152,7 +150,7 @@ int run(const std::vector<std::string>& words,
     write_line(format_error_report(*stop, process::program_file_name(argv0)));
     return 1;
   }
-  ucommw32::port_close();
+  meter::close_port();
   return 0;
 }
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "meter/exchange.h"
 #include "meter/reply_decoder.h"
-#include "ucommw32/ucommw32.h"
 
 namespace meter {
 namespace {
@@ -19,10 +19,8 @@ ReadingState reading;
 }  // namespace
 
 void meter_read() {
-  ucommw32::port_close();
-  ucommw32::port_open();
-  ucommw32::port_send(kRequest);
-  ucommw32::port_receive(kReplyBytes, reading.reply);
+  reopen_port();
+  request_reply(reading.reply);
   if (const auto decoded = decode_reply(reading.reply)) {
     reading.range_code = decoded->range_code;
     reading.value = decoded->value;

@@ -1,7 +1,9 @@
 #include "meter/timed_exchange.h"
 
 #include <algorithm>
+#include <utility>
 
+#include "meter/exchange.h"
 #include "meter/protocol.h"
 #include "ucommw32/ucommw32.h"
 
@@ -71,10 +73,16 @@ bool wait_for_quiet(uint32_t& heard) {
   }
 }
 
-int64_t send_request() {
-  const int64_t at = ucommw32::port_clock_ms();
-  ucommw32::port_send(kRequest);
-  return at;
+// The request and its reply, through the driver's own request and
+// receive; it begins as the request goes out.
+Received request() {
+  Received got;
+  ReplyTimes times;
+  request_reply(got.bytes, &times);
+  got.at = std::move(times.arrival_at);
+  got.from = times.request_at;
+  got.until = times.until;
+  return got;
 }
 
 bool whole(const std::string& bytes) { return bytes.size() == kReplyBytes; }
@@ -97,11 +105,11 @@ void note_late(TimedReply& reply, int64_t request_at, const Received& late) {
   }
 }
 
-// The reply of the request sent at request_at, as the driver takes it,
-// then what comes after it or past the deadline, as the plan says.
-void take_reply(TimedReply& reply, int64_t request_at,
-                const ExchangePlan& plan) {
-  const Received got = receive(kReplyBytes, kDeadlineMs);
+// A request and its reply, as the driver takes it, then what comes after
+// it or past the deadline, as the plan says.
+void take_reply(TimedReply& reply, const ExchangePlan& plan) {
+  const Received got = request();
+  const int64_t request_at = got.from;
   reply.request_at = request_at;
   reply.bytes = got.bytes;
   reply.arrival_ms = ms_after(request_at, got.at);
@@ -143,9 +151,9 @@ bool whole_reply_ms(const TimedReply& reply, uint32_t& ms) {
 // it covers.
 void take_agreeing_reply(TimedReply& reply, const std::vector<Heard>& earlier,
                          const ExchangePlan& plan) {
-  const int64_t request_at = send_request();
+  take_reply(reply, plan);
+  const int64_t request_at = reply.request_at;
   const int64_t end = request_at + kCoveredMs;
-  take_reply(reply, request_at, plan);
   for (;;) {
     uint32_t ms = 0;
     if (!whole_reply_ms(reply, ms)) return;  // nothing whole: the cause tells
@@ -212,8 +220,8 @@ TimedReply timed_exchange(const ExchangePlan& plan) {
     reply.listened_first = true;
     reply.before_bytes = static_cast<uint32_t>(before.bytes.size());
   }
-  const int64_t first_at = send_request();
-  take_reply(reply, first_at, plan);
+  take_reply(reply, plan);
+  const int64_t first_at = reply.request_at;
   const bool late = plan.patience == Patience::listen_late;
   uint32_t first_ms = 0;
   const bool first_whole = whole_reply_ms(reply, first_ms);
@@ -228,9 +236,9 @@ TimedReply timed_exchange(const ExchangePlan& plan) {
   } else if (whole(reply.bytes)) {
     // In time: the second request tells at once.
     const int64_t reply_at = first_at + reply.arrival_ms.front();
-    const int64_t second_at = send_request();
+    const Received second = request();
+    const int64_t second_at = second.from;
     const Heard first{ms_between(first_at, second_at), true, first_ms};
-    const Received second = receive(kReplyBytes, kDeadlineMs);
     reply.second_sent = true;
     reply.second_replied = whole(second.bytes);
     if (reply.second_replied) {

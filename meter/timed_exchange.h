@@ -1,6 +1,7 @@
-// One timed exchange on the open port: the link's own receive with each
-// byte's time, so that it takes what the driver's reading takes, and the
-// listening around it that tells whose reply came (meter/reply_timing.h).
+// One timed exchange on the open port: the driver's reading's own request
+// and receive (meter/exchange.h) with each byte's time, so that it takes
+// what the driver's reading takes, and the listening around it that tells
+// whose reply came (meter/reply_timing.h).
 //
 // Principles of operation:
 //  - a whole reply within the deadline is checked by a second request at
