@@ -5,8 +5,7 @@
 #include "channels/analog_inputs.h"
 #include "meter/range_table.h"
 #include "meter/range_words.h"
-#include "probe/reading_report.h"
-#include "probe/texts.h"
+#include "probe/diagnosis_names.h"
 #include "text/encoding.h"
 #include "text/wrap.h"
 

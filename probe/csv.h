@@ -9,9 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "probe/cause.h"
+#include "probe/diagnosis_names.h"
 #include "probe/local_time.h"
-#include "probe/reading_report.h"
 #include "readings/log_form.h"
 #include "text/language.h"
 

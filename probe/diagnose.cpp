@@ -4,12 +4,8 @@
 
 #include "meter/protocol.h"
 #include "meter/range_words.h"
-#include "probe/examine.h"
+#include "probe/diagnosis_names.h"
 #include "probe/modes.h"
-#include "probe/port_words.h"
-#include "probe/reading_report.h"
-#include "probe/reply_words.h"
-#include "probe/texts.h"
 #include "process/exit_status.h"
 #include "process/process_layer.h"
 #include "text/console.h"

@@ -1,7 +1,6 @@
 #include "probe/log_words.h"
 
-#include "probe/port_words.h"
-#include "probe/texts.h"
+#include "probe/diagnosis_names.h"
 #include "text/visible.h"
 
 namespace probe {

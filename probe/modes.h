@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "probe/examine.h"
+#include "probe/diagnosis_names.h"
 #include "probe/options.h"
 #include "text/language.h"
 

@@ -1,7 +1,7 @@
 #include "probe/options.h"
 
 #include "cli/usage.h"
-#include "probe/texts.h"
+#include "probe/diagnosis_names.h"
 #include "text/wrap.h"
 
 namespace probe {

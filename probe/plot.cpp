@@ -2,10 +2,9 @@
 // log_file's, the reading and the drawing the readings and plot libraries'.
 #include "log_file/whole_file.h"
 #include "plot/svg.h"
+#include "probe/diagnosis_names.h"
 #include "probe/log_words.h"
 #include "probe/modes.h"
-#include "probe/port_words.h"
-#include "probe/texts.h"
 #include "process/exit_status.h"
 #include "readings/log_read.h"
 #include "text/console.h"

@@ -3,9 +3,8 @@
 #include <thread>
 #include <vector>
 
-#include "probe/examine.h"
+#include "probe/diagnosis_names.h"
 #include "probe/modes.h"
-#include "probe/texts.h"
 #include "process/exit_status.h"
 #include "text/console.h"
 #include "text/visible.h"

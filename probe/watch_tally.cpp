@@ -5,7 +5,7 @@
 
 #include "meter/range_table.h"
 #include "meter/range_words.h"
-#include "probe/texts.h"
+#include "probe/diagnosis_names.h"
 
 namespace probe {
 namespace {

@@ -8,8 +8,7 @@
 #include <string>
 
 #include "meter/range_codes.h"
-#include "probe/cause.h"
-#include "probe/reading_report.h"
+#include "probe/diagnosis_names.h"
 #include "text/language.h"
 
 namespace probe {

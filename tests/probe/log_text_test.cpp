@@ -4,11 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "probe/csv.h"
+#include "probe/diagnosis_names.h"
 #include "probe/local_time.h"
 #include "probe/log_resume.h"
 #include "probe/log_words.h"
-#include "probe/port_words.h"
-#include "probe/reading_report.h"
 
 namespace probe {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "meter/reply_encoder.h"
-#include "probe/reading_report.h"
+#include "probe/diagnosis_names.h"
 #include "probe/watch_pace.h"
 #include "probe/watch_tally.h"
 

@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "probe/cause_table.h"
+#include "diagnosis/cause_table.h"
 
 namespace sim {
 namespace {
@@ -17,8 +17,8 @@ TEST(Replay, EveryKeywordTheProbeWritesHasItsFault) {
   const std::set<std::string> not_a_meter_fault = {"other_reader", "unmatched",
                                                    "line_ended"};
   std::set<std::string> written;
-  for (size_t k = 0; k < probe::kCauseCount; ++k) {
-    const std::string keyword(probe::kCauses[k].keyword);
+  for (size_t k = 0; k < diagnosis::kCauseCount; ++k) {
+    const std::string keyword(diagnosis::kCauses[k].keyword);
     ASSERT_FALSE(keyword.empty());
     written.insert(keyword);
     EXPECT_EQ(status_fault(keyword) == nullptr,

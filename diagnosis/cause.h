@@ -1,16 +1,16 @@
 // Why one reading ended as it did: the one cause every mode of the probe
 // names for a meter, and the stable keyword the reading log writes for it
 // (each cause's row in probe/cause_table.h).
-#ifndef PROBE_CAUSE_H_
-#define PROBE_CAUSE_H_
+#ifndef DIAGNOSIS_CAUSE_H_
+#define DIAGNOSIS_CAUSE_H_
 
 #include <string_view>
 
+#include "diagnosis/reading_report.h"
 #include "meter/timed_exchange.h"
-#include "probe/reading_report.h"
 #include "process/exit_status.h"
 
-namespace probe {
+namespace diagnosis {
 
 using process::ExitStatus;
 using process::status_code;
@@ -50,6 +50,6 @@ bool late_beyond_listening(const meter::TimedReply& reply);
 /// The exit status of a diagnosis, a brief one or a scanned port.
 ExitStatus exit_status(Cause cause);
 
-}  // namespace probe
+}  // namespace diagnosis
 
-#endif  // PROBE_CAUSE_H_
+#endif  // DIAGNOSIS_CAUSE_H_

@@ -1,8 +1,8 @@
 // The causes as one table: for each, the log's keyword, the exit status and
 // what the probe says of it. The log, the exit status, the diagnosis, the
 // one line and the documents' check all walk it.
-#ifndef PROBE_CAUSE_TABLE_H_
-#define PROBE_CAUSE_TABLE_H_
+#ifndef DIAGNOSIS_CAUSE_TABLE_H_
+#define DIAGNOSIS_CAUSE_TABLE_H_
 
 #include <array>
 #include <cstddef>
@@ -10,12 +10,12 @@
 #include <string_view>
 #include <vector>
 
-#include "probe/cause.h"
+#include "diagnosis/cause.h"
 #include "process/exit_status.h"
 #include "text/language.h"
 #include "text/message.h"
 
-namespace probe {
+namespace diagnosis {
 
 struct Examined;
 
@@ -67,6 +67,6 @@ const CauseRow& cause_row(Cause cause);
 const CauseWording& cause_wording(const CauseRow& row,
                                   const Examined& examined);
 
-}  // namespace probe
+}  // namespace diagnosis
 
-#endif  // PROBE_CAUSE_TABLE_H_
+#endif  // DIAGNOSIS_CAUSE_TABLE_H_

@@ -1,9 +1,9 @@
-#include "probe/port_words.h"
+#include "diagnosis/port_words.h"
 
-#include "probe/texts.h"
+#include "diagnosis/texts.h"
 #include "text/visible.h"
 
-namespace probe {
+namespace diagnosis {
 namespace {
 
 using ucommw32::OpenFailureKind;
@@ -147,4 +147,4 @@ std::string open_failure_advice(const ucommw32::OpenFailure& failure,
   }
 }
 
-}  // namespace probe
+}  // namespace diagnosis

@@ -1,10 +1,10 @@
-#include "probe/examine.h"
+#include "diagnosis/examine.h"
 
 #include "meter/meter.h"
 #include "ucommw32/port_settings.h"
 #include "ucommw32/ucommw32.h"
 
-namespace probe {
+namespace diagnosis {
 
 Examined examine(const std::string& name, const ExchangePlan& plan) {
   Examined examined;
@@ -44,4 +44,4 @@ Examined examine(const std::string& name, const ExchangePlan& plan) {
   return examined;
 }
 
-}  // namespace probe
+}  // namespace diagnosis

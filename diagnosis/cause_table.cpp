@@ -1,14 +1,14 @@
-#include "probe/cause_table.h"
+#include "diagnosis/cause_table.h"
 
+#include "diagnosis/examine.h"
+#include "diagnosis/port_words.h"
+#include "diagnosis/reply_words.h"
+#include "diagnosis/texts.h"
 #include "meter/protocol.h"
 #include "meter/range_words.h"
 #include "meter/reply_timing.h"
-#include "probe/examine.h"
-#include "probe/port_words.h"
-#include "probe/reply_words.h"
-#include "probe/texts.h"
 
-namespace probe {
+namespace diagnosis {
 namespace {
 
 using Values = std::array<std::string, 3>;
@@ -486,4 +486,4 @@ std::string_view csv_keyword(Cause cause) { return cause_row(cause).keyword; }
 
 ExitStatus exit_status(Cause cause) { return cause_row(cause).status; }
 
-}  // namespace probe
+}  // namespace diagnosis

@@ -1,12 +1,12 @@
 // The text library's names, which every part of the probe writes its words
 // with.
-#ifndef PROBE_TEXTS_H_
-#define PROBE_TEXTS_H_
+#ifndef DIAGNOSIS_TEXTS_H_
+#define DIAGNOSIS_TEXTS_H_
 
 #include "text/language.h"
 #include "text/message.h"
 
-namespace probe {
+namespace diagnosis {
 
 using text::Chosen;
 using text::CountedMessage;
@@ -17,6 +17,6 @@ using text::Message;
 using text::number_in_prose;
 using text::text;
 
-}  // namespace probe
+}  // namespace diagnosis
 
-#endif  // PROBE_TEXTS_H_
+#endif  // DIAGNOSIS_TEXTS_H_

@@ -1,7 +1,7 @@
 // The port in words: what a port is, why it did not open and what to do.
 // Pure functions of the facts.
-#ifndef PROBE_PORT_WORDS_H_
-#define PROBE_PORT_WORDS_H_
+#ifndef DIAGNOSIS_PORT_WORDS_H_
+#define DIAGNOSIS_PORT_WORDS_H_
 
 #include <string>
 #include <vector>
@@ -11,7 +11,7 @@
 #include "ucommw32/open_failure.h"
 #include "ucommw32/ports.h"
 
-namespace probe {
+namespace diagnosis {
 
 /// "pseudo-terminal", "USB adapter FTDI FT232R", ...; "" when unknown.
 std::string port_kind_words(const ucommw32::ports::PortFacts& facts,
@@ -71,6 +71,6 @@ extern const text::Message kCannotOpen;
 /// "the system refused it ({1})", the system's name for its code in {1}
 extern const text::Message kRefused;
 
-}  // namespace probe
+}  // namespace diagnosis
 
-#endif  // PROBE_PORT_WORDS_H_
+#endif  // DIAGNOSIS_PORT_WORDS_H_

@@ -2,11 +2,11 @@
 // what the documents' check compares each document's list with.
 #include <cstdio>
 
-#include "probe/cause_table.h"
+#include "diagnosis/cause_table.h"
 
 int main() {
-  for (size_t i = 0; i < probe::kCauseCount; ++i) {
-    const std::string_view keyword = probe::kCauses[i].keyword;
+  for (size_t i = 0; i < diagnosis::kCauseCount; ++i) {
+    const std::string_view keyword = diagnosis::kCauses[i].keyword;
     std::fwrite(keyword.data(), 1, keyword.size(), stdout);
     std::fputc('\n', stdout);
   }

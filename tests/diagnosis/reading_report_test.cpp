@@ -1,14 +1,14 @@
-#include "probe/reading_report.h"
+#include "diagnosis/reading_report.h"
 
 #include <gtest/gtest.h>
 
 #include "channels/analog_inputs.h"
-#include "probe/cause.h"
+#include "diagnosis/cause.h"
+#include "diagnosis/reply_words.h"
 #include "probe/channel_guide.h"
-#include "probe/reply_words.h"
 #include "tests/common/bytes.h"
 
-namespace probe {
+namespace diagnosis {
 
 using text::Language;
 
@@ -104,7 +104,7 @@ TEST(DriverAnswers, TheCommandAsTypedAndTheNameInUtf8) {
 
 // Code 48, ead 2: a name but no value.
 TEST(ChannelGuide, ANameWithoutAValueAnswers777) {
-  const std::string guide = channel_guide(Language::en);
+  const std::string guide = probe::channel_guide(Language::en);
   const std::string code48 =
       guide.substr(guide.find("0x30 (48)"),
                    guide.find("0x40 (64)") - guide.find("0x30 (48)"));
@@ -112,4 +112,4 @@ TEST(ChannelGuide, ANameWithoutAValueAnswers777) {
 }
 
 }  // namespace
-}  // namespace probe
+}  // namespace diagnosis

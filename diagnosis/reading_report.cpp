@@ -1,9 +1,9 @@
-#include "probe/reading_report.h"
+#include "diagnosis/reading_report.h"
 
 #include "driver/reply_answers.h"
 #include "text/encoding.h"
 
-namespace probe {
+namespace diagnosis {
 
 std::vector<DriverAnswer> driver_answers(std::string_view reply,
                                          char decimal_separator) {
@@ -17,4 +17,4 @@ std::vector<DriverAnswer> driver_answers(std::string_view reply,
   return answers;
 }
 
-}  // namespace probe
+}  // namespace diagnosis

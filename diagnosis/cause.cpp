@@ -1,9 +1,9 @@
-#include "probe/cause.h"
+#include "diagnosis/cause.h"
 
 #include "meter/protocol.h"
 #include "meter/reply_timing.h"
 
-namespace probe {
+namespace diagnosis {
 
 using meter::TimedReply;
 using meter::Whose;
@@ -44,4 +44,4 @@ Cause reading_cause(const TimedReply& reply, const ReplyMeaning& meaning,
   return meter::still_coming(reply) ? Cause::slow : Cause::short_reply;
 }
 
-}  // namespace probe
+}  // namespace diagnosis

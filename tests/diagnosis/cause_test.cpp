@@ -1,13 +1,13 @@
 // The cause of an exchange, its exit status and log keyword, and what the
 // probe says of it.
-#include "probe/cause.h"
+#include "diagnosis/cause.h"
 
 #include <gtest/gtest.h>
 
+#include "diagnosis/reply_words.h"
 #include "meter/reply_encoder.h"
-#include "probe/reply_words.h"
 
-namespace probe {
+namespace diagnosis {
 
 using text::Language;
 
@@ -328,4 +328,4 @@ TEST(Cause, A777FromAGoodReplyIsSaidToBeTrue) {
 }
 
 }  // namespace
-}  // namespace probe
+}  // namespace diagnosis

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "probe/port_words.h"
-#include "probe/reply_words.h"
+#include "diagnosis/port_words.h"
+#include "diagnosis/reply_words.h"
 #include "text/language.h"
 #include "text/message.h"
 
-namespace probe {
+namespace diagnosis {
 
 using text::Language;
 
@@ -148,4 +148,4 @@ TEST(Messages, PermissionNamesOnlyAGroupWorthJoining) {
 }
 
 }  // namespace
-}  // namespace probe
+}  // namespace diagnosis

@@ -1,17 +1,17 @@
-#include "probe/reply_words.h"
+#include "diagnosis/reply_words.h"
 
 #include <array>
 
+#include "diagnosis/cause_table.h"
+#include "diagnosis/port_words.h"
+#include "diagnosis/texts.h"
 #include "meter/protocol.h"
 #include "meter/range_table.h"
 #include "meter/range_words.h"
 #include "meter/reply_timing.h"
-#include "probe/cause_table.h"
-#include "probe/port_words.h"
-#include "probe/texts.h"
 #include "text/visible.h"
 
-namespace probe {
+namespace diagnosis {
 namespace {
 
 using meter::TimedReply;
@@ -157,4 +157,4 @@ std::string true_777_words(const Examined& examined,
   return channels.empty() ? "" : fill(text(language, kTrue777), {channels});
 }
 
-}  // namespace probe
+}  // namespace diagnosis

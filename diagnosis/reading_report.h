@@ -1,8 +1,8 @@
 // What a reply means, from the meter library, and what the driver answers
 // to it, from the driver library, in the probe's words: each answer as the
 // command a person types, its name in UTF-8.
-#ifndef PROBE_READING_REPORT_H_
-#define PROBE_READING_REPORT_H_
+#ifndef DIAGNOSIS_READING_REPORT_H_
+#define DIAGNOSIS_READING_REPORT_H_
 
 #include <string>
 #include <string_view>
@@ -10,7 +10,7 @@
 
 #include "meter/reply_meaning.h"
 
-namespace probe {
+namespace diagnosis {
 
 using meter::hex_bytes;
 using meter::interpret_reply;
@@ -28,6 +28,6 @@ struct DriverAnswer {
 std::vector<DriverAnswer> driver_answers(std::string_view reply,
                                          char decimal_separator);
 
-}  // namespace probe
+}  // namespace diagnosis
 
-#endif  // PROBE_READING_REPORT_H_
+#endif  // DIAGNOSIS_READING_REPORT_H_

@@ -1,17 +1,17 @@
 // The reply in words: why it is or is not a reading, what to do, and the
 // same in one line. Pure functions of what the examination found.
-#ifndef PROBE_REPLY_WORDS_H_
-#define PROBE_REPLY_WORDS_H_
+#ifndef DIAGNOSIS_REPLY_WORDS_H_
+#define DIAGNOSIS_REPLY_WORDS_H_
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "probe/examine.h"
-#include "probe/reading_report.h"
+#include "diagnosis/examine.h"
+#include "diagnosis/reading_report.h"
 #include "text/language.h"
 
-namespace probe {
+namespace diagnosis {
 
 /// The diagnosis's lines on the cause, one reason each.
 std::vector<std::string> cause_reasons(const Examined& examined,
@@ -41,6 +41,6 @@ std::string display_words(const ReplyMeaning& meaning, text::Language language);
 /// "3 of 5 bytes", "1 octet sur 5".
 std::string bytes_of_five(size_t count, text::Language language);
 
-}  // namespace probe
+}  // namespace diagnosis
 
-#endif  // PROBE_REPLY_WORDS_H_
+#endif  // DIAGNOSIS_REPLY_WORDS_H_
