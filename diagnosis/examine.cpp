@@ -15,6 +15,12 @@ Examined examine(const std::string& name, const ExchangePlan& plan) {
     examined.failure = {ucommw32::OpenFailureKind::not_serial, 0};
     return examined;
   }
+  // Who else has the port open, before this open: a terminal left reading
+  // it may take the reply and then end, as the line's settings give it an
+  // end of file. Looked for first, since on a busy machine the walk through
+  // every process takes seconds, which would otherwise lengthen the
+  // listening before the request.
+  examined.readers = ucommw32::ports::other_readers(name);
   ucommw32::set_port_mode(ucommw32::kPortMode);
   ucommw32::set_port_name(name);
   ucommw32::port_close();
@@ -32,10 +38,6 @@ Examined examine(const std::string& name, const ExchangePlan& plan) {
     examined.why = ucommw32::ports::failure_facts(name, examined.failure.kind);
     return examined;
   }
-  // Who else has it open as the request goes out: a terminal left reading
-  // the port may take the reply and then end, as the line's settings give
-  // it an end of file.
-  examined.readers = ucommw32::ports::other_readers(name);
   examined.reply = meter::timed_exchange(plan);
   ucommw32::port_close();
   examined.meaning = interpret_reply(examined.reply.bytes);
