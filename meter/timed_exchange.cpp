@@ -125,8 +125,11 @@ void take_reply(TimedReply& reply, const ExchangePlan& plan) {
     reply.after_head = after.bytes.substr(0, kReplyBytes);
   } else if (plan.patience == Patience::listen_late && !line_ended(reply)) {
     // The rest of a reply, were it late; nothing of it is the driver's.
+    // It ends where the listening's cover ends, counted from the request,
+    // so that the driver's receive ending late does not push it later.
     const Received late = receive(
-        static_cast<uint16_t>(kReplyBytes - got.bytes.size()), kLateListenMs);
+        static_cast<uint16_t>(kReplyBytes - got.bytes.size()),
+        ms_between(ucommw32::port_clock_ms(), request_at + kCoveredMs));
     reply.listened_late = true;
     note_late(reply, request_at, late);
   }

@@ -36,16 +36,18 @@ FAULT_METERS = [
      "the meter answers: 1.234 V", "the meter answers: 1.234 V", "ok"),
     # Right at the deadline the driver itself now and then misses the reply
     # or part of it (9 runs in 10 took it whole on a loaded machine): the
-    # probe, on the same receive, then calls it late or too slow.
-    ("at the deadline", GOOD + ("--delay", "1000"), 3, "the meter answers after 10",
-     "late: the meter answers after 10", "silent (late?)", "late"),
+    # probe, on the same receive, then calls it late or too slow. Its
+    # figure is the meter's second and the lateness of a busy machine,
+    # which under qemu-user reached 177 ms.
+    ("at the deadline", GOOD + ("--delay", "1000"), 3, "the meter answers after 1",
+     "late: the meter answers after 1", "silent (late?)", "late"),
     ("at the deadline", GOOD + ("--delay", "1000"), 3, "the meter answers too slowly",
      "too slow: ", "too slow: ", "slow"),
     # The scan's second request cannot follow a reply at the deadline
     # within another deadline, so it cannot tell whose that reply is; the
     # other modes ask again on a quiet line.
     ("at the deadline", GOOD + ("--delay", "1000"), 6, None, None,
-     "cannot tell whose reply: it came at 10", "unmatched"),
+     "cannot tell whose reply: it came at 1", "unmatched"),
     ("slow", GOOD + ("--gap", "300"), 3, "the meter answers too slowly",
      "too slow: 4 of 5 bytes", "too slow: 4 of 5 bytes", "slow"),
     ("cut", GOOD + ("--cut", "3"), 3, "the reply was cut short: 3 of 5 bytes",
