@@ -56,6 +56,27 @@ Received listen_after(uint32_t limit_ms, int64_t reply_end) {
   return all;
 }
 
+// The listening before a request, and past it while a frame it heard begin
+// is still coming (a byte takes a millisecond at 9600 baud), so that the
+// request never goes out in the middle of one and its reply is not taken
+// for that frame's end; a line that never goes quiet stops it at twice the
+// listening.
+Received listen_before() {
+  Received all = receive(kListenCount, kBeforeRequestMs);
+  const int64_t cap = all.from + 2 * kBeforeRequestMs;
+  while (!all.at.empty() && all.bytes.size() < kListenCount) {
+    const int64_t now = ucommw32::port_clock_ms();
+    const int64_t quiet_at = std::min(all.at.back() + kAfterQuietMs, cap);
+    if (now >= quiet_at) break;
+    const Received more =
+        receive(static_cast<uint16_t>(kListenCount - all.bytes.size()),
+                ms_between(now, quiet_at));
+    if (more.bytes.empty()) break;
+    append(all, more);
+  }
+  return all;
+}
+
 // Listens until no byte has come for kQuietLineMs, or kQuietCapMs have
 // passed; true when the line went quiet.
 bool wait_for_quiet(uint32_t& heard) {
@@ -127,9 +148,9 @@ void take_reply(TimedReply& reply, const ExchangePlan& plan) {
     // The rest of a reply, were it late; nothing of it is the driver's.
     // It ends where the listening's cover ends, counted from the request,
     // so that the driver's receive ending late does not push it later.
-    const Received late = receive(
-        static_cast<uint16_t>(kReplyBytes - got.bytes.size()),
-        ms_between(ucommw32::port_clock_ms(), request_at + kCoveredMs));
+    const Received late =
+        receive(static_cast<uint16_t>(kReplyBytes - got.bytes.size()),
+                ms_between(ucommw32::port_clock_ms(), request_at + kCoveredMs));
     reply.listened_late = true;
     note_late(reply, request_at, late);
   }
@@ -219,7 +240,7 @@ TimedReply timed_exchange(const ExchangePlan& plan) {
   }
   if (plan.prelude == Prelude::listen_first) {
     // Taken off the line here, so that none of them is read as the reply.
-    const Received before = receive(kListenCount, kBeforeRequestMs);
+    const Received before = listen_before();
     reply.listened_first = true;
     reply.before_bytes = static_cast<uint32_t>(before.bytes.size());
   }

@@ -102,8 +102,10 @@ constexpr cli::Option kOptions[] = {
       "attendre MS millisecondes avant de répondre"},
      &kFaultsHeading},
     {"--gap", nullptr, kGap, kMilliseconds, &kMsName, kServe, kNoMode,
-     {"wait MS milliseconds between reply bytes",
-      "attendre MS millisecondes entre les octets"}},
+     {"wait MS milliseconds between reply bytes, and between the "
+      "--on-open bytes",
+      "attendre MS millisecondes entre les octets de la réponse, et "
+      "entre ceux de --on-open"}},
     {"--silent", nullptr, kSilent, cli::kFlag, nullptr, kServe, kNoMode,
      {"receive requests but never answer",
       "recevoir les requêtes sans jamais répondre"}},

@@ -48,6 +48,7 @@ struct Line {
   bool opened_since_request = false;  // a replay's next row is due
   std::string on_open;
   int on_open_delay_ms = 0;
+  int on_open_gap_ms = 0;  // between its bytes, as between a reply's
   // When they go: that long after the last open, while the terminal stays
   // open, so that a program that opens, closes and opens again (a check,
   // then its exchange) gets them on the open that lasts, however slowly
@@ -78,6 +79,8 @@ void send_now(const std::string& bytes) {
     at += static_cast<size_t>(written);
   }
 }
+
+void send_on_open();
 
 // Takes what the other side did while waiting up to timeout_ms, and sends
 // the bytes due after an open; true when the terminal has room to write.
@@ -119,10 +122,7 @@ bool take_arrivals(int timeout_ms, bool want_write) {
     }
   }
   if (line.on_open_due >= 0 && terminal::now_ms() >= line.on_open_due) {
-    send_now(line.on_open);
-    record(sim::bytes_text("on-open", line.on_open));
-    line.on_open.clear();
-    line.on_open_due = -1;
+    send_on_open();
   }
   return writable;
 }
@@ -133,6 +133,24 @@ void sleep_ms(int ms) {
   for (double now = terminal::now_ms();
        now < end && !terminal::stop_requested(); now = terminal::now_ms()) {
     take_arrivals(static_cast<int>(end - now) + 1, false);
+  }
+}
+
+// The bytes due after an open, once: all at once, or a byte at a time
+// with the meter's gap between them, as a late reply of a slow meter comes.
+void send_on_open() {
+  const std::string bytes = line.on_open;
+  line.on_open.clear();
+  line.on_open_due = -1;
+  if (line.on_open_gap_ms <= 0) {
+    send_now(bytes);
+    record(sim::bytes_text("on-open", bytes));
+    return;
+  }
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (i > 0) sleep_ms(line.on_open_gap_ms);
+    send_now(bytes.substr(i, 1));
+    record(sim::bytes_text("on-open", bytes.substr(i, 1)));
   }
 }
 
@@ -324,6 +342,7 @@ bool serve(const sim::Options& options,
            const std::vector<sim::Answer>& replay) {
   line.on_open = options.on_open;
   line.on_open_delay_ms = options.on_open_delay_ms;
+  line.on_open_gap_ms = options.faults.gap_ms;
   bool line_open = true;
   long requests = 0;
   long replay_turn = -1;

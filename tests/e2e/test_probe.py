@@ -370,6 +370,18 @@ class Replies(ProbeTest):
         for earlier, later in zip(times, times[1:]):
             self.assertGreaterEqual(later - earlier, 80, times)
 
+    def test_a_frame_still_coming_as_the_listening_ends_is_heard_out_first(self):
+        """A late reply that began just before the listening's end: the
+        request waits for its last byte, so that its own reply is read as
+        the meter sent it, not behind that frame's tail."""
+        meter = self.meter(1, *GOOD, "--gap", "5", "--on-open", "00 01 13 CB 00",
+                           "--on-open-delay", str(LISTEN_BEFORE_MS - 15))
+        done = self.probe.run("--port", self.probe.names[1])
+        self.assertEqual(done.returncode, 0, done.text)
+        self.assertIn("a plausible reading", done.text)
+        self.assertIn("bytes came before the request (5 in", done.text)
+        self.assertGreater(meter.request_time(0), meter.times("on-open")[-1], meter.lines)
+
     def test_run_after_run_on_the_same_port(self):
         meter = self.meter(1, *GOOD)
         for _ in range(3):
