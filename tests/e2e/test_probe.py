@@ -598,8 +598,11 @@ class Watch(ProbeTest):
         # may make one late, and the next then comes back to its slot. Later
         # only by an overrun (a guard).
         since_first = [sum(gaps[:k + 1]) for k in range(len(gaps))]
-        # Under qemu-user the first request may reach the line late.
-        early = 3 * EARLY_MS if EMULATED else EARLY_MS
+        # The work before each request (the walk through the processes, the
+        # open) takes a busy machine's time, which moves one request against
+        # the next, the more so under qemu-user; a watch that counted its
+        # listening into the interval (0.6 s) still fails.
+        early = 3 * EARLY_MS if EMULATED else 2.5 * EARLY_MS
         self.assertTrue(all((k + 1) * 1000 - early <= ms < (k + 1) * 10000
                             for k, ms in enumerate(since_first)), gaps)
         self.assertEqual(done.text.count("the meter answers: 1.234 V"), 3, done.text)

@@ -21,8 +21,10 @@ from test_probe import Probe, ProbeTest
 DISPLAYS = ["1.%03d" % n for n in range(101, 113)]
 METER = ("--range", "1") + tuple(word for value in DISPLAYS for word in ("--display", value))
 COVERED_MS = 4000  # the listening after a request: the deadline, then 3 s
-# Wine's timers and qemu-user's emulation add their own lateness.
-FIGURE_MS = 150 if TARGET == "windows" else 300 if EMULATED else 50
+# A busy machine wakes the probe late for a byte it has (80 ms seen on 2
+# busy cores), and qemu-user's emulation adds its own lateness; a figure
+# taken from the wrong request or from the open (400 ms off) still fails.
+FIGURE_MS = 300 if EMULATED else 250
 # A good meter and late ones, up to one later than the listening covers.
 DELAYS = ([0, 600, 1100, 1500, 1900, 2450, 3000, 3900, 4500] if TARGET == "linux"
           else [0, 1500, 2450, 4500])
