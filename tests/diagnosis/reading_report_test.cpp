@@ -5,7 +5,6 @@
 #include "channels/analog_inputs.h"
 #include "diagnosis/cause.h"
 #include "diagnosis/reply_words.h"
-#include "probe/channel_guide.h"
 #include "tests/common/bytes.h"
 
 namespace diagnosis {
@@ -100,15 +99,6 @@ TEST(DriverAnswers, TheCommandAsTypedAndTheNameInUtf8) {
   EXPECT_EQ(answers[4].line, "293");
   EXPECT_EQ(answers[7].command, "ead 2");
   EXPECT_EQ(answers[0].name, "\u00B0C");
-}
-
-// Code 48, ead 2: a name but no value.
-TEST(ChannelGuide, ANameWithoutAValueAnswers777) {
-  const std::string guide = probe::channel_guide(Language::en);
-  const std::string code48 =
-      guide.substr(guide.find("0x30 (48)"),
-                   guide.find("0x40 (64)") - guide.find("0x30 (48)"));
-  EXPECT_NE(code48.find("ead 2   777"), std::string::npos) << code48;
 }
 
 }  // namespace

@@ -422,5 +422,14 @@ TEST(ChannelGuide, MarksTheCellsWhoseNameSaysAnotherUnit) {
             std::string::npos);
 }
 
+// Code 48, ead 2: a name but no value.
+TEST(ChannelGuide, ANameWithoutAValueAnswers777) {
+  const std::string guide = channel_guide(Language::en);
+  const std::string code48 =
+      guide.substr(guide.find("0x30 (48)"),
+                   guide.find("0x40 (64)") - guide.find("0x30 (48)"));
+  EXPECT_NE(code48.find("ead 2   777"), std::string::npos) << code48;
+}
+
 }  // namespace
 }  // namespace probe
