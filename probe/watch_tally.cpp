@@ -48,10 +48,8 @@ double display_value(const std::string& display) {
   return !display.empty() && display[0] == '-' ? -count : count;
 }
 
-// A number with this many decimals, in the language's decimal mark, and
-// the unit after it when there is one.
-std::string number(double value, int decimals, const std::string& unit,
-                   Language language) {
+// A value with this many decimals, written with a point.
+std::string figure(double value, int decimals) {
   char text[64];
   // Bounded by the meter's display (4 digits) and a few decimals.
   std::snprintf(text, sizeof text, "%.*f", decimals, value);
@@ -64,7 +62,14 @@ std::string number(double value, int decimals, const std::string& unit,
   if (shown[0] == '-' && shown.find_first_not_of("-0.") == std::string::npos) {
     shown.erase(0, 1);
   }
-  shown = number_in_prose(shown, language);
+  return shown;
+}
+
+// A figure in the language's decimal mark, and the unit after it when
+// there is one.
+std::string in_prose(const std::string& figure, const std::string& unit,
+                     Language language) {
+  const std::string shown = number_in_prose(figure, language);
   return unit.empty() ? shown : shown + " " + unit;
 }
 
@@ -95,23 +100,39 @@ double standard_deviation(const Run& run) {
   return std::sqrt(run.squares / static_cast<double>(run.count - 1));
 }
 
-std::string tally_words(const Tally& tally, Language language) {
-  std::string words =
-      fill(text(language, kTotals),
-           {counted(kReadings, tally.readings, language),
-            counted(kGood, tally.good, language),
-            counted(kFailed, tally.readings - tally.good, language)});
+TallyFigures tally_figures(const Tally& tally) {
+  TallyFigures figures;
+  figures.readings = tally.readings;
+  figures.good = tally.good;
+  figures.failed = tally.readings - tally.good;
   const Run& run = tally.longest;
-  if (run.count > 0) {
-    const std::string unit = meter::display_unit(run.code);
-    const std::string count = counted(kReadings, run.count, language);
-    words += fill(
-        text(language, kRun),
-        {meter::range_in_words(run.code, language), count,
-         number(run.min, run.decimals, unit, language),
-         number(run.mean, run.decimals + 1, unit, language),
-         number(run.max, run.decimals, unit, language),
-         number(standard_deviation(run), run.decimals + 1, unit, language)});
+  if (run.count == 0) return figures;
+  figures.run_readings = run.count;
+  figures.code = run.code;
+  figures.unit = meter::display_unit(run.code);
+  // The mean and the spread one decimal finer than the display.
+  figures.min = figure(run.min, run.decimals);
+  figures.mean = figure(run.mean, run.decimals + 1);
+  figures.max = figure(run.max, run.decimals);
+  figures.deviation = figure(standard_deviation(run), run.decimals + 1);
+  return figures;
+}
+
+std::string tally_words(const Tally& tally, Language language) {
+  const TallyFigures figures = tally_figures(tally);
+  std::string words = fill(text(language, kTotals),
+                           {counted(kReadings, figures.readings, language),
+                            counted(kGood, figures.good, language),
+                            counted(kFailed, figures.failed, language)});
+  if (figures.run_readings > 0) {
+    const std::string& unit = figures.unit;
+    words += fill(text(language, kRun),
+                  {meter::range_in_words(figures.code, language),
+                   counted(kReadings, figures.run_readings, language),
+                   in_prose(figures.min, unit, language),
+                   in_prose(figures.mean, unit, language),
+                   in_prose(figures.max, unit, language),
+                   in_prose(figures.deviation, unit, language)});
   }
   return words + "\n";
 }
@@ -119,8 +140,8 @@ std::string tally_words(const Tally& tally, Language language) {
 std::string extremes_words(const Run& run, Language language) {
   const std::string unit = meter::display_unit(run.code);
   return fill(text(language, kExtremes),
-              {number(run.min, run.decimals, unit, language),
-               number(run.max, run.decimals, unit, language)});
+              {in_prose(figure(run.min, run.decimals), unit, language),
+               in_prose(figure(run.max, run.decimals), unit, language)});
 }
 
 ExitStatus tally_status(const Tally& tally) {

@@ -35,6 +35,19 @@ void count_reading(Tally& tally, const ReplyMeaning& meaning, Cause cause);
 /// The sample standard deviation of the run; 0 for fewer than two values.
 double standard_deviation(const Run& run);
 
+/// The summary as chosen: the counts, and for the longest run its range
+/// and its figures, each written with a point to the decimals it is shown
+/// with ("1.230", "1.2345"), a zero without a sign.
+struct TallyFigures {
+  uint64_t readings = 0, good = 0, failed = 0;
+  uint64_t run_readings = 0;  // 0: no good reading, no figures
+  meter::RangeCode code = 0;
+  std::string unit;  // "" for none
+  std::string min, mean, max, deviation;
+};
+
+TallyFigures tally_figures(const Tally& tally);
+
 /// "5 readings: 4 good, 1 failed. DC voltage, 2 V range, 4 readings: min
 /// 1.230 V, mean 1.2345 V, max 1.240 V, standard deviation 0.0042 V", in
 /// the language's decimal mark, with a line end.

@@ -86,76 +86,94 @@ TEST(WatchPace, TheListeningAfterAReplyKeepsWithinTheInterval) {
   }
 }
 
-TEST(WatchTally, TheWordsSayHowTheReadingsWent) {
+struct Reading {
+  std::string reply;
+  Cause cause;
+};
+
+Reading ok(const std::string& reply) { return Reading{reply, Cause::ok}; }
+
+Tally tally_of(const std::vector<Reading>& readings) {
+  Tally tally;
+  for (const Reading& reading : readings) {
+    count_reading(tally, interpret_reply(reading.reply), reading.cause);
+  }
+  return tally;
+}
+
+const Reading kSilent = {"", Cause::no_reply};
+const Reading kHold = {std::string("\x00\xFF\x01\x20\x00", 5), Cause::hold};
+const Reading kKilohertz = ok(std::string("\x00\x05\x12\x4B\x00", 5));
+
+TEST(WatchTally, TheFiguresSayHowTheReadingsWent) {
   ASSERT_EQ(interpret_reply(volts(1200, false)).display, "-1.200");
-  struct Reading {
-    std::string reply;
-    Cause cause;
-  };
-  const auto ok = [](const std::string& reply) {
-    return Reading{reply, Cause::ok};
-  };
-  const Reading silent = {"", Cause::no_reply};
-  const Reading hold = {std::string("\x00\xFF\x01\x20\x00", 5), Cause::hold};
-  const Reading kilohertz = ok(std::string("\x00\x05\x12\x4B\x00", 5));
   // Plausible bytes from a meter that sends unasked are no reading.
   const Reading flood = {volts(1999), Cause::flood};
+  // A mean of -0.0000476 V: a zero, shown without a sign.
+  std::vector<Reading> about_zero;
+  for (int i = 0; i < 21; ++i) about_zero.push_back(ok(volts(1, i % 2 == 1)));
   struct Case {
     std::vector<Reading> readings;
-    std::string en;
-    std::string fr;
-    int status;
+    TallyFigures figures;
+    ExitStatus status;
   };
   const Case cases[] = {
-      {{ok(volts(1230)), silent, ok(volts(1240)), flood, ok(volts(1234)), hold},
-       "6 readings: 3 good, 3 failed. DC voltage, 2 V range, 3 readings, the "
-       "longest run on one range: "
-       "min 1.230 V, mean 1.2347 V, max 1.240 V, standard deviation "
-       "0.0050 V.\n",
-       "6 lectures : 3 bonnes, 3 \u00E9chou\u00E9es. S\u00E9rie la plus "
-       "longue, tension continue, "
-       "calibre 2 V, 3 lectures : min 1,230 V, moyenne 1,2347 V, max "
-       "1,240 V, \u00E9cart type 0,0050 V.\n",
-       0},
+      {{ok(volts(1230)), kSilent, ok(volts(1240)), flood, ok(volts(1234)),
+        kHold},
+       {6, 3, 3, 3, 1, "V", "1.230", "1.2347", "1.240", "0.0050"},
+       ExitStatus::reading},
       // The longest run on one range: the two kHz readings count, not the
       // lone volt reading, and a failed reading does not break the run.
-      {{ok(volts(1000)), kilohertz, silent, kilohertz},
-       "4 readings: 3 good, 1 failed. Frequency, kHz range, 2 readings, the "
-       "longest run on one range: "
-       "min 12.34 kHz, mean 12.340 kHz, max 12.34 kHz, standard deviation "
-       "0.000 kHz.\n",
-       "4 lectures : 3 bonnes, 1 \u00E9chou\u00E9e. S\u00E9rie la plus longue, "
-       "fr\u00E9quence, "
-       "calibre kHz, 2 lectures : min 12,34 kHz, moyenne 12,340 kHz, max "
-       "12,34 kHz, \u00E9cart type 0,000 kHz.\n",
-       0},
+      {{ok(volts(1000)), kKilohertz, kSilent, kKilohertz},
+       {4, 3, 1, 2, 5, "kHz", "12.34", "12.340", "12.34", "0.000"},
+       ExitStatus::reading},
       {{ok(volts(1200, false))},
-       "1 reading: 1 good, 0 failed. DC voltage, 2 V range, 1 reading, the "
-       "longest run on one range: min "
-       "-1.200 V, mean -1.2000 V, max -1.200 V, standard deviation 0.0000 "
-       "V.\n",
-       "1 lecture : 1 bonne, 0 \u00E9chou\u00E9e. S\u00E9rie la plus longue, "
-       "tension continue, calibre "
-       "2 V, 1 lecture : min -1,200 V, moyenne -1,2000 V, max -1,200 V, "
-       "\u00E9cart type 0,0000 V.\n",
-       0},
-      // Every reading failed: no values, and the watch's status says so.
-      {{silent, hold, flood},
-       "3 readings: 0 good, 3 failed.\n",
-       "3 lectures : 0 bonne, 3 \u00E9chou\u00E9es.\n",
-       3},
+       {1, 1, 0, 1, 1, "V", "-1.200", "-1.2000", "-1.200", "0.0000"},
+       ExitStatus::reading},
+      {about_zero,
+       {21, 21, 0, 21, 1, "V", "-0.001", "0.0000", "0.001", "0.0010"},
+       ExitStatus::reading},
+      // Every reading failed: no figures, and the watch's status says so.
+      {{kSilent, kHold, flood},
+       {3, 0, 3, 0, 0, "", "", "", "", ""},
+       ExitStatus::no_reading},
   };
   for (const Case& c : cases) {
-    Tally tally;
-    for (const Reading& reading : c.readings) {
-      count_reading(tally, interpret_reply(reading.reply), reading.cause);
-    }
-    EXPECT_EQ(tally_words(tally, Language::en), c.en);
-    EXPECT_EQ(tally_words(tally, Language::fr), c.fr);
-    EXPECT_EQ(status_code(tally_status(tally)), c.status);
+    const Tally tally = tally_of(c.readings);
+    const TallyFigures figures = tally_figures(tally);
+    const TallyFigures& e = c.figures;
+    const std::string context = std::to_string(e.readings) + " " + e.mean;
+    EXPECT_EQ(figures.readings, e.readings) << context;
+    EXPECT_EQ(figures.good, e.good) << context;
+    EXPECT_EQ(figures.failed, e.failed) << context;
+    EXPECT_EQ(figures.run_readings, e.run_readings) << context;
+    EXPECT_EQ(figures.code, e.code) << context;
+    EXPECT_EQ(figures.unit, e.unit) << context;
+    EXPECT_EQ(figures.min, e.min) << context;
+    EXPECT_EQ(figures.mean, e.mean) << context;
+    EXPECT_EQ(figures.max, e.max) << context;
+    EXPECT_EQ(figures.deviation, e.deviation) << context;
+    EXPECT_EQ(tally_status(tally), c.status) << context;
   }
-  EXPECT_EQ(tally_status(Tally{}),
-            ExitStatus::reading);  // interrupted before any reading
+  // Interrupted before any reading.
+  EXPECT_EQ(tally_status(Tally{}), ExitStatus::reading);
+}
+
+// The counts in each language's plural, the range in its words, the
+// figures in its decimal mark.
+TEST(WatchTally, TheWholeSummary) {
+  const Tally tally =
+      tally_of({ok(volts(1000)), kKilohertz, kSilent, kKilohertz});
+  EXPECT_EQ(tally_words(tally, Language::en),
+            "4 readings: 3 good, 1 failed. Frequency, kHz range, 2 readings, "
+            "the longest run on one range: min 12.34 kHz, mean 12.340 kHz, "
+            "max 12.34 kHz, standard deviation 0.000 kHz.\n");
+  EXPECT_EQ(tally_words(tally, Language::fr),
+            "4 lectures : 3 bonnes, 1 \u00E9chou\u00E9e. S\u00E9rie la plus "
+            "longue, fr\u00E9quence, calibre kHz, 2 lectures : min 12,34 kHz, "
+            "moyenne 12,340 kHz, max 12,34 kHz, \u00E9cart type 0,000 kHz.\n");
+  EXPECT_EQ(tally_words(tally_of({kSilent}), Language::en),
+            "1 reading: 0 good, 1 failed.\n");
 }
 
 TEST(WatchTally, TheSpreadIsTheSampleStandardDeviation) {
