@@ -18,14 +18,10 @@ namespace probe {
 
 // The form's table lives below the probe, with the log's readers.
 using readings::csv_columns;
-using readings::csv_field;
 using readings::csv_form_named;
 using readings::csv_header;
-using readings::csv_record;
 using readings::csv_row;
-using readings::csv_separator;
 using readings::CsvForm;
-using readings::CsvRecord;
 
 /// The fields of one reading's row: time, port, reply, range_code, range,
 /// value, unit, status; value and unit empty unless the cause is a reading.

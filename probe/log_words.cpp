@@ -151,17 +151,17 @@ std::string log_write_problem_words(log_file::WriteProblem problem,
   return "";
 }
 
-std::string log_refusal_words(const LogResume& resume, CsvForm form,
+std::string log_refusal_words(const readings::LogResume& resume, CsvForm form,
                               const std::string& path, Language language) {
   switch (resume.refusal) {
-    case LogRefusal::none: return "";
-    case LogRefusal::other_form: {
+    case readings::LogRefusal::none: return "";
+    case readings::LogRefusal::other_form: {
       const CsvForm other =
           form == CsvForm::standard ? CsvForm::spreadsheet : CsvForm::standard;
       return fill(text(language, kOtherForm),
                   {path, form_name(other, language)});
     }
-    case LogRefusal::other_header: {
+    case readings::LogRefusal::other_header: {
       const std::vector<std::string> columns = csv_columns();
       const std::vector<std::string>& line = resume.first_line;
       const size_t at = resume.column;
@@ -181,17 +181,19 @@ std::string log_refusal_words(const LogResume& resume, CsvForm form,
                   {path, std::to_string(at + 1), text::visible(line[at]),
                    columns.back()});
     }
-    case LogRefusal::lone_cr: return fill(text(language, kLoneCr), {path});
-    case LogRefusal::not_utf8: return fill(text(language, kNotUtf8), {path});
-    case LogRefusal::long_last_line:
+    case readings::LogRefusal::lone_cr:
+      return fill(text(language, kLoneCr), {path});
+    case readings::LogRefusal::not_utf8:
+      return fill(text(language, kNotUtf8), {path});
+    case readings::LogRefusal::long_last_line:
       return fill(text(language, kLongLastLine),
-                  {path, std::to_string(kLogTailBytes >> 20)});
+                  {path, std::to_string(readings::kLogTailBytes >> 20)});
   }
   return "";
 }
 
-std::string log_resume_words(const LogResume& resume, const std::string& path,
-                             Language language) {
+std::string log_resume_words(const readings::LogResume& resume,
+                             const std::string& path, Language language) {
   std::string words;
   if (resume.cut_bytes > 0) {
     words += fill(text(language, kCharacterCut), {path}) + "\n";

@@ -7,7 +7,7 @@
 
 #include "log_file/log_file.h"
 #include "probe/csv.h"
-#include "probe/log_resume.h"
+#include "readings/log_resume.h"
 #include "text/language.h"
 #include "text/message.h"
 
@@ -39,13 +39,13 @@ std::string log_write_problem_words(log_file::WriteProblem problem,
 
 /// Why the watch does not append to this file, with what to do; "" when
 /// it does.
-std::string log_refusal_words(const LogResume& resume, CsvForm form,
+std::string log_refusal_words(const readings::LogResume& resume, CsvForm form,
                               const std::string& path, text::Language language);
 
 /// What the watch did to the file before its rows, and in which language
 /// they go, when that is not the user's: one line each, "" when nothing.
-std::string log_resume_words(const LogResume& resume, const std::string& path,
-                             text::Language language);
+std::string log_resume_words(const readings::LogResume& resume,
+                             const std::string& path, text::Language language);
 
 }  // namespace probe
 

@@ -8,13 +8,13 @@
 #include "probe/diagnosis_names.h"
 #include "probe/live_line.h"
 #include "probe/local_time.h"
-#include "probe/log_resume.h"
 #include "probe/log_words.h"
 #include "probe/modes.h"
 #include "probe/watch_pace.h"
 #include "probe/watch_tally.h"
 #include "process/exit_status.h"
 #include "process/session.h"
+#include "readings/log_resume.h"
 #include "text/console.h"
 #include "text/visible.h"
 #include "ucommw32/ports.h"
@@ -78,12 +78,13 @@ Log open_log(const Options& options, Language language) {
   const std::string path = text::visible(options.csv_path);
   log_file::Outcome outcome = log_file::lock(log);
   if (outcome.ok()) {
-    const log_file::Contents found =
-        log_file::contents(log, kLogHeadBytes, kLogTailBytes);
+    const log_file::Contents found = log_file::contents(
+        log, readings::kLogHeadBytes, readings::kLogTailBytes);
     outcome = found.outcome;
-    LogResume resume;
+    readings::LogResume resume;
     if (outcome.ok()) {
-      resume = log_resume(options.csv_form, found.size, found.head, found.tail);
+      resume = readings::log_resume(options.csv_form, found.size, found.head,
+                                    found.tail);
     }
     const std::string refusal =
         log_refusal_words(resume, options.csv_form, path, language);

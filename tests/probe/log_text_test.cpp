@@ -1,39 +1,20 @@
-// The texts of the reading log: CSV quoting in both forms, time stamps,
-// the row, what a watch does with the file it is given, why it did not
-// open or could not be written.
+// The texts of the reading log: time stamps, the row, why it did not open
+// or could not be written, what a watch says of the file it is given.
 #include <gtest/gtest.h>
 
 #include "probe/csv.h"
 #include "probe/diagnosis_names.h"
 #include "probe/local_time.h"
-#include "probe/log_resume.h"
 #include "probe/log_words.h"
+#include "readings/log_resume.h"
 
 namespace probe {
 
+using readings::LogRefusal;
+using readings::LogResume;
 using text::Language;
 
 namespace {
-
-TEST(Csv, QuotesOnlyWhatNeedsIt) {
-  EXPECT_EQ(csv_field("1.234"), "1.234");
-  EXPECT_EQ(csv_field(""), "");
-  EXPECT_EQ(csv_field("DC voltage, 2 V range"), "\"DC voltage, 2 V range\"");
-  EXPECT_EQ(csv_field("say \"hi\""), "\"say \"\"hi\"\"\"");
-  EXPECT_EQ(csv_field("two\r\nlines"), "\"two\r\nlines\"");
-  EXPECT_EQ(csv_field("\u00B0C"), "\u00B0C");
-  EXPECT_EQ(csv_row({"a", "b,c", ""}), "a,\"b,c\",\r\n");
-  // The spreadsheet form quotes for its own separator only.
-  EXPECT_EQ(csv_row({"a;b", "c,d", "1,5"}, ';'), "\"a;b\";c,d;1,5\r\n");
-}
-
-TEST(Csv, BothHeadersHaveTheSameColumns) {
-  EXPECT_EQ(csv_header(CsvForm::standard),
-            "time,port,reply,range_code,range,value,unit,status\r\n");
-  EXPECT_EQ(
-      csv_header(CsvForm::spreadsheet),
-      "\xEF\xBB\xBFtime;port;reply;range_code;range;value;unit;status\r\n");
-}
 
 TEST(LogOpenProblem, EachProblemChoosesItsReason) {
   using log_file::OpenProblem;
@@ -182,163 +163,6 @@ TEST(LogRow, APortNameIsNeverASpreadsheetFormula) {
   }
 }
 
-TEST(Csv, ARecordReadBackAsAReaderReadsIt) {
-  struct Case {
-    std::string text;
-    std::vector<std::string> fields;
-    std::string line_end;
-    bool in_quotes;
-  };
-  const Case cases[] = {
-      {"a,\"b,c\",\r\nnext", {"a", "b,c", ""}, "\r\n", false},
-      {"a;\"say \"\"hi\"\"\";c\n", {"a", "say \"hi\"", "c"}, "\n", false},
-      {"\"two\r\nlines\",x", {"two\r\nlines", "x"}, "", false},
-      {"a,\"cut", {"a", "cut"}, "", true},
-      {"a,\"cut \"\"", {"a", "cut \""}, "", true},
-      {"ab\"c,d\r", {"ab\"c", "d"}, "\r", false},
-      {"a\rb", {"a"}, "\r", false},
-  };
-  for (const Case& c : cases) {
-    const char separator = c.text.find(';') != std::string::npos ? ';' : ',';
-    const CsvRecord record = csv_record(c.text, separator);
-    EXPECT_EQ(record.fields, c.fields) << c.text;
-    EXPECT_EQ(record.line_end, c.line_end) << c.text;
-    EXPECT_EQ(record.in_quotes, c.in_quotes) << c.text;
-  }
-  EXPECT_EQ(csv_record("a,b\r\nc", ',').length, 5u);
-  EXPECT_EQ(csv_row({"a", "b"}, ';', "\n"), "a;b\n");
-}
-
-// What a watch does with the file it is given, over a table of files.
-TEST(LogResume, WhatAWatchDoesWithTheFileItIsGiven) {
-  const std::string standard = csv_header(CsvForm::standard);
-  const std::string sheet = csv_header(CsvForm::spreadsheet);
-  const std::string lf = standard.substr(0, standard.size() - 2) + "\n";
-  const std::string sheet_lf = sheet.substr(3, sheet.size() - 5) + "\n";
-  const std::string row =
-      "2026-12-24T09:15:03.276+01:00,com1,00 01 13 CB 00,1,"
-      "\"DC voltage, 2 V range\",1.234,V,ok";
-  const std::string french =
-      "2026-12-24T09:15:03.276+01:00,com1,00 01 13 CB 00,1,"
-      "\"tension continue, calibre 2 V\",1.234,V,ok";
-  const std::string cut = row.substr(0, row.find('"') + 4);
-  struct Case {
-    CsvForm form;
-    std::string content;
-    LogRefusal refusal;
-    std::string line_end;
-    std::string completion;
-    size_t cut_bytes;
-    std::optional<Language> language;
-  };
-  const auto en = Language::en;
-  const auto fr = Language::fr;
-  const auto none = std::nullopt;
-  const Case cases[] = {
-      {CsvForm::standard, standard, LogRefusal::none, "\r\n", "", 0, none},
-      {CsvForm::standard, standard + row + "\r\n", LogRefusal::none, "\r\n", "",
-       0, en},
-      {CsvForm::standard, standard + french + "\r\n", LogRefusal::none, "\r\n",
-       "", 0, fr},
-      // The latest row that names a range tells; a failed one does not.
-      {CsvForm::standard, standard + french + "\r\n" + row + "\r\nx,,,,,,,no",
-       LogRefusal::none, "\r\n", "\r\n", 0, en},
-      {CsvForm::standard, standard + "t,p,,,,,,no_reply\r\n", LogRefusal::none,
-       "\r\n", "", 0, none},
-      // A spreadsheet's save: no byte-order mark, LF; the rows follow it.
-      {CsvForm::standard, lf + row + "\n", LogRefusal::none, "\n", "", 0, en},
-      {CsvForm::spreadsheet, sheet_lf, LogRefusal::none, "\n", "", 0, none},
-      {CsvForm::spreadsheet, sheet, LogRefusal::none, "\r\n", "", 0, none},
-      {CsvForm::standard, "\xEF\xBB\xBF" + standard, LogRefusal::none, "\r\n",
-       "", 0, none},
-      {CsvForm::standard,
-       "\"time\",\"port\",\"reply\",\"range_code\",\"range\",\"value\","
-       "\"unit\",\"status\"\n",
-       LogRefusal::none, "\n", "", 0, none},
-      // A cut last line: closed in the file's own line end.
-      {CsvForm::standard, standard + "a,b", LogRefusal::none, "\r\n", "\r\n", 0,
-       none},
-      {CsvForm::standard, standard + "a,b\r", LogRefusal::none, "\r\n", "\n", 0,
-       none},
-      {CsvForm::standard, lf + "a,b", LogRefusal::none, "\n", "\n", 0, none},
-      {CsvForm::standard, standard.substr(0, standard.size() - 2),
-       LogRefusal::none, "\r\n", "\r\n", 0, none},
-      {CsvForm::standard, standard.substr(0, standard.size() - 1),
-       LogRefusal::none, "\r\n", "\n", 0, none},
-      // Inside a quoted field: a quote closes it first.
-      {CsvForm::standard, standard + cut, LogRefusal::none, "\r\n", "\"\r\n", 0,
-       none},
-      {CsvForm::standard, standard + cut + "\r", LogRefusal::none, "\r\n",
-       "\"\r\n", 0, none},
-      {CsvForm::standard, lf + "a,\"b \"\"c", LogRefusal::none, "\n", "\"\n", 0,
-       none},
-      {CsvForm::standard, standard + "a,\"b\"", LogRefusal::none, "\r\n",
-       "\r\n", 0, none},
-      {CsvForm::spreadsheet, sheet + "a;\"b;", LogRefusal::none, "\r\n",
-       "\"\r\n", 0, none},
-      // Inside a character: its first bytes go.
-      {CsvForm::standard, standard + "a,\"200 \xC2", LogRefusal::none, "\r\n",
-       "\"\r\n", 1, none},
-      {CsvForm::standard, standard + "a,\xE2\x82", LogRefusal::none, "\r\n",
-       "\r\n", 2, none},
-      {CsvForm::standard, standard + french + "\r\n\xC3", LogRefusal::none,
-       "\r\n", "", 1, fr},
-      // What cannot take rows safely.
-      {CsvForm::standard, sheet + "a;b\r\n", LogRefusal::other_form, "", "", 0,
-       none},
-      {CsvForm::spreadsheet, lf, LogRefusal::other_form, "", "", 0, none},
-      {CsvForm::standard, "notes\n", LogRefusal::other_header, "", "", 0, none},
-      {CsvForm::standard, "time,po", LogRefusal::other_header, "", "", 0, none},
-      {CsvForm::standard, standard.substr(0, standard.size() - 1) + "x",
-       LogRefusal::lone_cr, "", "", 0, none},
-      {CsvForm::standard, standard.substr(0, standard.size() - 2) + "x\r\n",
-       LogRefusal::other_header, "", "", 0, none},
-      {CsvForm::standard, standard.substr(0, standard.size() - 2) + "\r" + row,
-       LogRefusal::lone_cr, "", "", 0, none},
-      {CsvForm::spreadsheet, sheet_lf + "a;temp\xE9rature;b\n",
-       LogRefusal::not_utf8, "", "", 0, none},
-      {CsvForm::standard, standard + "a,\xED\xA0\x80\n", LogRefusal::not_utf8,
-       "", "", 0, none},
-  };
-  for (const Case& c : cases) {
-    const LogResume resume =
-        log_resume(c.form, c.content.size(), c.content.substr(0, kLogHeadBytes),
-                   c.content);
-    EXPECT_EQ(resume.refusal, c.refusal) << c.content;
-    if (c.refusal != LogRefusal::none) continue;
-    EXPECT_EQ(resume.line_end, c.line_end) << c.content;
-    EXPECT_EQ(resume.completion, c.completion) << c.content;
-    EXPECT_EQ(resume.close_quote, c.completion[0] == '"') << c.content;
-    EXPECT_EQ(resume.cut_bytes, c.cut_bytes) << c.content;
-    EXPECT_EQ(resume.language, c.language) << c.content;
-    EXPECT_FALSE(resume.header);
-  }
-  EXPECT_TRUE(log_resume(CsvForm::standard, 0, "", "").header);
-}
-
-TEST(LogResume, ABigLogIsJudgedByItsHeadAndTail) {
-  const std::string standard = csv_header(CsvForm::standard);
-  const std::string row =
-      "2026-12-24T09:15:03.276+01:00,com1,00 42 00 CD 00,66,"
-      "\"temp\u00E9rature, calibre 200 \u00B0C\",20.5,\u00B0C,ok\r\n";
-  std::string file = standard;
-  while (file.size() < kLogTailBytes * 2) file += row;
-  const uint64_t size = file.size() + 5;
-  // The tail may begin inside a character, and end in a cut field.
-  std::string tail = file.substr(file.size() - kLogTailBytes + 5);
-  tail = tail.substr(tail.find("\u00B0") + 1) + "a,\"b";
-  const LogResume resume =
-      log_resume(CsvForm::standard, size, file.substr(0, kLogHeadBytes), tail);
-  EXPECT_EQ(resume.refusal, LogRefusal::none);
-  EXPECT_EQ(resume.completion, "\"\r\n");
-  EXPECT_EQ(resume.language, Language::fr);
-  // A last line longer than the tail is no row of the log.
-  EXPECT_EQ(log_resume(CsvForm::standard, size, file.substr(0, kLogHeadBytes),
-                       std::string(kLogTailBytes, 'x'))
-                .refusal,
-            LogRefusal::long_last_line);
-}
-
 TEST(LogWords, WhyARowCouldNotBeWritten) {
   using log_file::WriteProblem;
   EXPECT_EQ(
@@ -387,14 +211,15 @@ TEST(LogWords, ARefusedFileSaysWhatToGive) {
        "file"},
   };
   for (const Case& c : cases) {
-    resume = log_resume(CsvForm::standard, c.first_line.size(), c.first_line,
-                        c.first_line);
+    resume = readings::log_resume(CsvForm::standard, c.first_line.size(),
+                                  c.first_line, c.first_line);
     ASSERT_EQ(resume.refusal, LogRefusal::other_header) << c.first_line;
     EXPECT_EQ(
         log_refusal_words(resume, CsvForm::standard, "n.csv", Language::en),
         c.en);
   }
-  resume = log_resume(CsvForm::standard, 9, "my notes\n", "my notes\n");
+  resume =
+      readings::log_resume(CsvForm::standard, 9, "my notes\n", "my notes\n");
   EXPECT_EQ(
       log_refusal_words(resume, CsvForm::standard, "n.csv", Language::fr),
       "tes2730-probe : n.csv n'est pas un relev\u00E9 : la colonne 1 de sa "

@@ -1,16 +1,14 @@
-#include "probe/log_resume.h"
+#include "readings/log_resume.h"
 
 #include <algorithm>
 
 #include "meter/range_words.h"
 #include "text/encoding.h"
 
-namespace probe {
+namespace readings {
 namespace {
 
 using text::Language;
-
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // The first column of a first line that differs from the header; the
 // header's own size when they agree.
@@ -163,4 +161,4 @@ LogResume log_resume(CsvForm form, uint64_t size, std::string_view head,
   return resume;
 }
 
-}  // namespace probe
+}  // namespace readings

@@ -1,11 +1,12 @@
-// What a watch does with the file it is given, decided from the file's
-// first and last bytes: the header on an empty file; rows after a log's
-// header, in the file's own line ends (a spreadsheet saves a log back with
-// LF and without its byte-order mark) and in the language of its rows; a
-// cut last line closed first, so that the next row is a record of its own;
-// a refusal, naming the difference, for what cannot take rows safely.
-#ifndef PROBE_LOG_RESUME_H_
-#define PROBE_LOG_RESUME_H_
+// What the log's writer (the watch) does with the file it is given,
+// decided from the file's first and last bytes: the header on an empty
+// file; rows after a log's header, in the file's own line ends (a
+// spreadsheet saves a log back with LF and without its byte-order mark) and
+// in the language of its rows; a cut last line closed first, so that the
+// next row is a record of its own; a refusal, naming the difference, for
+// what cannot take rows safely.
+#ifndef READINGS_LOG_RESUME_H_
+#define READINGS_LOG_RESUME_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -14,10 +15,10 @@
 #include <string_view>
 #include <vector>
 
-#include "probe/csv.h"
+#include "readings/log_form.h"
 #include "text/language.h"
 
-namespace probe {
+namespace readings {
 
 enum class LogRefusal {
   none,
@@ -56,6 +57,6 @@ constexpr size_t kLogTailBytes = 1 << 20;
 LogResume log_resume(CsvForm form, uint64_t size, std::string_view head,
                      std::string_view tail);
 
-}  // namespace probe
+}  // namespace readings
 
-#endif  // PROBE_LOG_RESUME_H_
+#endif  // READINGS_LOG_RESUME_H_
