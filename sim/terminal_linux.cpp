@@ -30,6 +30,11 @@ struct TerminalState {
 TerminalState state;
 
 volatile sig_atomic_t stop_flag = 0;
+// The signal mask of a wait: the ending signals let in. Outside the waits
+// they are held back, so that one that comes between the caller's check
+// of the flag and its wait is not slept through: ppoll sets this mask and
+// waits in one step.
+sigset_t wait_mask;
 
 void request_stop(int) { stop_flag = 1; }
 
@@ -78,10 +83,22 @@ void catch_ending_signals() {
   struct sigaction action = {};
   action.sa_handler = request_stop;  // no SA_RESTART: poll returns EINTR
   sigemptyset(&action.sa_mask);
+  sigset_t ending;
+  sigemptyset(&ending);
   // sigaction returns -1 on failure, for a number the system does not have.
-  for (const int number : kEndingSignals) sigaction(number, &action, nullptr);
+  for (const int number : kEndingSignals) {
+    sigaction(number, &action, nullptr);
+    sigaddset(&ending, number);
+  }
   for (int number = SIGRTMIN; number <= SIGRTMAX; ++number) {
     sigaction(number, &action, nullptr);
+    sigaddset(&ending, number);
+  }
+  // sigprocmask returns -1 only for a bad first argument.
+  sigprocmask(SIG_BLOCK, &ending, &wait_mask);
+  for (const int number : kEndingSignals) sigdelset(&wait_mask, number);
+  for (int number = SIGRTMIN; number <= SIGRTMAX; ++number) {
+    sigdelset(&wait_mask, number);
   }
 }
 
@@ -185,8 +202,11 @@ std::vector<Arrival> wait(int timeout_ms, bool want_write, bool& writable) {
       {state.input, POLLIN, 0}};
   writable = false;
   std::vector<Arrival> arrivals;
+  const timespec limit = {timeout_ms / 1000, (timeout_ms % 1000) * 1000000L};
   // -1 on failure; EINTR for a signal, which the caller checks.
-  if (poll(ready, 3, timeout_ms) <= 0) return arrivals;
+  if (ppoll(ready, 3, timeout_ms < 0 ? nullptr : &limit, &wait_mask) <= 0) {
+    return arrivals;
+  }
   writable = (ready[0].revents & POLLOUT) != 0;
   std::vector<bool> events;
   if (ready[1].revents & POLLIN) read_watch(events);
