@@ -44,7 +44,8 @@ constexpr unsigned char kRequestByte =
 // on, and the bytes to send once the terminal has been open a while.
 struct Line {
   std::deque<unsigned char> received;
-  int opens = 0;                      // the other side's opens not closed yet
+  int opens = 0;  // the other side's opens not closed yet
+  long opens_in_all = 0;
   bool opened_since_request = false;  // a replay's next row is due
   std::string on_open;
   int on_open_delay_ms = 0;
@@ -96,6 +97,7 @@ bool take_arrivals(int timeout_ms, bool want_write) {
     if (arrival.kind == terminal::Arrival::opened) {
       record("open");
       ++line.opens;
+      ++line.opens_in_all;
       line.opened_since_request = true;
       if (!line.on_open.empty()) {
         line.on_open_due = terminal::now_ms() + line.on_open_delay_ms;
@@ -140,6 +142,7 @@ void sleep_ms(int ms) {
 // with the meter's gap between them, as a late reply of a slow meter comes.
 void send_on_open() {
   const std::string bytes = line.on_open;
+  const long opens_before = line.opens_in_all;
   line.on_open.clear();
   line.on_open_due = -1;
   if (line.on_open_gap_ms <= 0) {
@@ -149,6 +152,9 @@ void send_on_open() {
   }
   for (size_t i = 0; i < bytes.size(); ++i) {
     if (i > 0) sleep_ms(line.on_open_gap_ms);
+    // A close meanwhile ends them, as one before they were due drops them:
+    // they are never the next program's.
+    if (line.opens == 0 || line.opens_in_all != opens_before) break;
     send_now(bytes.substr(i, 1));
     record(sim::bytes_text("on-open", bytes.substr(i, 1)));
   }
