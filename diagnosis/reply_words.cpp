@@ -60,7 +60,7 @@ bool reader_unseen(const CauseRow& row, const Examined& examined) {
 std::string before_words(const TimedReply& reply, Language language) {
   return fill(text(language, kBeforeRequest),
               {std::to_string(reply.before_bytes),
-               std::to_string(meter::kBeforeRequestMs)});
+               std::to_string(reply.before_ms)});
 }
 
 // A message of the cause's wording with the exchange's values; "" for none.

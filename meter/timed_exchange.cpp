@@ -243,6 +243,7 @@ TimedReply timed_exchange(const ExchangePlan& plan) {
     const Received before = listen_before();
     reply.listened_first = true;
     reply.before_bytes = static_cast<uint32_t>(before.bytes.size());
+    reply.before_ms = ms_between(before.from, before.until);
   }
   take_reply(reply, plan);
   const int64_t first_at = reply.request_at;

@@ -41,6 +41,7 @@ struct TimedReply {
   // that came then, kept out of the reply.
   bool listened_first = false;
   uint32_t before_bytes = 0;
+  uint32_t before_ms = 0;  // how long it listened: longer for a frame heard
   // The reply taken, as the driver's reading takes it: 0 to 5 bytes, each
   // byte's time and the receive's, from its request.
   std::string bytes;
@@ -96,7 +97,8 @@ enum class LineBefore { unknown, clean, reply_on_its_way };
 
 /// How long the exchange listens before the request: a reply already on
 /// its way comes in this time when it was due soon; others are left to the
-/// checks.
+/// checks. A frame still coming at its end is heard out (twice this at
+/// most).
 constexpr uint32_t kBeforeRequestMs = 400;
 
 /// The longest listening after a whole reply for bytes that keep coming.
