@@ -6,7 +6,6 @@ import os
 import re
 import subprocess
 import tempfile
-import time
 import unittest
 
 from harness import TARGET
@@ -16,7 +15,7 @@ from test_probe import GOOD, ProbeTest
 @unittest.skipUnless(TARGET == "linux", "the processes that have a device open are a /proc matter")
 class Sharing(ProbeTest):
     def test_a_program_reading_the_port_is_named_as_the_likely_cause(self):
-        self.meter(1, *GOOD)
+        meter = self.meter(1, *GOOD)
         device = os.path.realpath(self.probe.links[1])
         for args, words in ((["--port", self.probe.names[1]],
                              ["cat (process {pid}) has the port open too",
@@ -28,9 +27,12 @@ class Sharing(ProbeTest):
                 # the line the probe leaves raw gives it an end of file
                 # after, so each run has its own, on a line set up anew.
                 subprocess.run(["stty", "-F", device, "sane"], check=True)
+                opens = len(meter.times("open"))
                 reader = subprocess.Popen(["cat", device], stdout=subprocess.DEVNULL)
                 self.addCleanup(lambda reader=reader: (reader.kill(), reader.wait()))
-                time.sleep(0.2)
+                # The probe starts once the meter has seen the reader's open,
+                # however slowly the reader starts.
+                meter.wait_for(opens + 1, "open ", timeout=60)
                 done = self.probe.run(*args)
                 self.assertEqual(done.returncode, 3, done.text)
                 for word in words:
