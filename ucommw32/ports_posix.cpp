@@ -248,10 +248,14 @@ Readers other_readers(const std::string& name) {
   Readers readers;
   readers.all_seen = true;
   const std::string device = canonical(device_path(name, lookup));
-  // -1 when there is no such device: nobody has it open, and the walk
-  // through every process is spared.
+  // -1 when there is no such device (ENOENT, ENOTDIR): nobody has it open,
+  // and the walk through every process is spared. Another failure (a folder
+  // this user cannot search) says nothing of the device: walk as before.
   struct stat status;
-  if (stat(device.c_str(), &status) != 0) return readers;
+  if (stat(device.c_str(), &status) != 0 &&
+      (errno == ENOENT || errno == ENOTDIR)) {
+    return readers;
+  }
   const std::string self = std::to_string(getpid());  // never fails
   DIR* proc = opendir("/proc");                       // nullptr on failure
   if (proc == nullptr) return {{}, false};
