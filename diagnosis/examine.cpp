@@ -1,7 +1,7 @@
 #include "diagnosis/examine.h"
 
+#include "meter/exchange.h"
 #include "meter/meter.h"
-#include "ucommw32/port_settings.h"
 #include "ucommw32/ucommw32.h"
 
 namespace diagnosis {
@@ -21,10 +21,7 @@ Examined examine(const std::string& name, const ExchangePlan& plan) {
   // every process takes seconds, which would otherwise lengthen the
   // listening before the request.
   examined.readers = ucommw32::ports::other_readers(name);
-  ucommw32::set_port_mode(ucommw32::kPortMode);
-  ucommw32::set_port_name(name);
-  ucommw32::port_close();
-  ucommw32::port_open();
+  meter::open_port(name);
   examined.failure = ucommw32::port_open_failure();
   if (examined.failure.kind != ucommw32::OpenFailureKind::none) {
     ucommw32::port_close();
