@@ -1,5 +1,7 @@
 #include "diagnosis/cause_table.h"
 
+#include <iterator>
+
 #include "diagnosis/examine.h"
 #include "diagnosis/port_words.h"
 #include "diagnosis/reply_words.h"
@@ -458,6 +460,9 @@ constexpr bool in_enum_order() {
   return true;
 }
 static_assert(in_enum_order(), "one row per cause, in the enum's order");
+// line_ended is the enum's last cause.
+static_assert(std::size(kCauses) == static_cast<size_t>(Cause::line_ended) + 1,
+              "a row for every cause");
 
 }  // namespace
 
