@@ -1,6 +1,6 @@
 // Why one reading ended as it did: the one cause every mode of the probe
 // names for a meter, and the stable keyword the reading log writes for it
-// (each cause's row in probe/cause_table.h).
+// (each cause's row in diagnosis/cause_table.h).
 #ifndef DIAGNOSIS_CAUSE_H_
 #define DIAGNOSIS_CAUSE_H_
 

@@ -5,11 +5,11 @@
 // Principles of operation: examine -> exchange -> cause -> words -> log.
 // examine describes the port and opens it in the driver's line mode; a
 // port that did not open is the cause open_failed, with the system's facts
-// of why. Otherwise it notes who else has the port open, makes the one
-// timed exchange of the plan (meter/timed_exchange.h: the request, each
-// byte with its time, what came before and after, whether a request was
-// asked again to tell whose the reply is) and closes the port. What the
-// five bytes mean is the meter library's and the driver's
+// of why. Who else has the port open it notes before the open; then it
+// makes the one timed exchange of the plan (meter/timed_exchange.h: the
+// request, each byte with its time, what came before and after, whether a
+// request was asked again to tell whose the reply is) and closes the port.
+// What the five bytes mean is the meter library's and the driver's
 // (reading_report.h); reading_cause names the one cause from the bytes,
 // their times and the readers (cause.h). Every cause is a row of
 // cause_table.h: its log keyword, its exit status and its messages, which
@@ -44,7 +44,7 @@ struct Examined {
   ucommw32::ports::FailureFacts why;  // what the system shows of a failed open
   TimedReply reply;
   ReplyMeaning meaning;
-  ucommw32::ports::Readers readers;  // as the request went out
+  ucommw32::ports::Readers readers;  // as the port was to be opened
   Cause cause = Cause::open_failed;
 };
 

@@ -1,5 +1,5 @@
-// The text library's names, which every part of the probe writes its words
-// with.
+// The text library's names, which every part of the diagnosis writes its
+// words with.
 #ifndef DIAGNOSIS_TEXTS_H_
 #define DIAGNOSIS_TEXTS_H_
 
