@@ -28,12 +28,14 @@ Cause reading_cause(const TimedReply& reply, const ReplyMeaning& meaning,
   }
   if (another_reader) return Cause::other_reader;
   if (reply.bytes.empty()) {
+    // A line that ended says nothing of the meter's delay, even after
+    // earlier replies (a hang-up after the first).
+    if (meter::line_ended(reply)) return Cause::line_ended;
     if (late_beyond_listening(reply)) return Cause::late;
     if (reply.late_bytes.size() == meter::kReplyBytes &&
         reply.whose == Whose::unproven) {
       return Cause::unmatched;
     }
-    if (meter::line_ended(reply)) return Cause::line_ended;
     return reply.late_bytes.empty() ? Cause::no_reply : Cause::late;
   }
   // A loopback plug: the request byte back, and nothing else.

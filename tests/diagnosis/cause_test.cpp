@@ -194,6 +194,13 @@ TEST(Cause, TheExchangeNamesOneCauseWithItsStatusAndKeyword) {
        Cause::late,
        3,
        "late"},
+      // The line hung up after the first reply: the request asked again
+      // hears nothing, at once.
+      {"asked again on a quiet line, the line ended",
+       {"", {}, 0, 0, 0, 0, false, Told::nothing_again},
+       Cause::line_ended,
+       3,
+       "line_ended"},
       {"a late reply, its own",
        {"", {}, 1001, 0, 5, 1500},
        Cause::late,
