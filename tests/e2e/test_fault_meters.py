@@ -15,6 +15,9 @@ from test_probe import GOOD, ProbeTest
 LATE_REPLY = bytes.fromhex("00 01 13 CB 00")
 LATE_REPLY_ON_OPEN = ("--on-open", LATE_REPLY.hex(" "), "--on-open-delay", "150")
 
+# A figure of a second or more, for a meter right at the deadline.
+SECOND_OR_MORE = re.compile(r"the meter answers after 1\d{3} ms")
+
 # (what, meter options, exit status, the diagnosis's words, the one line's
 # words for --brief and --watch, the scan's words, the log's status keyword)
 FAULT_METERS = [
@@ -39,15 +42,15 @@ FAULT_METERS = [
     # probe, on the same receive, then calls it late or too slow. Its
     # figure is the meter's second and the lateness of a busy machine,
     # which under qemu-user reached 177 ms.
-    ("at the deadline", GOOD + ("--delay", "1000"), 3, "the meter answers after 1",
-     "late: the meter answers after 1", "silent (late?)", "late"),
+    ("at the deadline", GOOD + ("--delay", "1000"), 3, SECOND_OR_MORE,
+     re.compile("late: " + SECOND_OR_MORE.pattern), "silent (late?)", "late"),
     ("at the deadline", GOOD + ("--delay", "1000"), 3, "the meter answers too slowly",
      "too slow: ", "too slow: ", "slow"),
     # The scan's second request cannot follow a reply at the deadline
     # within another deadline, so it cannot tell whose that reply is; the
     # other modes ask again on a quiet line.
     ("at the deadline", GOOD + ("--delay", "1000"), 6, None, None,
-     "cannot tell whose reply: it came at 1", "unmatched"),
+     re.compile(r"cannot tell whose reply: it came at 1\d{3} ms"), "unmatched"),
     ("slow", GOOD + ("--gap", "300"), 3, "the meter answers too slowly",
      "too slow: 4 of 5 bytes", "too slow: 4 of 5 bytes", "slow"),
     ("cut", GOOD + ("--cut", "3"), 3, "the reply was cut short: 3 of 5 bytes",
@@ -164,7 +167,9 @@ class FaultMeters(ProbeTest):
             wanted = (0 if status == 0 else 3, [line])
         if done.returncode != wanted[0]:
             return "status %d, not %d: %r" % (done.returncode, wanted[0], text)
-        missing = [words for words in wanted[1] if words not in text]
+        # Words are a text the output holds, or a pattern it matches.
+        missing = [words for words in wanted[1]
+                   if not (words.search(text) if isinstance(words, re.Pattern) else words in text)]
         return "no %r in %r" % (missing, text) if missing else None
 
 if __name__ == "__main__":
