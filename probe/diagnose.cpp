@@ -54,14 +54,21 @@ constexpr Message kFirstHeard = {
 constexpr Message kFirstNothing = {
     "  first request: no whole reply",
     "  première requête : pas de réponse entière"};
-constexpr Message kQuiet = {
-    "  then {1} bytes more, and the line kept quiet for {2} ms; the request "
-    "again:",
-    "  puis {1} octets de plus, et la ligne est restée calme {2} ms ; la "
-    "requête à nouveau :"};
-constexpr Message kNotQuiet = {
-    "  then {1} bytes more: the line never kept quiet for {2} ms",
-    "  puis {1} octets de plus : la ligne n'est jamais restée calme {2} ms"};
+constexpr CountedMessage kQuiet = {
+    {"  then {1} byte more, and the line kept quiet for {2} ms; the request "
+     "again:",
+     "  puis {1} octet de plus, et la ligne est restée calme {2} ms ; la "
+     "requête à nouveau :"},
+    {"  then {1} bytes more, and the line kept quiet for {2} ms; the request "
+     "again:",
+     "  puis {1} octets de plus, et la ligne est restée calme {2} ms ; la "
+     "requête à nouveau :"}};
+constexpr CountedMessage kNotQuiet = {
+    {"  then {1} byte more: the line never kept quiet for {2} ms",
+     "  puis {1} octet de plus : la ligne n'est jamais restée calme {2} ms"},
+    {"  then {1} bytes more: the line never kept quiet for {2} ms",
+     "  puis {1} octets de plus : la ligne n'est jamais restée calme {2} "
+     "ms"}};
 constexpr CountedMessage kOtherReplies = {
     {"  {1} whole reply came first that answers another request (the "
      "first request did not hear it at that time); the listening went on",
@@ -120,13 +127,12 @@ void say_exchange(const TimedReply& reply, Language language) {
     if (reply.second_sent && !reply.second_replied) {
       say(text(language, kSecondLate));
     }
-    const std::string heard = std::to_string(reply.quiet_heard);
     const std::string quiet = std::to_string(meter::kQuietLineMs);
     if (!reply.line_quiet) {
-      say(fill(text(language, kNotQuiet), {heard, quiet}));
+      say(fill_count(language, kNotQuiet, reply.quiet_heard, {quiet}));
       return;
     }
-    say(fill(text(language, kQuiet), {heard, quiet}));
+    say(fill_count(language, kQuiet, reply.quiet_heard, {quiet}));
     if (reply.other_replies > 0) {
       say(fill_count(language, kOtherReplies, reply.other_replies));
     }
