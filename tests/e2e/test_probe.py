@@ -586,41 +586,45 @@ class Watch(ProbeTest):
         meter = self.meter(1, *GOOD)
         path, name = self.log()
         done = self.probe.run("--watch", "--port", self.probe.names[1], "--interval", "1",
-                              "--count", "3", "--csv", name)
+                              "--count", "4", "--csv", name)
         self.assertEqual(done.returncode, 0, done)
         # The pace on the meter's clock: one reading a second, from the
         # first request of one to the next's, the first reading's listening
         # before its request included (which, counted in, left the second
         # reading some 0.6 s after the first).
         gaps = meter.reading_gaps()
-        self.assertEqual(len(gaps), 2, meter.lines)
+        self.assertEqual(len(gaps), 3, meter.lines)
         # Each reading on its slot or after it, never sooner: a busy machine
         # may make one late, and the next then comes back to its slot. Later
-        # only by an overrun (a guard).
-        since_first = [sum(gaps[:k + 1]) for k in range(len(gaps))]
+        # only by an overrun (a guard). The slots are judged from the second
+        # request: the first reading's work before its request (its first
+        # walk through the processes, its first open) is its slowest, 0.3 s
+        # more than the next's under qemu-user on a busy machine.
+        self.assertTrue(0 < gaps[0] < 10000, gaps)
+        since_second = [sum(gaps[1:k + 2]) for k in range(len(gaps) - 1)]
         # The work before each request (the walk through the processes, the
         # open) takes a busy machine's time, which moves one request against
         # the next, the more so under qemu-user; a watch that counted its
         # listening into the interval (0.6 s) still fails.
         early = 3 * EARLY_MS if EMULATED else 2.5 * EARLY_MS
         self.assertTrue(all((k + 1) * 1000 - early <= ms < (k + 1) * 10000
-                            for k, ms in enumerate(since_first)), gaps)
-        self.assertEqual(done.text.count("the meter answers: 1.234 V"), 3, done.text)
+                            for k, ms in enumerate(since_second)), gaps)
+        self.assertEqual(done.text.count("the meter answers: 1.234 V"), 4, done.text)
         self.meter(1, "--range", "0x42", "--display", "-20.5")
         done = self.probe.run("--watch", "--port", self.probe.names[1], "--interval", "0",
                               "--count", "2", "--csv", name, "--lang", "fr")
         self.assertEqual(done.returncode, 0, done)
         rows = self.rows(path)
         self.assertEqual(rows[0], HEADER)
-        self.assertEqual(len(rows), 6, rows)
-        for row in rows[1:4]:
+        self.assertEqual(len(rows), 7, rows)
+        for row in rows[1:5]:
             self.assertRegex(row[0], ISO_TIME)
             self.assertEqual(row[2:], ["00 01 13 CB 00", "1", "DC voltage, 2 V range", "1.234", "V",
                                        "ok"])
         # From a French session, the English log goes on in English.
-        for row in rows[4:]:
+        for row in rows[5:]:
             self.assertEqual(row[3:], ["66", "Temperature, 200 °C range", "-20.5", "°C", "ok"])
-        self.assertTrue(rows[1][0] < rows[2][0] < rows[3][0] < rows[4][0])
+        self.assertTrue(rows[1][0] < rows[2][0] < rows[3][0] < rows[4][0] < rows[5][0])
 
     def test_a_failed_reading_still_has_its_row(self):
         path, name = self.log()
