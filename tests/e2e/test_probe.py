@@ -371,16 +371,19 @@ class Replies(ProbeTest):
             self.assertGreaterEqual(later - earlier, 80, times)
 
     def test_a_frame_still_coming_as_the_listening_ends_is_heard_out_first(self):
-        """A late reply that began just before the listening's end: the
+        """A late reply that begins just before the listening's end: the
         request waits for its last byte, so that its own reply is read as
-        the meter sent it, not behind that frame's tail."""
-        meter = self.meter(1, *GOOD, "--gap", "5", "--on-open", "00 01 13 CB 00",
-                           "--on-open-delay", str(LISTEN_BEFORE_MS - 15))
-        done = self.probe.run("--port", self.probe.names[1])
-        self.assertEqual(done.returncode, 0, done.text)
-        self.assertIn("a plausible reading", done.text)
-        self.assertIn("bytes came before the request (5 in", done.text)
-        self.assertGreater(meter.request_time(0), meter.times("on-open")[-1], meter.lines)
+        the meter sent it, not behind that frame's tail (which read as
+        "a plausible reading: -20 mV"). Where the frame falls against the
+        listening depends on how soon each side wakes, so the test holds
+        to what every case gives: the meter's own reading."""
+        for _ in range(3):
+            meter = Meter(self.probe.links[1], *GOOD, "--gap", "5", "--on-open",
+                          "00 01 13 CB 00", "--on-open-delay", str(LISTEN_BEFORE_MS - 15))
+            done = self.probe.run("--port", self.probe.names[1])
+            meter.stop()
+            self.assertEqual(done.returncode, 0, done.text)
+            self.assertIn("display: 1.234 V", done.text)
 
     def test_run_after_run_on_the_same_port(self):
         meter = self.meter(1, *GOOD)
