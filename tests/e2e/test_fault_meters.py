@@ -35,6 +35,12 @@ FAULT_METERS = [
     ("late, after the driver", GOOD + ("--delay", "1100") + LATE_REPLY_ON_OPEN, 3,
      "bytes came before the request (5 in", "; bytes came before the request (5 in",
      None, "late"),
+    # A probe held by a busy machine between its open and the purge that
+    # ends its open sequence for longer than those 150 ms has the purge
+    # take that reply, as the driver's open would: the late meter alone
+    # is left, and never a reading.
+    ("late, after the driver", GOOD + ("--delay", "1100") + LATE_REPLY_ON_OPEN, 3,
+     "the meter answers after 1", "late: the meter answers after 1", None, "late"),
     ("at the deadline", GOOD + ("--delay", "1000"), 0, "a plausible reading",
      "the meter answers: 1.234 V", "the meter answers: 1.234 V", "ok"),
     # Right at the deadline the driver itself now and then misses the reply

@@ -597,21 +597,14 @@ class Watch(ProbeTest):
         # reading some 0.6 s after the first).
         gaps = meter.reading_gaps()
         self.assertEqual(len(gaps), 3, meter.lines)
-        # Each reading on its slot or after it, never sooner: a busy machine
-        # may make one late, and the next then comes back to its slot. Later
-        # only by an overrun (a guard). The slots are judged from the second
-        # request: the first reading's work before its request (its first
-        # walk through the processes, its first open) is its slowest, 0.3 s
-        # more than the next's under qemu-user on a busy machine.
-        self.assertTrue(0 < gaps[0] < 10000, gaps)
-        since_second = [sum(gaps[1:k + 2]) for k in range(len(gaps) - 1)]
-        # The work before each request (the walk through the processes, the
-        # open) takes a busy machine's time, which moves one request against
-        # the next, the more so under qemu-user; a watch that counted its
-        # listening into the interval (0.6 s) still fails.
-        early = 3 * EARLY_MS if EMULATED else 2.5 * EARLY_MS
-        self.assertTrue(all((k + 1) * 1000 - early <= ms < (k + 1) * 10000
-                            for k, ms in enumerate(since_second)), gaps)
+        # Each reading on its slot or after it: a busy machine may make one
+        # late (0.36 s seen), and the next then comes back to its slot, so
+        # one gap alone says little. Over the four readings the span is
+        # three intervals, less what the first request was late: a watch
+        # that counted its listening into the interval (0.6 s a reading,
+        # 1.8 s in all) fails. Later only by an overrun (a guard).
+        self.assertTrue(all(0 < gap < 10000 for gap in gaps), gaps)
+        self.assertGreaterEqual(sum(gaps), 3 * 1000 - 600, gaps)
         self.assertEqual(done.text.count("the meter answers: 1.234 V"), 4, done.text)
         self.meter(1, "--range", "0x42", "--display", "-20.5")
         done = self.probe.run("--watch", "--port", self.probe.names[1], "--interval", "0",
