@@ -27,7 +27,7 @@ constexpr Message kFoundEnvironment = {
     "COM1={2} in its environment (for example in the host program's "
     "launcher).",
     "Le multimètre répond sur {1}. Dirigez-y le pilote en le lançant avec "
-    "COM1={2} dans son environnement (par exemple dans le lanceur du "
+    "COM1={2} dans son environnement (notamment dans le lanceur du "
     "programme de mesure)."};
 constexpr Message kFoundDeviceManager = {
     "The meter answers on {1}. The driver always uses COM1: in Device "
