@@ -13,6 +13,10 @@ namespace sim {
 /// "WHAT at T ms", T in milliseconds to the microsecond, and a line end.
 std::string record_line(std::string_view what, double ms);
 
+/// "KIND after T": an open or close that came after T ms, for the meter
+/// sees it only when it wakes.
+std::string after_text(std::string_view kind, double after_ms);
+
 /// "KIND XX XX ...": the bytes in hexadecimal after their kind.
 std::string bytes_text(std::string_view kind, std::string_view bytes);
 

@@ -67,13 +67,18 @@ struct Arrival {
   enum Kind { opened, closed, byte, mark } kind;
   unsigned char value = 0;  // the byte, for a byte
   std::string text;         // a line of standard input, for a mark
+  // For an open or a close: a time it came after. The meter sees it when
+  // it next wakes, which a busy machine delays; this is the start of its
+  // last look that did not find it, which that delay cannot move later.
+  double after_ms = 0;
 };
 
 /// Waits up to `timeout_ms` (-1: until something comes) for the other
 /// side's bytes, opens and closes, a line on standard input (a mark, given
 /// after everything that came before it), or, with `want_write`, for room
 /// to write; `writable` tells whether there is. A signal ends the wait
-/// early.
+/// early. It looks at the opens every few milliseconds meanwhile, so that
+/// each open's `after_ms` stays close to when it came.
 std::vector<Arrival> wait(int timeout_ms, bool want_write, bool& writable);
 
 /// Writes what the terminal takes now: the count written, 0 when it is full,

@@ -13,6 +13,8 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "sim/terminal.h"
 
 namespace sim::terminal {
@@ -25,7 +27,14 @@ struct TerminalState {
   int input = 0;           // standard input, for marks, until its end
   std::string input_line;  // a mark's line, until its end comes
   std::string slave_path;
+  // A time before every watch event not yet read: the start of the last
+  // look that found the watch empty, or of the last read that emptied it.
+  double watch_checked_ms = 0;
 };
+
+// The longest the meter waits without looking at the watch, so that an
+// open's earliest time stays this close to when it came.
+constexpr int kWatchLookMs = 20;
 
 TerminalState state;
 
@@ -138,7 +147,9 @@ bool open_terminal(Failure& failure) {
   }
   // After the meter's own open, so that only the other side's are seen.
   // inotify sees every open of the node, by any process and through any
-  // link, since the events belong to the inode. -1 on failure.
+  // link, since the events belong to the inode. -1 on failure. What it
+  // sees comes after this.
+  state.watch_checked_ms = now_ms();
   state.watcher = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   if (state.watcher < 0 ||
       inotify_add_watch(state.watcher, name,
@@ -202,14 +213,33 @@ std::vector<Arrival> wait(int timeout_ms, bool want_write, bool& writable) {
       {state.input, POLLIN, 0}};
   writable = false;
   std::vector<Arrival> arrivals;
-  const timespec limit = {timeout_ms / 1000, (timeout_ms % 1000) * 1000000L};
-  // -1 on failure; EINTR for a signal, which the caller checks.
-  if (ppoll(ready, 3, timeout_ms < 0 ? nullptr : &limit, &wait_mask) <= 0) {
-    return arrivals;
+  // In looks of kWatchLookMs at most, so that each look that finds the
+  // watch empty moves its checked time on.
+  const double end = now_ms() + timeout_ms;
+  for (;;) {
+    const double look_start = now_ms();
+    int look_ms = kWatchLookMs;
+    if (timeout_ms >= 0) {
+      const double left = end - look_start;
+      look_ms =
+          left <= 0 ? 0 : std::min(kWatchLookMs, static_cast<int>(left) + 1);
+    }
+    const timespec limit = {0, look_ms * 1000000L};
+    // -1 on failure; EINTR for a signal, which the caller checks.
+    const int count = ppoll(ready, 3, &limit, &wait_mask);
+    if (count < 0) return arrivals;
+    if (!(ready[1].revents & POLLIN)) state.watch_checked_ms = look_start;
+    if (count > 0) break;
+    if (timeout_ms >= 0 && now_ms() >= end) return arrivals;
   }
+  const double opened_after = state.watch_checked_ms;
   writable = (ready[0].revents & POLLOUT) != 0;
   std::vector<bool> events;
-  if (ready[1].revents & POLLIN) read_watch(events);
+  if (ready[1].revents & POLLIN) {
+    const double read_start = now_ms();
+    read_watch(events);
+    state.watch_checked_ms = read_start;
+  }
   std::string bytes;
   if (ready[0].revents & POLLIN) {
     char buffer[256];
@@ -233,7 +263,7 @@ std::vector<Arrival> wait(int timeout_ms, bool want_write, bool& writable) {
     }
     if (i < events.size()) {
       arrivals.push_back(
-          {events[i] ? Arrival::opened : Arrival::closed, 0, {}});
+          {events[i] ? Arrival::opened : Arrival::closed, 0, {}, opened_after});
     }
   }
   // Read after the rest, so that a mark follows all that came before it.

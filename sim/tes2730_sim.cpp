@@ -95,7 +95,7 @@ bool take_arrivals(int timeout_ms, bool want_write) {
   for (const terminal::Arrival& arrival :
        terminal::wait(timeout_ms, want_write, writable)) {
     if (arrival.kind == terminal::Arrival::opened) {
-      record("open");
+      record(sim::after_text("open", arrival.after_ms));
       ++line.opens;
       ++line.opens_in_all;
       line.opened_since_request = true;
@@ -110,7 +110,7 @@ bool take_arrivals(int timeout_ms, bool want_write) {
       }
       record(word.empty() ? "mark" : "mark " + word);
     } else if (arrival.kind == terminal::Arrival::closed) {
-      record("close");
+      record(sim::after_text("close", arrival.after_ms));
       // A close of the watch's merging two opens into one keeps it at 0.
       if (line.opens > 0) --line.opens;
       if (line.opens == 0) line.on_open_due = -1;

@@ -79,10 +79,13 @@ class Event:
     """One line of the meter's record: what happened (kind: open, close,
     request, byte, reply, extra, on-open, flood, sent, hangup), when (ms on
     the meter's monotonic clock), and its bytes (request, byte, reply, extra,
-    on-open) or count (flood, sent)."""
+    on-open) or count (flood, sent). The meter sees an open or a close when
+    it next wakes, which a busy machine delays: for those, `after` is a
+    time they came after, which that delay cannot move later."""
 
     BYTE_KINDS = {"request", "byte", "reply", "extra", "on-open"}
     TEXT_KINDS = {"mark"}
+    AFTER_KINDS = {"open", "close"}
 
     def __init__(self, line):
         words = line.split()
@@ -90,6 +93,9 @@ class Event:
             raise ValueError("not a line of the meter's record: %r" % line)
         self.kind, self.ms = words[0], float(words[-2])
         values = words[1:-3]
+        self.after = self.ms
+        if self.kind in self.AFTER_KINDS and values[:1] == ["after"]:
+            self.after, values = float(values[1]), values[2:]
         self.data = (bytes(int(value, 16) for value in values) if self.kind in self.BYTE_KINDS
                      else " ".join(values) if self.kind in self.TEXT_KINDS
                      else int(values[0]) if values else None)
@@ -194,18 +200,22 @@ class Meter:
             raise AssertionError("no request %d: %r" % (k, self.lines))
         return requests[k]
 
-    def close_after_request(self, k=0):
-        """How long after request k the other side closed the port."""
+    def close_after_request(self, k=0, earliest=False):
+        """How long after request k the other side closed the port, as the
+        meter saw it; with earliest, from the time the close came after,
+        for a bound that a meter woken late must not fail."""
         request = self.request_time(k)
-        closes = [ms for ms in self.times("close") if ms >= request]
+        closes = [event for event in self.events("close") if event.ms >= request]
         if not closes:
             raise AssertionError("no close after request %d: %r" % (k, self.lines))
-        return closes[0] - request
+        return (closes[0].after if earliest else closes[0].ms) - request
 
     def request_after_open(self, k=0):
-        """How long after the port's last open request k came."""
+        """How long after the port's last open request k came, counted from
+        the time the open came after: a meter woken late to the open makes
+        this no shorter, so a lower bound fails only on a short wait."""
         request = self.request_time(k)
-        opens = [ms for ms in self.times("open") if ms <= request]
+        opens = [event.after for event in self.events("open") if event.ms <= request]
         if not opens:
             raise AssertionError("no open before request %d: %r" % (k, self.lines))
         return request - opens[-1]
@@ -399,11 +409,14 @@ class WireChecks:
     """Assertions on the virtual meter's clock, for a TestCase."""
 
     def assertClosedWithin(self, meter, low_ms, high_ms, k=0):
-        """The port closed between low_ms and high_ms after request k."""
+        """The port closed between low_ms and high_ms after request k. The
+        upper bound is judged from the time the close came after, which a
+        meter woken late to the close cannot move later."""
         closed = meter.close_after_request(k)
-        self.assertTrue(low_ms <= closed < high_ms,
-                        "closed %.1f ms after request %d, not in [%d, %d): %r"
-                        % (closed, k, low_ms, high_ms, meter.lines))
+        earliest = meter.close_after_request(k, earliest=True)
+        self.assertTrue(low_ms <= closed and earliest < high_ms,
+                        "closed %.1f ms (after %.1f ms) after request %d, not in [%d, %d): %r"
+                        % (closed, earliest, k, low_ms, high_ms, meter.lines))
 
     def assertClosedQuickly(self, meter, k=0):
         """The port closed as soon as the reply was in, far before the deadline."""

@@ -124,6 +124,8 @@ class VirtualMeter(unittest.TestCase):
     def test_its_record_times_the_other_side_on_one_clock(self):
         # Through the link, as the driver and Wine open it: the open, the
         # request written 0.2 s later, the reply byte by byte, the close.
+        # The meter's clock is the system's monotonic one, as this one is.
+        started = time.monotonic() * 1000
         meter = Meter(self.link, "--range", "1", "--display", "1.234")
         port = os.open(self.link, os.O_RDWR | os.O_NOCTTY)
         tty.setraw(port)
@@ -137,8 +139,14 @@ class VirtualMeter(unittest.TestCase):
         self.assertEqual(meter.sent_after_request(0), got)
         self.assertEqual(meter.sent_before_request(0), b"")
         # The meter stamps each when it wakes to it: a busy machine may wake
-        # it late to the one and not the other.
-        self.assertGreaterEqual(meter.request_after_open(0), 200 - EARLY_MS)
+        # it late to the one and not the other. The open and the close also
+        # give a time they came after, from the meter's last look that did
+        # not find them: no later than its stamp, never before the meter
+        # began to watch, and each past the last.
+        [opened, closed] = meter.events("open", "close")
+        self.assertTrue(started < opened.after < closed.after, events)
+        self.assertTrue(opened.after <= opened.ms and closed.after <= closed.ms, events)
+        self.assertGreaterEqual(meter.request_after_open(0), 200)
         self.assertGreaterEqual(meter.close_after_request(0), 300 - EARLY_MS)
         self.assertEqual([event.ms for event in events], sorted(event.ms for event in events))
         meter.stop()

@@ -15,6 +15,8 @@ TEST(Record, EndsEachLineWithItsTimeToTheMicrosecond) {
   EXPECT_EQ(record_line(bytes_text("reply", std::string("\x00\xCB", 2)), 7),
             "reply 00 CB at 7.000 ms\n");
   EXPECT_EQ(bytes_text("on-open", ""), "on-open");
+  EXPECT_EQ(record_line(after_text("open", 1200.25), 1250),
+            "open after 1200.250 at 1250.000 ms\n");
 }
 
 }  // namespace
