@@ -80,11 +80,13 @@ class SerialLink(DriverTest):
         self.assertAnswers(result, b"777" + CRLF)
         # The driver gives up on the lock at once, then waits out the
         # deadline with the port closed: from its last close on the meter's
-        # clock to its end, without its start-up.
+        # clock to its end, without its start-up. The close came after the
+        # meter's last look without it, and at latest when the meter saw it.
         self.assertEqual(meter.requests(), 0)
-        waited = result.ended_ms - meter.times("close")[-1]
-        self.assertTrue(DEADLINE_MS - EARLY_MS <= waited < DEADLINE_MS + WIRE_SLACK_MS,
-                        "%.1f ms: %r" % (waited, meter.lines))
+        closed = meter.events("close")[-1]
+        longest, shortest = result.ended_ms - closed.after, result.ended_ms - closed.ms
+        self.assertTrue(DEADLINE_MS - EARLY_MS <= longest and shortest < DEADLINE_MS + WIRE_SLACK_MS,
+                        "%.1f to %.1f ms: %r" % (shortest, longest, meter.lines))
 
 
 if __name__ == "__main__":

@@ -384,12 +384,13 @@ class Pace(LogTest):
         # On the meter's clock, one open and close a reading: the first
         # ended once it had closed the port, so the next request comes half
         # an interval after that at least; and every later reading keeps to
-        # the slots, with no burst.
-        opens, closes = meter.times("open"), meter.times("close")
+        # the slots, with no burst. Each open and close is counted from the
+        # time it came after, which a meter woken late cannot move later.
+        opens, closes = meter.events("open"), meter.events("close")
         self.assertEqual((len(opens), len(closes)), (4, 4), meter.lines)
-        next_request = min(ms for ms in meter.times("request") if ms > opens[1])
-        self.assertGreaterEqual(next_request - closes[0], 500, meter.lines)
-        gaps = [b - a for a, b in zip(opens[1:], opens[2:])]
+        next_request = min(ms for ms in meter.times("request") if ms > opens[1].ms)
+        self.assertGreaterEqual(next_request - closes[0].after, 500, meter.lines)
+        gaps = [b.ms - a.after for a, b in zip(opens[1:], opens[2:])]
         self.assertGreater(min(gaps), 300, meter.lines)
 
 
