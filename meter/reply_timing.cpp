@@ -1,5 +1,6 @@
 #include "meter/reply_timing.h"
 
+#include <algorithm>
 #include <string>
 
 #include "meter/protocol.h"
@@ -41,6 +42,20 @@ bool agrees(const std::vector<Heard>& earlier, uint32_t measured_ms) {
     // It listened past the delay and nothing began there: the delay is not
     // the meter's. One that stopped before it says nothing.
     if (!near && heard.listened_ms >= measured_ms + kAgreeMs) return false;
+  }
+  return true;
+}
+
+bool answered_in_order(const std::vector<int64_t>& asked_at,
+                       std::vector<int64_t> frames, uint32_t measured_ms) {
+  std::sort(frames.begin(), frames.end());
+  size_t next = 0;
+  for (const int64_t at : asked_at) {
+    const int64_t soonest =
+        at + static_cast<int64_t>(measured_ms) - static_cast<int64_t>(kAgreeMs);
+    while (next < frames.size() && frames[next] < soonest) ++next;
+    if (next == frames.size()) return false;
+    ++next;  // that request's own
   }
   return true;
 }

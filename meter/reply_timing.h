@@ -73,6 +73,16 @@ struct Heard {
 /// else.
 bool agrees(const std::vector<Heard>& earlier, uint32_t measured_ms);
 
+/// Whether a meter whose delay is `measured_ms` answered the earlier
+/// requests of the exchange, sent at `asked_at`, once each and in order:
+/// each has a whole reply of its own among `frames` (when the whole replies
+/// heard began), after the one before's and no sooner than that delay, less
+/// kAgreeMs, after its request. A busy meter may answer later, never
+/// sooner; a reply that only the request asked again got, while an earlier
+/// request's is nowhere, answers that earlier one.
+bool answered_in_order(const std::vector<int64_t>& asked_at,
+                       std::vector<int64_t> frames, uint32_t measured_ms);
+
 /// Whether the line echoes the request (a loopback plug, a half-duplex
 /// adapter): the reply begins with the request byte, and nothing follows it
 /// or the meter's frame does (its range code and digits one byte on).

@@ -78,8 +78,9 @@ Received listen_before() {
 }
 
 // Listens until no byte has come for kQuietLineMs, or kQuietCapMs have
-// passed; true when the line went quiet.
-bool wait_for_quiet(uint32_t& heard) {
+// passed; true when the line went quiet. `frames` gets when each whole
+// reply's worth of bytes began.
+bool wait_for_quiet(uint32_t& heard, std::vector<int64_t>& frames) {
   const int64_t start = ucommw32::port_clock_ms();
   int64_t last = start;
   for (;;) {
@@ -89,7 +90,9 @@ bool wait_for_quiet(uint32_t& heard) {
     const Received more =
         receive(kListenCount, std::min(ms_between(now, last + kQuietLineMs),
                                        ms_between(now, start + kQuietCapMs)));
-    heard += static_cast<uint32_t>(more.bytes.size());
+    for (const int64_t at : more.at) {
+      if (heard++ % kReplyBytes == 0) frames.push_back(at);
+    }
     if (!more.at.empty()) last = more.at.back();
   }
 }
@@ -169,11 +172,19 @@ bool whole_reply_ms(const TimedReply& reply, uint32_t& ms) {
   return false;
 }
 
+// What the exchange asked and heard before it asks again: each earlier
+// request's time and listening, and when each whole reply heard began.
+struct Earlier {
+  std::vector<Heard> heard;
+  std::vector<int64_t> asked_at;
+  std::vector<int64_t> frames;
+};
+
 // The reply of a request asked again on a quiet line: the first whole one
-// that agrees with what the earlier requests heard; those that do not answer
-// other requests, and the listening goes on for its own to the end of what
-// it covers.
-void take_agreeing_reply(TimedReply& reply, const std::vector<Heard>& earlier,
+// that agrees with what the earlier requests heard and leaves each of them
+// a reply of its own before it; those that do not answer other requests,
+// and the listening goes on for its own to the end of what it covers.
+void take_agreeing_reply(TimedReply& reply, Earlier& earlier,
                          const ExchangePlan& plan) {
   take_reply(reply, plan);
   const int64_t request_at = reply.request_at;
@@ -181,12 +192,14 @@ void take_agreeing_reply(TimedReply& reply, const std::vector<Heard>& earlier,
   for (;;) {
     uint32_t ms = 0;
     if (!whole_reply_ms(reply, ms)) return;  // nothing whole: the cause tells
-    if (agrees(earlier, ms)) {
+    if (agrees(earlier.heard, ms) &&
+        answered_in_order(earlier.asked_at, earlier.frames, ms)) {
       reply.whose = Whose::own;
       return;
     }
     // That one answers another request: listen on for this one's own,
     // which comes past the deadline if at all.
+    earlier.frames.push_back(request_at + ms);
     ++reply.other_replies;
     reply.bytes.clear();
     reply.arrival_ms.clear();
@@ -200,15 +213,14 @@ void take_agreeing_reply(TimedReply& reply, const std::vector<Heard>& earlier,
 }
 
 // Asks again once the line is quiet; the reply taken is then that one's.
-void ask_again(TimedReply& reply, const std::vector<Heard>& earlier,
-               const ExchangePlan& plan) {
+void ask_again(TimedReply& reply, Earlier earlier, const ExchangePlan& plan) {
   reply.asked_again = true;
   uint32_t ms = 0;
   reply.first_replied = whole_reply_ms(reply, ms);
   reply.first_ms = ms;
   // A whole reply that came late is in the bytes past the deadline.
   reply.first_bytes = reply.bytes.empty() ? reply.late_bytes : reply.bytes;
-  reply.line_quiet = wait_for_quiet(reply.quiet_heard);
+  reply.line_quiet = wait_for_quiet(reply.quiet_heard, earlier.frames);
   reply.whose = Whose::unproven;
   reply.reply_on_its_way = true;
   if (!reply.line_quiet) return;
@@ -279,12 +291,18 @@ TimedReply timed_exchange(const ExchangePlan& plan) {
       if (late) {
         const Heard heard{ms_between(second_at, second.until),
                           reply.second_replied, reply.second_ms};
-        ask_again(reply, {first, heard}, plan);
+        Earlier earlier{{first, heard}, {first_at, second_at}, {reply_at}};
+        if (reply.second_replied) earlier.frames.push_back(second.at.front());
+        ask_again(reply, std::move(earlier), plan);
       }
     }
   } else {
     // Late: the same delay must come again on a quiet line.
-    ask_again(reply, {{reply.last_late_ms, true, first_ms}}, plan);
+    ask_again(reply,
+              {{{reply.last_late_ms, true, first_ms}},
+               {first_at},
+               {first_at + first_ms}},
+              plan);
   }
   return ended(reply);
 }

@@ -29,6 +29,7 @@ FIGURE_MS = 300 if EMULATED else 250
 DELAYS = ([0, 600, 1100, 1500, 1900, 2450, 3000, 3900, 4500] if TARGET == "linux"
           else [0, 1500, 2450, 4500])
 EARLIER = ("driver", "scan")
+BEYOND_MS = 5000  # a meter that an earlier diagnosis leaves a reply on its way
 WINE_PREFIXES = 4  # under Wine, the cases shared out over this many prefixes
 MODES = ("diagnosis", "brief", "scan", "watch")
 LATE_FIGURE = re.compile(r"answers after (\d+) ms")
@@ -54,6 +55,8 @@ class WhoseReply(ProbeTest):
             before = probe.driver("ea", "0") if earlier == "driver" else None
             if earlier == "scan":
                 probe.run("--scan")
+            elif earlier == "diagnosis":
+                probe.run("--port", probe.names[1])
             # The earlier run's requests, once the meter has seen it close.
             first = sum(1 for event in meter.settle() if event.kind == "request")
             log = None
@@ -146,6 +149,10 @@ class WhoseReply(ProbeTest):
     def test_a_late_meter_is_never_reported_as_answering(self):
         cases = [(delay, earlier, mode) for delay in DELAYS for earlier in EARLIER
                  for mode in MODES]
+        # A meter later than the listening, probed again: the last run's
+        # reply comes to the first request in time, and the replies to the
+        # first requests while the line goes quiet.
+        cases += [(BEYOND_MS, "diagnosis", mode) for mode in MODES]
         if TARGET == "linux":
             # Each case has its own ports.
             def run(case):

@@ -92,6 +92,41 @@ TEST(ReplyTiming, AMeasuredDelayMustAgreeWithWhatTheEarlierRequestsHeard) {
   }
 }
 
+TEST(ReplyTiming, EachEarlierRequestMustHaveAReplyOfItsOwnFirst) {
+  struct Case {
+    const char* what;
+    std::vector<int64_t> asked_at;
+    std::vector<int64_t> frames;
+    uint32_t measured_ms;
+    bool in_order;
+  };
+  const Case cases[] = {
+      {"nothing asked before", {}, {}, 1500, true},
+      {"the late reply at that delay", {0}, {1500}, 1502, true},
+      // 1500 ms late after the driver: its reply came at 80 ms, then the
+      // replies to the two requests while the line went quiet.
+      {"a stale reply, then theirs", {0, 135}, {80, 1500, 1635}, 1500, true},
+      // A meter that answers one request at a time puts the second's reply
+      // a delay after the first's.
+      {"a busy meter's later replies",
+       {0, 1005},
+       {950, 3400, 5850},
+       2450,
+       true},
+      // 5 s late, probed again: the last run's reply at 582 ms, the first
+      // request's at 4583. A reply 997 ms after the request asked again
+      // answers the second: none came for it that long after it.
+      {"no reply for the second", {0, 634}, {582, 4583}, 997, false},
+      {"replies too soon for that delay", {0, 135}, {80, 200}, 1500, false},
+      {"one reply for two requests", {0, 135}, {1500}, 1500, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(answered_in_order(c.asked_at, c.frames, c.measured_ms),
+              c.in_order)
+        << c.what;
+  }
+}
+
 TEST(ReplyTiming, ALineThatSendsTheRequestBackIsAnEcho) {
   const std::string good("\x00\x01\x13\xCB\x00", 5);
   struct Case {
