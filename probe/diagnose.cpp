@@ -70,16 +70,18 @@ constexpr CountedMessage kNotQuiet = {
      "  puis {1} octets de plus : la ligne n'est jamais restée calme {2} "
      "ms"}};
 constexpr CountedMessage kOtherReplies = {
-    {"  {1} whole reply came first that answers another request (the "
-     "first request did not hear it at that time); the listening went on",
+    {"  {1} whole reply came first that answers another request (an "
+     "earlier request heard nothing at that delay, or had no reply of its "
+     "own before it); the listening went on",
      "  {1} réponse entière est d'abord arrivée, qui répond à une autre "
-     "requête (la première requête ne l'a pas eue à ce moment) ; l'écoute "
-     "a continué"},
-    {"  {1} whole replies came first that answer other requests (the first "
-     "request did not hear them at those times); the listening went on",
+     "requête (une requête précédente n'a rien eu à ce délai, ou pas encore "
+     "sa propre réponse) ; l'écoute a continué"},
+    {"  {1} whole replies came first that answer other requests (an "
+     "earlier request heard nothing at those delays, or had no reply of its "
+     "own before them); the listening went on",
      "  {1} réponses entières sont d'abord arrivées, qui répondent à "
-     "d'autres requêtes (la première requête ne les a pas eues à ces "
-     "moments) ; l'écoute a continué"}};
+     "d'autres requêtes (une requête précédente n'a rien eu à ces délais, "
+     "ou pas encore sa propre réponse) ; l'écoute a continué"}};
 constexpr Message kMeaning = {"Meaning:", "Signification :"};
 constexpr Message kRangeCode = {"  range code {1} (0x{2}): {3}",
                                 "  code de calibre {1} (0x{2}) : {3}"};
