@@ -18,6 +18,11 @@ constexpr Message kUnreadable = {
     "tes2730-probe: cannot read the log {1}: {2}\n",
     "tes2730-probe : impossible de lire le "
     "relevé {1} : {2}\n"};
+// A file that holds neither the header nor a row, such as another program's
+// file given by mistake: a figure of it would pass for an empty log.
+constexpr Message kNoLog = {"it holds no reading log (no header, no row)",
+                            "il ne contient aucun relevé (ni en-tête, ni "
+                            "ligne)"};
 constexpr Message kUnwritable = {
     "tes2730-probe: cannot write the figure to {1}: {2}\n",
     "tes2730-probe : impossible d'écrire la figure dans {1} : {2}\n"};
@@ -46,6 +51,11 @@ int plot(const Options& options, Language language) {
     return status_code(ExitStatus::not_opened);
   }
   const readings::Log log = readings::read_log(*log_text.bytes);
+  if (!log.header && log.rows.empty()) {
+    text::write_err(
+        fill(text(language, kUnreadable), {shown, text(language, kNoLog)}));
+    return status_code(ExitStatus::not_opened);
+  }
   if (log.skipped > 0) {
     text::write_err(
         text::fill_count(language, kSkipped, log.skipped,

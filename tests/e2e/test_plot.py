@@ -307,6 +307,12 @@ class WhatCannotBeDone(LogTest):
             file.write("time,port,reply,range_code,range,value,unit,status\n")
         missing = os.path.join(self.scratch, "no such folder", "figure.svg")
         absent = os.path.join(self.scratch, "absent.csv")
+        # Another program's file, given by mistake, and an empty one.
+        notes = os.path.join(self.scratch, "notes.txt")
+        with open(notes, "w") as file:
+            file.write("Bonjour,\nles mesures de mardi\n")
+        empty = os.path.join(self.scratch, "empty.csv")
+        open(empty, "w").close()
         linux = TARGET == "linux"
         # Each says why, in the system's own name, as the watch's log does.
         cases = [(("--plot", self.name_of(absent)), 1,
@@ -324,7 +330,13 @@ class WhatCannotBeDone(LogTest):
                  (("--plot", self.name_of(absent), "--lang", "fr"), 1,
                   "impossible de lire le relevé %s : aucun fichier de ce nom (%s)\n" % (
                       self.name_of(absent),
-                      "ENOENT" if linux else "ERROR_FILE_NOT_FOUND"))]
+                      "ENOENT" if linux else "ERROR_FILE_NOT_FOUND")),
+                 (("--plot", self.name_of(notes)), 1,
+                  "cannot read the log %s: it holds no reading log (no header, no row)\n"
+                  % self.name_of(notes)),
+                 (("--plot", self.name_of(empty), "--lang", "fr"), 1,
+                  "impossible de lire le relevé %s : il ne contient aucun relevé "
+                  "(ni en-tête, ni ligne)\n" % self.name_of(empty))]
         if linux:
             cases.append((("--plot", log, "-o", "/dev/full"), 5,
                           "cannot write the figure to /dev/full: the disk is full (ENOSPC)\n"))
