@@ -219,6 +219,17 @@ constexpr Message kEndedShort = {
     "la ligne s'est interrompue après {1} ms : {2} ; l'adaptateur a été "
     "débranché ou le port est tombé en panne"};
 
+constexpr Message kLineEndedLate = {
+    "the line ended {1} ms after the request, past the deadline: the adapter "
+    "was unplugged or the port failed",
+    "la ligne s'est interrompue {1} ms après la requête, après la fin du "
+    "délai : l'adaptateur a été débranché ou le port est tombé en panne"};
+constexpr Message kEndedLateShort = {
+    "the line ended {1} ms after the request: {2}; the adapter was unplugged "
+    "or the port failed",
+    "la ligne s'est interrompue {1} ms après la requête : {2} ; l'adaptateur "
+    "a été débranché ou le port est tombé en panne"};
+
 constexpr Message kEchoShort = {"the line sends the request back: {2}",
                                 "la ligne renvoie la requête : {2}"};
 
@@ -338,6 +349,12 @@ Values ended_values(const Examined& examined, Language language) {
   return {ms(examined.reply.total_ms), count_of(examined, language), ""};
 }
 
+bool ended_late(const Examined& examined) { return examined.reply.late_ended; }
+
+Values ended_late_values(const Examined& examined, Language language) {
+  return {ms(examined.reply.ended_ms), count_of(examined, language), ""};
+}
+
 constexpr CauseWording kNone = {nullptr, nullptr, nullptr, nullptr};
 
 }  // namespace
@@ -444,8 +461,8 @@ constexpr CauseRow kCauses[] = {
      "line_ended",
      ExitStatus::no_reading,
      {&kLineEnded, &kAdvisePlugIn, &kEndedShort, ended_values},
-     nullptr,
-     kNone,
+     ended_late,
+     {&kLineEndedLate, &kAdvisePlugIn, &kEndedLateShort, ended_late_values},
      nullptr,
      kDecodeFaults},
 };

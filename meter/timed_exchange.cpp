@@ -12,6 +12,7 @@ namespace {
 
 // A receive that gave up this long before the deadline had none to wait.
 constexpr uint32_t kEndedEarlyMs = 900;
+constexpr uint32_t kEndedBeforeTimeMs = kDeadlineMs - kEndedEarlyMs;
 // Enough to tell a meter that keeps sending from a few stray bytes.
 constexpr uint16_t kListenCount = 512;
 
@@ -32,6 +33,13 @@ Received receive(uint16_t count, uint32_t timeout_ms) {
   ucommw32::port_receive_timed(count, got.bytes, got.at);
   got.until = ucommw32::port_clock_ms();
   return got;
+}
+
+// Whether a receive gave up well before its time with fewer bytes than it
+// asked for: the line ended.
+bool ended_early(const Received& got, size_t count, uint32_t timeout_ms) {
+  return got.bytes.size() < count &&
+         ms_between(got.from, got.until) + kEndedBeforeTimeMs < timeout_ms;
 }
 
 void append(Received& all, const Received& more) {
@@ -77,19 +85,24 @@ Received listen_before() {
   return all;
 }
 
+// How the wait for a quiet line ended.
+enum class Quiet { quiet, never, ended };
+
 // Listens until no byte has come for kQuietLineMs, or kQuietCapMs have
-// passed; true when the line went quiet. `frames` gets when each whole
-// reply's worth of bytes began.
-bool wait_for_quiet(uint32_t& heard, std::vector<int64_t>& frames) {
+// passed, or the line ends (a receive that gives up well before its time
+// with nothing). `frames` gets when each whole reply's worth of bytes
+// began.
+Quiet wait_for_quiet(uint32_t& heard, std::vector<int64_t>& frames) {
   const int64_t start = ucommw32::port_clock_ms();
   int64_t last = start;
   for (;;) {
     const int64_t now = ucommw32::port_clock_ms();
-    if (ms_between(last, now) >= kQuietLineMs) return true;
-    if (ms_between(start, now) >= kQuietCapMs) return false;
-    const Received more =
-        receive(kListenCount, std::min(ms_between(now, last + kQuietLineMs),
-                                       ms_between(now, start + kQuietCapMs)));
+    if (ms_between(last, now) >= kQuietLineMs) return Quiet::quiet;
+    if (ms_between(start, now) >= kQuietCapMs) return Quiet::never;
+    const uint32_t wait_ms = std::min(ms_between(now, last + kQuietLineMs),
+                                      ms_between(now, start + kQuietCapMs));
+    const Received more = receive(kListenCount, wait_ms);
+    if (ended_early(more, kListenCount, wait_ms)) return Quiet::ended;
     for (const int64_t at : more.at) {
       if (heard++ % kReplyBytes == 0) frames.push_back(at);
     }
@@ -118,11 +131,19 @@ void forget_after(TimedReply& reply) {
   reply.after_head.clear();
   reply.late_bytes.clear();
   reply.late_ms = reply.last_late_ms = 0;
+  reply.late_ended = false;
+  reply.ended_ms = 0;
 }
 
-// What came past the deadline of the request sent at request_at.
-void note_late(TimedReply& reply, int64_t request_at, const Received& late) {
+// What came past the deadline of the request sent at request_at, to a
+// receive of `count` bytes within `timeout_ms`.
+void note_late(TimedReply& reply, int64_t request_at, const Received& late,
+               size_t count, uint32_t timeout_ms) {
   reply.late_bytes = late.bytes;
+  if (ended_early(late, count, timeout_ms)) {
+    reply.late_ended = true;
+    reply.ended_ms = ms_between(request_at, late.until);
+  }
   if (!late.at.empty()) {
     reply.late_ms = ms_between(request_at, late.at.front());
     reply.last_late_ms = ms_between(request_at, late.at.back());
@@ -151,11 +172,12 @@ void take_reply(TimedReply& reply, const ExchangePlan& plan) {
     // The rest of a reply, were it late; nothing of it is the driver's.
     // It ends where the listening's cover ends, counted from the request,
     // so that the driver's receive ending late does not push it later.
-    const Received late =
-        receive(static_cast<uint16_t>(kReplyBytes - got.bytes.size()),
-                ms_between(ucommw32::port_clock_ms(), request_at + kCoveredMs));
+    const uint16_t count =
+        static_cast<uint16_t>(kReplyBytes - got.bytes.size());
+    const uint32_t timeout_ms =
+        ms_between(ucommw32::port_clock_ms(), request_at + kCoveredMs);
     reply.listened_late = true;
-    note_late(reply, request_at, late);
+    note_late(reply, request_at, receive(count, timeout_ms), count, timeout_ms);
   }
 }
 
@@ -208,7 +230,9 @@ void take_agreeing_reply(TimedReply& reply, Earlier& earlier,
     reply.listened_late = true;
     const int64_t now = ucommw32::port_clock_ms();
     if (now >= end) return;
-    note_late(reply, request_at, receive(kReplyBytes, ms_between(now, end)));
+    const uint32_t timeout_ms = ms_between(now, end);
+    note_late(reply, request_at, receive(kReplyBytes, timeout_ms), kReplyBytes,
+              timeout_ms);
   }
 }
 
@@ -220,13 +244,15 @@ void ask_again(TimedReply& reply, Earlier earlier, const ExchangePlan& plan) {
   reply.first_ms = ms;
   // A whole reply that came late is in the bytes past the deadline.
   reply.first_bytes = reply.bytes.empty() ? reply.late_bytes : reply.bytes;
-  reply.line_quiet = wait_for_quiet(reply.quiet_heard, earlier.frames);
+  const Quiet quiet = wait_for_quiet(reply.quiet_heard, earlier.frames);
+  reply.line_quiet = quiet == Quiet::quiet;
+  reply.quiet_ended = quiet == Quiet::ended;
   reply.whose = Whose::unproven;
-  reply.reply_on_its_way = true;
-  if (!reply.line_quiet) return;
+  reply.reply_on_its_way = quiet != Quiet::ended;
+  if (quiet == Quiet::never) return;
   reply.whose = Whose::none;
   take_agreeing_reply(reply, earlier, plan);
-  reply.reply_on_its_way = reply.whose != Whose::own;
+  reply.reply_on_its_way = reply.whose != Whose::own && !line_ended(reply);
 }
 
 // The exchange as it ends: the link's time limit back to the driver's.
@@ -278,6 +304,22 @@ TimedReply timed_exchange(const ExchangePlan& plan) {
     const Heard first{ms_between(first_at, second_at), true, first_ms};
     reply.second_sent = true;
     reply.second_replied = whole(second.bytes);
+    if (!reply.second_replied &&
+        ms_between(second_at, second.until) < kEndedEarlyMs) {
+      // The line ended: what the second request heard is the exchange's
+      // end, and nobody's reply can come any more.
+      reply.second_ended = true;
+      reply.first_replied = true;
+      reply.first_ms = first_ms;
+      reply.first_bytes = reply.bytes;
+      reply.request_at = second_at;
+      reply.bytes = second.bytes;
+      reply.arrival_ms = ms_after(second_at, second.at);
+      reply.total_ms = ms_between(second_at, second.until);
+      forget_after(reply);
+      reply.whose = Whose::unproven;
+      return ended(reply);
+    }
     if (reply.second_replied) {
       reply.second_ms = ms_between(second_at, second.at.front());
       listen_after(plan.after_reply_ms, second.at.back());  // its extra bytes
@@ -314,6 +356,7 @@ LineBefore line_after(const TimedReply& reply) {
 }
 
 bool line_ended(const TimedReply& reply) {
+  if (reply.late_ended) return true;
   return reply.bytes.size() < kReplyBytes && reply.total_ms < kEndedEarlyMs;
 }
 

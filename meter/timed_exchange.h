@@ -62,6 +62,8 @@ struct TimedReply {
   std::string late_bytes;  // as they came
   uint32_t late_ms = 0;    // the first late byte, from the request
   uint32_t last_late_ms = 0;
+  bool late_ended = false;  // the line ended then,
+  uint32_t ended_ms = 0;    // that long after the request
 
   Whose whose = Whose::none;
   // The second request at once, when it was sent: whether a whole reply
@@ -69,11 +71,15 @@ struct TimedReply {
   bool second_sent = false;
   bool second_replied = false;
   uint32_t second_ms = 0;
+  // The line ended during the second request: the reply above is then
+  // what that request heard, and first_* what the first one heard.
+  bool second_ended = false;
   // The request asked again on a quiet line, when it was: the reply above
   // is then its reply (the first one to agree with what the first request
   // heard); first_* is what the first request heard.
   bool asked_again = false;
   bool line_quiet = false;     // the line went quiet before kQuietCapMs
+  bool quiet_ended = false;    // the line ended while waiting for it
   uint32_t quiet_heard = 0;    // bytes that came while waiting for it
   uint32_t other_replies = 0;  // whole replies to it that answer others
   bool first_replied = false;

@@ -35,6 +35,11 @@ constexpr CountedMessage kAfterReply = {
 constexpr Message kLateBytes = {
     "  past the deadline: {1}, from {2} ms on, which the driver does not take",
     "  après le délai : {1}, à partir de {2} ms, que le pilote ne prend pas"};
+constexpr Message kEndedLate = {
+    "  past the deadline: nothing more; the line ended {1} ms after the "
+    "request",
+    "  après le délai : plus rien ; la ligne s'est interrompue {1} ms après "
+    "la requête"};
 constexpr Message kNothingLate = {"  past the deadline: nothing more in {1} ms",
                                   "  après le délai : plus rien en {1} ms"};
 constexpr Message kSecondOwn = {
@@ -48,6 +53,9 @@ constexpr Message kSecondLate = {
     "within 1000 ms",
     "  la requête à nouveau aussitôt, pour savoir de qui est la réponse : "
     "pas de réponse entière dans les 1000 ms"};
+constexpr Message kSecondEnded = {
+    "  the request again at once, to tell whose reply it was:",
+    "  la requête à nouveau aussitôt, pour savoir de qui est la réponse :"};
 constexpr Message kFirstHeard = {
     "  first request: a whole reply from {1} ms ({2})",
     "  première requête : une réponse entière dès {1} ms ({2})"};
@@ -63,6 +71,13 @@ constexpr CountedMessage kQuiet = {
      "again:",
      "  puis {1} octets de plus, et la ligne est restée calme {2} ms ; la "
      "requête à nouveau :"}};
+constexpr CountedMessage kQuietEnded = {
+    {"  then {1} byte more, and the line ended; the request again:",
+     "  puis {1} octet de plus, et la ligne s'est interrompue ; la requête à "
+     "nouveau :"},
+    {"  then {1} bytes more, and the line ended; the request again:",
+     "  puis {1} octets de plus, et la ligne s'est interrompue ; la requête "
+     "à nouveau :"}};
 constexpr CountedMessage kNotQuiet = {
     {"  then {1} byte more: the line never kept quiet for {2} ms",
      "  puis {1} octet de plus : la ligne n'est jamais restée calme {2} ms"},
@@ -111,6 +126,8 @@ void say_replies(const TimedReply& reply, Language language) {
     say(fill(text(language, kLateBytes),
              {bytes_of_five(reply.late_bytes.size(), language),
               std::to_string(reply.late_ms)}));
+  } else if (reply.late_ended) {
+    say(fill(text(language, kEndedLate), {std::to_string(reply.ended_ms)}));
   } else if (reply.listened_late) {
     say(fill(text(language, kNothingLate),
              {std::to_string(meter::kLateListenMs)}));
@@ -119,22 +136,30 @@ void say_replies(const TimedReply& reply, Language language) {
 
 void say_exchange(const TimedReply& reply, Language language) {
   say(fill(text(language, kExchange), {hex_bytes(meter::kRequest)}));
-  if (reply.asked_again) {
+  if (reply.asked_again || reply.second_ended) {
     // What the first request heard, then the request asked again, whose
     // reply is the one the rest is about.
     say(reply.first_replied
             ? fill(text(language, kFirstHeard), {std::to_string(reply.first_ms),
                                                  hex_bytes(reply.first_bytes)})
             : std::string(text(language, kFirstNothing)));
+    if (reply.second_ended) {
+      say(text(language, kSecondEnded));
+      say_replies(reply, language);
+      return;
+    }
     if (reply.second_sent && !reply.second_replied) {
       say(text(language, kSecondLate));
     }
     const std::string quiet = std::to_string(meter::kQuietLineMs);
-    if (!reply.line_quiet) {
+    if (reply.quiet_ended) {
+      say(fill_count(language, kQuietEnded, reply.quiet_heard, {}));
+    } else if (!reply.line_quiet) {
       say(fill_count(language, kNotQuiet, reply.quiet_heard, {quiet}));
       return;
+    } else {
+      say(fill_count(language, kQuiet, reply.quiet_heard, {quiet}));
     }
-    say(fill_count(language, kQuiet, reply.quiet_heard, {quiet}));
     if (reply.other_replies > 0) {
       say(fill_count(language, kOtherReplies, reply.other_replies));
     }

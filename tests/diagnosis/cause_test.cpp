@@ -289,6 +289,20 @@ TEST(Cause, TheWordsOfTheFaultsThatSendTechniciansTheWrongWay) {
   EXPECT_EQ(cause_advice(ended, Language::fr),
             "rebranchez l'adaptateur, puis tes2730-probe --scan le retrouve.");
 
+  // The line ended while the late reply was listened for: not silence.
+  Examined ended_late = examined_of({"", {}, 1001});
+  ended_late.reply.late_ended = true;
+  ended_late.reply.ended_ms = 1532;
+  ended_late.cause = reading_cause(ended_late.reply, ended_late.meaning, false);
+  EXPECT_EQ(ended_late.cause, Cause::line_ended);
+  EXPECT_EQ(cause_reasons(ended_late, Language::en).front(),
+            "the line ended 1532 ms after the request, past the deadline: the "
+            "adapter was unplugged or the port failed");
+  EXPECT_EQ(reading_words(ended_late, Language::fr),
+            "la ligne s'est interrompue 1532 ms apr\u00E8s la requ\u00EAte : 0 "
+            "octet sur 5 ; l'adaptateur a \u00E9t\u00E9 d\u00E9branch\u00E9 ou "
+            "le port est tomb\u00E9 en panne");
+
   // Where the system hides some processes, a silent port may be another
   // program's doing.
   Examined hidden = examined_of({"", {}, 1001});

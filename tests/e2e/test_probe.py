@@ -335,6 +335,30 @@ class Replies(ProbeTest):
             self.assertClosedWithin(meter, 0, DEADLINE_MS + WIRE_SLACK_MS
                                     + (LATE_LISTEN_MS if listens else 0), k=last)
 
+    @unittest.skipUnless(TARGET == "linux", "Wine waits out the deadline on a hung-up terminal")
+    def test_a_line_that_ends_after_a_reply_or_past_the_deadline_is_said_to_end(self):
+        # (meter options, what the exchange shows, what it must not): the
+        # second request, the wait for a quiet line and the late listening
+        # each stop where the line ends, and no reply is said to be coming.
+        late = "past the deadline: nothing more; the line ended 1"
+        cases = [
+            (GOOD + ("--hangup-after", "5"),
+             "the request again at once, to tell whose reply it was:\n  0 of 5 bytes in ",
+             ["kept quiet", "no whole reply within"]),
+            (GOOD + ("--hangup-after", "5", "--delay", "1500"), late, []),
+            (GOOD + ("--hangup-after", "0", "--delay", "1500"), late, []),
+        ]
+        for options, shown, absent in cases:
+            with self.subTest(options=options):
+                meter = self.meter(1, *options)
+                done = self.probe.run("--port", self.probe.names[1])
+                meter.stop()
+                self.assertEqual(done.returncode, 3, done.text)
+                self.assertIn(shown, done.text)
+                self.assertIn("Meaning:\n  the line ended ", done.text)
+                for words in absent + ["may still come"]:
+                    self.assertNotIn(words, done.text)
+
     def test_french_prose_takes_the_comma_and_the_driver_lines_keep_the_drivers_bytes(self):
         self.meter(1, "--range", "0x42", "--display", "-20.5")
         port = ("--port", self.probe.names[1])
