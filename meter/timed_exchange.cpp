@@ -376,7 +376,11 @@ bool still_coming(const TimedReply& reply) {
 }
 
 bool floods(const TimedReply& reply) {
-  return reply.after_bytes > 0 && !reply.after_stopped;
+  // As many bytes unasked as a receive takes at once come only from a
+  // meter that sends on, even when a pause (a busy machine's) let the
+  // listening end quiet.
+  return reply.after_bytes > 0 &&
+         (!reply.after_stopped || reply.after_bytes >= kListenCount);
 }
 
 }  // namespace meter

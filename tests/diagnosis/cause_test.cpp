@@ -218,6 +218,12 @@ TEST(Cause, TheExchangeNamesOneCauseWithItsStatusAndKeyword) {
        Cause::flood,
        4,
        "flood"},
+      // A flood that paused long enough for the listening to end quiet.
+      {"thousands of bytes, then a pause",
+       {kGood, {1, 1, 1, 1, 1}, 1, 59451, 0, 0, false, Told::own, true, kGood},
+       Cause::flood,
+       4,
+       "flood"},
       // The request sent back ahead of the reply, or alone.
       {"a half-duplex echo",
        {std::string("\x20\x00\x01\x13\xCB", 5),
