@@ -98,8 +98,10 @@ constexpr cli::Option kOptions[] = {
      {"send only the first N bytes of the reply",
       "n'envoyer que les N premiers octets de la réponse"}},
     {"--delay", nullptr, kDelay, kMilliseconds, &kMsName, kServe, kNoMode,
-     {"wait MS milliseconds before replying",
-      "attendre MS millisecondes avant de répondre"},
+     {"wait MS milliseconds before replying; a request that comes "
+      "meanwhile is answered in turn, MS after the reply before it",
+      "attendre MS millisecondes avant de répondre ; une requête venue "
+      "entre-temps est servie à son tour, MS après la réponse précédente"},
      &kFaultsHeading},
     {"--gap", nullptr, kGap, kMilliseconds, &kMsName, kServe, kNoMode,
      {"wait MS milliseconds between reply bytes, and between the "
