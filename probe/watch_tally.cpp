@@ -23,6 +23,11 @@ constexpr Message kRun = {
     " Série la plus longue, {1}, {2} : min {3}, moyenne {4}, max {5}, "
     "écart type {6}."};
 
+// One reading has no spread to give.
+constexpr Message kRunOfOne = {
+    " {1}, {2}, the longest run on one range: min {3}, mean {4}, max {5}.",
+    " Série la plus longue, {1}, {2} : min {3}, moyenne {4}, max {5}."};
+
 constexpr Message kExtremes = {"min {1}  max {2}", "min {1}  max {2}"};
 
 std::string counted(const text::CountedMessage& noun, uint64_t n,
@@ -114,7 +119,9 @@ TallyFigures tally_figures(const Tally& tally) {
   figures.min = figure(run.min, run.decimals);
   figures.mean = figure(run.mean, run.decimals + 1);
   figures.max = figure(run.max, run.decimals);
-  figures.deviation = figure(standard_deviation(run), run.decimals + 1);
+  if (run.count > 1) {
+    figures.deviation = figure(standard_deviation(run), run.decimals + 1);
+  }
   return figures;
 }
 
@@ -126,7 +133,7 @@ std::string tally_words(const Tally& tally, Language language) {
                             counted(kFailed, figures.failed, language)});
   if (figures.run_readings > 0) {
     const std::string& unit = figures.unit;
-    words += fill(text(language, kRun),
+    words += fill(text(language, figures.deviation.empty() ? kRunOfOne : kRun),
                   {meter::range_in_words(figures.code, language),
                    counted(kReadings, figures.run_readings, language),
                    in_prose(figures.min, unit, language),

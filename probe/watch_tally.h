@@ -32,7 +32,8 @@ struct Tally {
 /// value, in the display's unit.
 void count_reading(Tally& tally, const ReplyMeaning& meaning, Cause cause);
 
-/// The sample standard deviation of the run; 0 for fewer than two values.
+/// The sample standard deviation of the run; 0 for fewer than two values,
+/// which have none to show.
 double standard_deviation(const Run& run);
 
 /// The summary as chosen: the counts, and for the longest run its range
@@ -42,8 +43,8 @@ struct TallyFigures {
   uint64_t readings = 0, good = 0, failed = 0;
   uint64_t run_readings = 0;  // 0: no good reading, no figures
   meter::RangeCode code = 0;
-  std::string unit;  // "" for none
-  std::string min, mean, max, deviation;
+  std::string unit;                       // "" for none
+  std::string min, mean, max, deviation;  // deviation "" for one reading
 };
 
 TallyFigures tally_figures(const Tally& tally);

@@ -127,8 +127,9 @@ TEST(WatchTally, TheFiguresSayHowTheReadingsWent) {
       {{ok(volts(1000)), kKilohertz, kSilent, kKilohertz},
        {4, 3, 1, 2, 5, "kHz", "12.34", "12.340", "12.34", "0.000"},
        ExitStatus::reading},
+      // One reading has no spread.
       {{ok(volts(1200, false))},
-       {1, 1, 0, 1, 1, "V", "-1.200", "-1.2000", "-1.200", "0.0000"},
+       {1, 1, 0, 1, 1, "V", "-1.200", "-1.2000", "-1.200", ""},
        ExitStatus::reading},
       {about_zero,
        {21, 21, 0, 21, 1, "V", "-0.001", "0.0000", "0.001", "0.0010"},
@@ -174,6 +175,10 @@ TEST(WatchTally, TheWholeSummary) {
             "moyenne 12,340 kHz, max 12,34 kHz, \u00E9cart type 0,000 kHz.\n");
   EXPECT_EQ(tally_words(tally_of({kSilent}), Language::en),
             "1 reading: 0 good, 1 failed.\n");
+  EXPECT_EQ(tally_words(tally_of({ok(volts(1234))}), Language::fr),
+            "1 lecture : 1 bonne, 0 \u00E9chou\u00E9e. S\u00E9rie la plus "
+            "longue, tension continue, calibre 2 V, 1 lecture : min 1,234 V, "
+            "moyenne 1,2340 V, max 1,234 V.\n");
 }
 
 TEST(WatchTally, TheSpreadIsTheSampleStandardDeviation) {
