@@ -33,11 +33,12 @@ constexpr CountedMessage kExtraAfter = {
      "requête ({2}), puis plus rien : la lecture suivante du pilote les "
      "jette"}};
 
+// A meter later than the listening is as silent as one switched off.
 constexpr Message kNoReply = {
-    "no reply: the meter is switched off, its serial output is off, or it "
-    "is not on this port",
+    "no reply: the meter is switched off, its serial output is off, it is "
+    "not on this port, or it answers later than {2} ms",
     "pas de réponse : le multimètre est éteint, sa sortie série est coupée, "
-    "ou il n'est pas sur ce port"};
+    "il n'est pas sur ce port, ou il répond plus tard que {2} ms"};
 constexpr Message kAdviseNoReply = {
     "switch the meter on and its serial output too, check the cable, then "
     "tes2730-probe --scan finds the port it is on.",
@@ -267,7 +268,11 @@ void extra_after(const Examined& examined, Language language,
 }
 
 Values silent_values(const Examined&, Language) {
-  return {ms(meter::kLateListenMs), "", ""};
+  return {ms(meter::kLateListenMs), ms(meter::kCoveredMs), ""};
+}
+
+Values deadline_values(const Examined&, Language) {
+  return {"", ms(meter::kDeadlineMs), ""};
 }
 
 bool kept_to_deadline(const Examined& examined) {
@@ -374,7 +379,7 @@ constexpr CauseRow kCauses[] = {
      ExitStatus::no_reading,
      {&kNoReply, &kAdviseNoReply, &kSilent, silent_values},
      kept_to_deadline,
-     {&kNoReply, &kAdviseNoReply, &kSilentLate, nullptr},
+     {&kNoReply, &kAdviseNoReply, &kSilentLate, deadline_values},
      nullptr,
      kUnseenReader | kDecodeFaults},
     {Cause::short_reply,
