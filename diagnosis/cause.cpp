@@ -31,6 +31,12 @@ Cause reading_cause(const TimedReply& reply, const ReplyMeaning& meaning,
     // A line that ended says nothing of the meter's delay, even after
     // earlier replies (a hang-up after the first).
     if (meter::line_ended(reply)) return Cause::line_ended;
+    // Replies came to the request asked again, none of them its own: no
+    // one delay of the meter's explains what the exchange heard.
+    if (reply.asked_again && reply.other_replies > 0 &&
+        reply.whose != Whose::own) {
+      return Cause::unmatched;
+    }
     if (late_beyond_listening(reply)) return Cause::late;
     if (reply.late_bytes.size() == meter::kReplyBytes &&
         reply.whose == Whose::unproven) {

@@ -339,9 +339,15 @@ Values unmatched_values(const Examined& examined, Language language) {
             ""};
   }
   if (reply.asked_again) {
-    return {fill(text(language, kDisagrees),
-                 {ms(reply_ms(reply)), ms(reply.first_ms)}),
-            "", ""};
+    // A reply set aside as another request's is no longer the reply.
+    const uint32_t at = reply.other_replies > 0 &&
+                                reply.whose != meter::Whose::own &&
+                                reply.bytes.size() < meter::kReplyBytes &&
+                                reply.late_bytes.size() < meter::kReplyBytes
+                            ? reply.other_ms
+                            : reply_ms(reply);
+    return {fill(text(language, kDisagrees), {ms(at), ms(reply.first_ms)}), "",
+            ""};
   }
   return {fill(text(language, kUnconfirmed), {ms(reply_ms(reply))}), "", ""};
 }

@@ -222,7 +222,7 @@ void take_agreeing_reply(TimedReply& reply, Earlier& earlier,
     // That one answers another request: listen on for this one's own,
     // which comes past the deadline if at all.
     earlier.frames.push_back(request_at + ms);
-    ++reply.other_replies;
+    if (reply.other_replies++ == 0) reply.other_ms = ms;
     reply.bytes.clear();
     reply.arrival_ms.clear();
     reply.total_ms = kDeadlineMs;

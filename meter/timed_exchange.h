@@ -81,7 +81,8 @@ struct TimedReply {
   bool line_quiet = false;     // the line went quiet before kQuietCapMs
   bool quiet_ended = false;    // the line ended while waiting for it
   uint32_t quiet_heard = 0;    // bytes that came while waiting for it
-  uint32_t other_replies = 0;  // whole replies to it that answer others
+  uint32_t other_replies = 0;  // whole replies to it that answer others,
+  uint32_t other_ms = 0;       // the first of them from its request
   bool first_replied = false;
   uint32_t first_ms = 0;
   std::string first_bytes;

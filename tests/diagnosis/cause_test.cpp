@@ -18,7 +18,14 @@ const std::string kHold("\x00\xFF\x13\xCB\x00", 5);   // HOLD
 const std::string kCode7("\x00\x07\x13\xCB\x00", 5);  // no range of it
 
 // How the exchange told whose the reply was.
-enum class Told { own, unconfirmed, disagreed, never_quiet, nothing_again };
+enum class Told {
+  own,
+  unconfirmed,
+  disagreed,
+  never_quiet,
+  nothing_again,
+  others_only  // asked again, only replies that answer other requests
+};
 
 struct Facts {
   std::string bytes;
@@ -60,12 +67,19 @@ Examined examined_of(const Facts& facts, bool waited = true) {
     case Told::disagreed:
     case Told::never_quiet:
     case Told::nothing_again:
+    case Told::others_only:
       reply.asked_again = true;
       reply.line_quiet = facts.told != Told::never_quiet;
       reply.first_replied = true;
       reply.first_ms = 90;
-      reply.whose = facts.told == Told::nothing_again ? meter::Whose::none
-                                                      : meter::Whose::unproven;
+      reply.whose =
+          facts.told == Told::nothing_again || facts.told == Told::others_only
+              ? meter::Whose::none
+              : meter::Whose::unproven;
+      if (facts.told == Told::others_only) {
+        reply.other_replies = 1;
+        reply.other_ms = 1;
+      }
       reply.reply_on_its_way = true;
       break;
   }
@@ -194,6 +208,14 @@ TEST(Cause, TheExchangeNamesOneCauseWithItsStatusAndKeyword) {
        Cause::late,
        3,
        "late"},
+      // Late once, then prompt: the reply to the request asked again came
+      // at once, where the first request, which listened longer, heard
+      // none. No one delay explains both.
+      {"asked again, only replies that answer other requests",
+       {"", {}, 1000, 0, 0, 0, false, Told::others_only},
+       Cause::unmatched,
+       6,
+       "unmatched"},
       // The line hung up after the first reply: the request asked again
       // hears nothing, at once.
       {"asked again on a quiet line, the line ended",
@@ -294,6 +316,14 @@ TEST(Cause, TheWordsOfTheFaultsThatSendTechniciansTheWrongWay) {
             "unplugged or the port failed");
   EXPECT_EQ(cause_advice(ended, Language::fr),
             "rebranchez l'adaptateur, puis tes2730-probe --scan le retrouve.");
+
+  const Examined others =
+      examined_of({"", {}, 1000, 0, 0, 0, false, Told::others_only});
+  EXPECT_EQ(cause_reasons(others, Language::en).front(),
+            "a reply came, but the probe cannot tell which request it "
+            "answers: asked again on a quiet line, the reply came at 1 ms, "
+            "and the first request's at 90 ms; a meter later than the "
+            "driver's 1000 ms sends each reply into the next reading");
 
   // The line ended while the late reply was listened for: not silence.
   Examined ended_late = examined_of({"", {}, 1001});

@@ -41,6 +41,11 @@ FAULT_METERS = [
     # is left, and never a reading.
     ("late, after the driver", GOOD + ("--delay", "1100") + LATE_REPLY_ON_OPEN, 3,
      "the meter answers after 1", "late: the meter answers after 1", None, "late"),
+    # Late once, then prompt: the request asked again has its reply at
+    # once, where the first request heard none; no one delay explains both.
+    ("late once", GOOD + ("--delay", "1500", "--faulty", "1"), 6,
+     "the probe cannot tell which request it answers: asked again on a quiet line",
+     "cannot tell whose reply: asked again on a quiet line", "silent (late?)", "unmatched"),
     ("at the deadline", GOOD + ("--delay", "1000"), 0, "a plausible reading",
      "the meter answers: 1.234 V", "the meter answers: 1.234 V", "ok"),
     # Right at the deadline the driver itself now and then misses the reply
