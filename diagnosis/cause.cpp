@@ -9,9 +9,11 @@ using meter::TimedReply;
 using meter::Whose;
 
 bool late_beyond_listening(const TimedReply& reply) {
+  // Replies while the line went quiet are the earlier requests' own: one
+  // stray reply before them, then nothing, is a silent meter's line too.
   return reply.asked_again && reply.line_quiet && reply.whose == Whose::none &&
          reply.bytes.empty() && reply.late_bytes.empty() &&
-         (reply.first_replied || reply.quiet_heard > 0);
+         reply.quiet_heard > 0;
 }
 
 Cause reading_cause(const TimedReply& reply, const ReplyMeaning& meaning,

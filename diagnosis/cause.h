@@ -44,7 +44,8 @@ Cause reading_cause(const meter::TimedReply& reply, const ReplyMeaning& meaning,
                     bool another_reader);
 
 /// The meter answers, but later than the listening covers: no reply came to
-/// the request within it, while replies to earlier requests did.
+/// the request within it, while replies to earlier requests came as the
+/// line went quiet.
 bool late_beyond_listening(const meter::TimedReply& reply);
 
 /// The exit status of a diagnosis, a brief one or a scanned port.

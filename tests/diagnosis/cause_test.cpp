@@ -24,7 +24,8 @@ enum class Told {
   disagreed,
   never_quiet,
   nothing_again,
-  others_only  // asked again, only replies that answer other requests
+  others_only,  // asked again, only replies that answer other requests
+  stray_only    // one reply first, then nothing, even while going quiet
 };
 
 struct Facts {
@@ -68,14 +69,18 @@ Examined examined_of(const Facts& facts, bool waited = true) {
     case Told::never_quiet:
     case Told::nothing_again:
     case Told::others_only:
+    case Told::stray_only:
       reply.asked_again = true;
       reply.line_quiet = facts.told != Told::never_quiet;
       reply.first_replied = true;
       reply.first_ms = 90;
       reply.whose =
-          facts.told == Told::nothing_again || facts.told == Told::others_only
-              ? meter::Whose::none
-              : meter::Whose::unproven;
+          facts.told == Told::disagreed || facts.told == Told::never_quiet
+              ? meter::Whose::unproven
+              : meter::Whose::none;
+      // A late meter's replies to the earlier requests come while the line
+      // goes quiet.
+      if (facts.told == Told::nothing_again) reply.quiet_heard = 5;
       if (facts.told == Told::others_only) {
         reply.other_replies = 1;
         reply.other_ms = 1;
@@ -216,6 +221,13 @@ TEST(Cause, TheExchangeNamesOneCauseWithItsStatusAndKeyword) {
        Cause::unmatched,
        6,
        "unmatched"},
+      // A silent meter, and one stray reply on its line: no reply came to
+      // the earlier requests as the line went quiet either.
+      {"asked again, one stray reply and nothing else",
+       {"", {}, 1001, 0, 0, 0, false, Told::stray_only},
+       Cause::no_reply,
+       3,
+       "no_reply"},
       // The line hung up after the first reply: the request asked again
       // hears nothing, at once.
       {"asked again on a quiet line, the line ended",
