@@ -41,6 +41,12 @@ FAULT_METERS = [
     # is left, and never a reading.
     ("late, after the driver", GOOD + ("--delay", "1100") + LATE_REPLY_ON_OPEN, 3,
      "the meter answers after 1", "late: the meter answers after 1", None, "late"),
+    # A silent meter with one stray reply on its line, past the deadline:
+    # nothing answers the requests, not even as the line goes quiet.
+    ("silent, one stray reply",
+     GOOD + ("--silent", "--on-open", LATE_REPLY.hex(" "), "--on-open-delay", "1500"), 3,
+     "no reply: the meter is switched off", "silent (no reply, even", "silent (late?)",
+     "no_reply"),
     # Late once, then prompt: the request asked again has its reply at
     # once, where the first request heard none; no one delay explains both.
     ("late once", GOOD + ("--delay", "1500", "--faulty", "1"), 6,
@@ -80,6 +86,10 @@ FAULT_METERS = [
 ]
 
 
+SILENT_OR_LATE = ("silent", "late", "late, after the driver", "silent, one stray reply")
+AT_THE_DEADLINE = ("late once", "at the deadline")
+
+
 class FaultMeters(ProbeTest):
     def fault_meter(self, what, options):
         meter = self.meter(1, *options)
@@ -97,7 +107,22 @@ class FaultMeters(ProbeTest):
         opened = max(ms for ms in meter.times("open") if ms <= sent.ms)
         self.assertGreaterEqual(sent.ms - opened, 150)
 
-    def test_every_mode_names_the_same_cause_with_the_same_status(self):
+    # The table in three parts that run side by side, each part its own
+    # test: the silent and late meters, those at the deadline or late once,
+    # and the wrong replies.
+    def test_every_mode_a_silent_or_late_meter_names_one_cause(self):
+        self.check_every_mode(lambda what: what in SILENT_OR_LATE)
+
+    def test_every_mode_b_meter_at_the_deadline_or_late_once_names_one_cause(self):
+        self.check_every_mode(lambda what: what in AT_THE_DEADLINE)
+
+    def test_every_mode_c_wrong_reply_names_one_cause(self):
+        self.check_every_mode(
+            lambda what: what not in SILENT_OR_LATE and what not in AT_THE_DEADLINE)
+
+    def check_every_mode(self, chosen):
+        """Every mode names the same cause with the same status, for the
+        table's meters that `chosen` takes."""
         name = self.probe.names[1]
         handle, log = tempfile.mkstemp(suffix=".csv", dir=ROOT if TARGET == "windows" else None)
         os.close(handle)
@@ -106,6 +131,8 @@ class FaultMeters(ProbeTest):
         log_name = ("Z:" + log.replace("/", "\\")) if TARGET == "windows" else log
         outcomes = {}  # (meter, mode): the rows it may match
         for what, options, status, diagnosis, line, scanned, keyword in FAULT_METERS:
+            if not chosen(what):
+                continue
             if what == "held" and TARGET != "linux":
                 continue  # Wine does not see a Linux process's lock
             for mode in ("diagnosis", "brief", "scan", "watch"):
