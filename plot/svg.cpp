@@ -19,8 +19,13 @@ using text::text;
 constexpr Message kTitle = {"Reading log", "Relevé de mesures"};
 constexpr Message kTimeAxis = {"local time, from {1}",
                                "heure locale, à partir du {1}"};
-constexpr Message kStats = {"{1} readings: min {2}, mean {3}, max {4}",
-                            "{1} lectures : min {2}, moyenne {3}, max {4}"};
+// A log with no row has no time to start from.
+constexpr Message kNoTime = {"local time", "heure locale"};
+constexpr text::CountedMessage kStats = {
+    {"{1} reading: min {2}, mean {3}, max {4}",
+     "{1} lecture : min {2}, moyenne {3}, max {4}"},
+    {"{1} readings: min {2}, mean {3}, max {4}",
+     "{1} lectures : min {2}, moyenne {3}, max {4}"}};
 constexpr Message kRanges = {"range: {1}", "calibre : {1}"};
 constexpr Message kRangeChange = {"range change", "changement de calibre"};
 constexpr Message kReadings = {"readings", "lectures"};
@@ -207,13 +212,12 @@ std::string figure_svg(const readings::Log& log, Language language) {
              fill(text(language, kRanges), {ranges}));
     const int d = reduced.decimals;
     const std::string u = " " + unit_name;
-    svg.text(
-        kPlotLeft, top + 42, "start", 13,
-        fill(text(language, kStats), {std::to_string(reduced.count),
-                                      number(reduced.low, d, language) + u,
-                                      number(reduced.mean, d + 1, language) + u,
-                                      number(reduced.high, d, language) + u}),
-        " id=\"stats-" + n + "\"");
+    svg.text(kPlotLeft, top + 42, "start", 13,
+             text::fill_count(language, kStats, reduced.count,
+                              {number(reduced.low, d, language) + u,
+                               number(reduced.mean, d + 1, language) + u,
+                               number(reduced.high, d, language) + u}),
+             " id=\"stats-" + n + "\"");
     svg.line("rect id=\"frame-" + n + "\" x=\"" + std::to_string(kPlotLeft) +
              "\" y=\"" + px(plot_top) + "\" width=\"" +
              std::to_string(kPlotWidth) + "\" height=\"" +
@@ -303,7 +307,9 @@ std::string figure_svg(const readings::Log& log, Language language) {
   const double y = legend_top + 24;
   svg.open("g id=\"legend\"");
   svg.text(kWidth / 2.0, legend_top + 2, "middle", 12,
-           fill(text(language, kTimeAxis), {date_text(start, language)}));
+           log.rows.empty()
+               ? std::string(text(language, kNoTime))
+               : fill(text(language, kTimeAxis), {date_text(start, language)}));
   if (!units.empty()) {
     svg.line("line x1=\"" + px(x) + "\" y1=\"" + px(y - 4) + "\" x2=\"" +
              px(x + 24) + "\" y2=\"" + px(y - 4) + "\" stroke=\"" +

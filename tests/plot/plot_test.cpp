@@ -170,6 +170,18 @@ TEST(Svg, APanelsFiguresAreOfEveryReadingOfItsUnitOnEveryRange) {
             std::string::npos);
 }
 
+TEST(Svg, OneReadingIsSingularAndALogWithNoRowHasNoDate) {
+  const std::string one = plot::figure_svg(log_of({1.5}), text::Language::fr);
+  EXPECT_NE(one.find(">1 lecture : min "), std::string::npos);
+  EXPECT_NE(plot::figure_svg(log_of({1.5}), text::Language::en)
+                .find(">1 reading: min "),
+            std::string::npos);
+  // Only the header: no row's time to start the axis from.
+  const std::string empty = plot::figure_svg(log_of({}), text::Language::en);
+  EXPECT_NE(empty.find(">local time<"), std::string::npos);
+  EXPECT_EQ(empty.find("1970"), std::string::npos);
+}
+
 TEST(Svg, TheLegendShowsWhatTheFigureHoldsAlone) {
   struct Case {
     std::vector<double> values;
