@@ -188,7 +188,7 @@ constexpr Message kDisagrees = {
     "redemandée sur une ligne calme, la réponse est arrivée à {1} ms, et "
     "celle de la première requête à {2} ms"};
 constexpr Message kNeverQuiet = {
-    "the line never kept quiet for {1} ms, so the request could not be "
+    "the line never stayed quiet for {1} ms, so the request could not be "
     "asked again on a quiet line",
     "la ligne n'est jamais restée calme {1} ms, la requête n'a donc pas pu "
     "être redemandée sur une ligne calme"};

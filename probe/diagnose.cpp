@@ -63,11 +63,11 @@ constexpr Message kFirstNothing = {
     "  first request: no whole reply",
     "  première requête : pas de réponse entière"};
 constexpr CountedMessage kQuiet = {
-    {"  then {1} byte more, and the line kept quiet for {2} ms; the request "
+    {"  then {1} byte more, and the line stayed quiet for {2} ms; the request "
      "again:",
      "  puis {1} octet de plus, et la ligne est restée calme {2} ms ; la "
      "requête à nouveau :"},
-    {"  then {1} bytes more, and the line kept quiet for {2} ms; the request "
+    {"  then {1} bytes more, and the line stayed quiet for {2} ms; the request "
      "again:",
      "  puis {1} octets de plus, et la ligne est restée calme {2} ms ; la "
      "requête à nouveau :"}};
@@ -79,9 +79,9 @@ constexpr CountedMessage kQuietEnded = {
      "  puis {1} octets de plus, et la ligne s'est interrompue ; la requête "
      "à nouveau :"}};
 constexpr CountedMessage kNotQuiet = {
-    {"  then {1} byte more: the line never kept quiet for {2} ms",
+    {"  then {1} byte more: the line never stayed quiet for {2} ms",
      "  puis {1} octet de plus : la ligne n'est jamais restée calme {2} ms"},
-    {"  then {1} bytes more: the line never kept quiet for {2} ms",
+    {"  then {1} bytes more: the line never stayed quiet for {2} ms",
      "  puis {1} octets de plus : la ligne n'est jamais restée calme {2} "
      "ms"}};
 constexpr CountedMessage kOtherReplies = {

@@ -344,7 +344,7 @@ class Replies(ProbeTest):
         cases = [
             (GOOD + ("--hangup-after", "5"),
              "the request again at once, to tell whose reply it was:\n  0 of 5 bytes in ",
-             ["kept quiet", "no whole reply within"]),
+             ["stayed quiet", "no whole reply within"]),
             (GOOD + ("--hangup-after", "5", "--delay", "1500"), late, []),
             (GOOD + ("--hangup-after", "0", "--delay", "1500"), late, []),
         ]
