@@ -376,8 +376,10 @@ class Replies(ProbeTest):
                 done = self.probe.run(*options, locale=locale)
                 self.assertEqual(done.returncode, 0, done.text)
                 self.assertIn(words, done.text)
-                # Everything but the driver's own lines is prose.
-                prose = [line for line in done.text.splitlines()
+                # Everything but the driver's own lines is prose, and a watch
+                # line's time, whose seconds may read 20.5 too.
+                prose = [re.sub(r"^\d{4}-\d\d-\d\dT\S+\s+", "", line)
+                         for line in done.text.splitlines()
                          if not re.match(r"^  ead? \d ", line)]
                 self.assertNotIn("20.5" if "," in words else "20,5", "\n".join(prose))
                 said = self.answers(done.text)

@@ -363,12 +363,14 @@ class Pace(LogTest):
             rows = list(csv.reader(file))[1:]
         self.assertEqual([row[7] for row in rows], ["no_reply"] * 2 + ["ok"] * 4)
         # On the meter's clock, from reading to reading once it answers: one
-        # reading every 0.3 s from the last, not the missed ones at once. A
-        # burst comes within milliseconds (the open and the request), a
-        # reading on its slot some 0.2 s or more after the one before.
+        # reading every 0.3 s, not the missed ones at once. A burst puts each
+        # reading right after the one before (its exchange and its close):
+        # four of them span well under two intervals. Four on their slots
+        # span about three, however late a busy machine makes one of them
+        # within its slot, which only moves the gaps on either side.
         gaps = meter.reading_gaps()[2:]
         self.assertEqual(len(gaps), 3, meter.lines)
-        self.assertGreater(min(gaps), 150, gaps)
+        self.assertGreater(sum(gaps), 600, gaps)
 
 
     def test_after_an_overrun_the_line_rests_half_an_interval(self):
