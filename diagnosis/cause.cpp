@@ -16,6 +16,11 @@ bool late_beyond_listening(const TimedReply& reply) {
          reply.quiet_heard > 0;
 }
 
+bool only_others_replied(const TimedReply& reply) {
+  return reply.asked_again && reply.other_replies > 0 &&
+         reply.whose != Whose::own;
+}
+
 Cause reading_cause(const TimedReply& reply, const ReplyMeaning& meaning,
                     bool another_reader) {
   if (reply.bytes.size() == meter::kReplyBytes) {
@@ -35,10 +40,7 @@ Cause reading_cause(const TimedReply& reply, const ReplyMeaning& meaning,
     if (meter::line_ended(reply)) return Cause::line_ended;
     // Replies came to the request asked again, none of them its own: no
     // one delay of the meter's explains what the exchange heard.
-    if (reply.asked_again && reply.other_replies > 0 &&
-        reply.whose != Whose::own) {
-      return Cause::unmatched;
-    }
+    if (only_others_replied(reply)) return Cause::unmatched;
     if (late_beyond_listening(reply)) return Cause::late;
     if (reply.late_bytes.size() == meter::kReplyBytes &&
         reply.whose == Whose::unproven) {

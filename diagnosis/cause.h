@@ -48,6 +48,10 @@ Cause reading_cause(const meter::TimedReply& reply, const ReplyMeaning& meaning,
 /// line went quiet.
 bool late_beyond_listening(const meter::TimedReply& reply);
 
+/// Replies came to the request asked again, and each answered another
+/// request: none is left as the reply.
+bool only_others_replied(const meter::TimedReply& reply);
+
 /// The exit status of a diagnosis, a brief one or a scanned port.
 ExitStatus exit_status(Cause cause);
 

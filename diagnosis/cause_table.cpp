@@ -340,12 +340,8 @@ Values unmatched_values(const Examined& examined, Language language) {
   }
   if (reply.asked_again) {
     // A reply set aside as another request's is no longer the reply.
-    const uint32_t at = reply.other_replies > 0 &&
-                                reply.whose != meter::Whose::own &&
-                                reply.bytes.size() < meter::kReplyBytes &&
-                                reply.late_bytes.size() < meter::kReplyBytes
-                            ? reply.other_ms
-                            : reply_ms(reply);
+    const uint32_t at =
+        only_others_replied(reply) ? reply.other_ms : reply_ms(reply);
     return {fill(text(language, kDisagrees), {ms(at), ms(reply.first_ms)}), "",
             ""};
   }

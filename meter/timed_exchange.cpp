@@ -236,14 +236,20 @@ void take_agreeing_reply(TimedReply& reply, Earlier& earlier,
   }
 }
 
-// Asks again once the line is quiet; the reply taken is then that one's.
-void ask_again(TimedReply& reply, Earlier earlier, const ExchangePlan& plan) {
-  reply.asked_again = true;
+// Keeps what the first request heard, before a later request's reply
+// takes the reply's place.
+void keep_first(TimedReply& reply) {
   uint32_t ms = 0;
   reply.first_replied = whole_reply_ms(reply, ms);
   reply.first_ms = ms;
   // A whole reply that came late is in the bytes past the deadline.
   reply.first_bytes = reply.bytes.empty() ? reply.late_bytes : reply.bytes;
+}
+
+// Asks again once the line is quiet; the reply taken is then that one's.
+void ask_again(TimedReply& reply, Earlier earlier, const ExchangePlan& plan) {
+  reply.asked_again = true;
+  keep_first(reply);
   const Quiet quiet = wait_for_quiet(reply.quiet_heard, earlier.frames);
   reply.line_quiet = quiet == Quiet::quiet;
   reply.quiet_ended = quiet == Quiet::ended;
@@ -304,14 +310,11 @@ TimedReply timed_exchange(const ExchangePlan& plan) {
     const Heard first{ms_between(first_at, second_at), true, first_ms};
     reply.second_sent = true;
     reply.second_replied = whole(second.bytes);
-    if (!reply.second_replied &&
-        ms_between(second_at, second.until) < kEndedEarlyMs) {
+    if (ended_early(second, kReplyBytes, kDeadlineMs)) {
       // The line ended: what the second request heard is the exchange's
       // end, and nobody's reply can come any more.
       reply.second_ended = true;
-      reply.first_replied = true;
-      reply.first_ms = first_ms;
-      reply.first_bytes = reply.bytes;
+      keep_first(reply);
       reply.request_at = second_at;
       reply.bytes = second.bytes;
       reply.arrival_ms = ms_after(second_at, second.at);
