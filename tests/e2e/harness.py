@@ -163,6 +163,12 @@ class Meter:
             time.sleep(0.005)
         return self.events()
 
+    def settled(self, *kinds):
+        """The events of these kinds, once the record holds all that
+        happened before now."""
+        self.settle()
+        return self.events(*kinds)
+
     def requests(self, settle=None):
         """The request bytes seen so far, once the record has settled (or
         after `settle` seconds)."""
@@ -191,7 +197,7 @@ class Meter:
 
     def times(self, kind):
         """When each event of this kind came, in ms."""
-        return [event.ms for event in self.settle() if event.kind == kind]
+        return [event.ms for event in self.settled(kind)]
 
     def request_time(self, k=0):
         """When request k (0 first) came."""

@@ -83,7 +83,7 @@ class SerialLink(DriverTest):
         # clock to its end, without its start-up. The close came after the
         # meter's last look without it, and at latest when the meter saw it.
         self.assertEqual(meter.requests(), 0)
-        closed = meter.events("close")[-1]
+        closed = meter.settled("close")[-1]
         longest, shortest = result.ended_ms - closed.after, result.ended_ms - closed.ms
         self.assertTrue(DEADLINE_MS - EARLY_MS <= longest and shortest < DEADLINE_MS + WIRE_SLACK_MS,
                         "%.1f to %.1f ms: %r" % (shortest, longest, meter.lines))

@@ -388,7 +388,7 @@ class Pace(LogTest):
         # an interval after that at least; and every later reading keeps to
         # the slots, with no burst. Each open and close is counted from the
         # time it came after, which a meter woken late cannot move later.
-        opens, closes = meter.events("open"), meter.events("close")
+        opens, closes = meter.settled("open"), meter.settled("close")
         self.assertEqual((len(opens), len(closes)), (4, 4), meter.lines)
         next_request = min(ms for ms in meter.times("request") if ms > opens[1].ms)
         self.assertGreaterEqual(next_request - closes[0].after, 500, meter.lines)
