@@ -129,7 +129,10 @@ class WhoseReply(ProbeTest):
         elif mode == "watch":
             if done.returncode != 3 or len(rows) != 3:
                 failures.append("not 3 failed readings: " + what)
-            if any(row[-1] not in ("late", "unmatched", "no_reply") for row in rows):
+            # A reply left by an earlier run can straddle a reading's
+            # deadline: its first bytes in time, the rest late, as a meter
+            # too slow sends them; never a reading.
+            if any(row[-1] not in ("late", "unmatched", "no_reply", "slow") for row in rows):
                 failures.append("a row's status: " + what)
         elif done.returncode not in (3, 6):
             failures.append("status: " + what)
