@@ -53,6 +53,11 @@ Cause reading_cause(const TimedReply& reply, const ReplyMeaning& meaning,
     return Cause::echo;
   }
   if (meter::line_ended(reply)) return Cause::line_ended;
+  // Come whole at the deadline, as a late reply to another request does:
+  // only its own tells of the meter's pace.
+  if (meter::astride_deadline(reply) && reply.whose != Whose::own) {
+    return Cause::unmatched;
+  }
   return meter::still_coming(reply) ? Cause::slow : Cause::short_reply;
 }
 

@@ -247,11 +247,9 @@ uint32_t last_byte_ms(const TimedReply& reply) {
   return reply.arrival_ms.empty() ? 0 : reply.arrival_ms.back();
 }
 
-// When the whole reply taken began, in time or late.
+// When the whole reply taken began: in time, astride the deadline or late.
 uint32_t reply_ms(const TimedReply& reply) {
-  return reply.arrival_ms.size() == meter::kReplyBytes
-             ? reply.arrival_ms.front()
-             : reply.late_ms;
+  return reply.arrival_ms.empty() ? reply.late_ms : reply.arrival_ms.front();
 }
 
 Values reading_values(const Examined& examined, Language language) {

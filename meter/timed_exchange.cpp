@@ -181,9 +181,10 @@ void take_reply(TimedReply& reply, const ExchangePlan& plan) {
   }
 }
 
-// When the whole reply began, from its request: in time or late.
+// When the whole reply began, from its request: in time, astride the
+// deadline or late.
 bool whole_reply_ms(const TimedReply& reply, uint32_t& ms) {
-  if (whole(reply.bytes)) {
+  if (whole(reply.bytes) || astride_deadline(reply)) {
     ms = reply.arrival_ms.front();
     return true;
   }
@@ -242,8 +243,9 @@ void keep_first(TimedReply& reply) {
   uint32_t ms = 0;
   reply.first_replied = whole_reply_ms(reply, ms);
   reply.first_ms = ms;
-  // A whole reply that came late is in the bytes past the deadline.
-  reply.first_bytes = reply.bytes.empty() ? reply.late_bytes : reply.bytes;
+  // A whole reply that came late, or astride the deadline, is wholly or in
+  // part in the bytes past it.
+  reply.first_bytes = reply.bytes + reply.late_bytes;
 }
 
 // Asks again once the line is quiet; the reply taken is then that one's.
@@ -342,7 +344,8 @@ TimedReply timed_exchange(const ExchangePlan& plan) {
       }
     }
   } else {
-    // Late: the same delay must come again on a quiet line.
+    // Late, or astride the deadline: the same delay must come again on a
+    // quiet line.
     ask_again(reply,
               {{{reply.last_late_ms, true, first_ms}},
                {first_at},
@@ -376,6 +379,12 @@ bool still_coming(const TimedReply& reply) {
     previous = arrival;
   }
   return previous + longest_wait > kDeadlineMs;
+}
+
+bool astride_deadline(const TimedReply& reply) {
+  return !reply.bytes.empty() && reply.bytes.size() < kReplyBytes &&
+         reply.bytes.size() + reply.late_bytes.size() == kReplyBytes &&
+         reply.arrival_ms.front() + kAstrideMs >= kDeadlineMs;
 }
 
 bool floods(const TimedReply& reply) {

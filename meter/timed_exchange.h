@@ -134,6 +134,19 @@ bool line_ended(const TimedReply& reply);
 /// quick start.
 bool still_coming(const TimedReply& reply);
 
+/// A reply whose first byte came this close to the driver's deadline, and
+/// whose rest came past the receive's end, came whole at the deadline: five
+/// bytes take 5 ms at 9600 baud, and an adapter's latency timer holds them
+/// up to 16 ms more. A slow meter's bytes begin well before the deadline.
+constexpr uint32_t kAstrideMs = 50;
+
+/// The reply came whole astride the deadline, as a late reply does: it
+/// began within kAstrideMs of the deadline (counted from the request, so
+/// that a receive a busy machine ended late does not move it) and its rest
+/// came past the receive's end. Like a late one, it may answer an earlier
+/// request.
+bool astride_deadline(const TimedReply& reply);
+
 /// Bytes kept coming after the whole reply, to the end of the listening.
 bool floods(const TimedReply& reply);
 

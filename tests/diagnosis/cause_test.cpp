@@ -56,7 +56,7 @@ Examined examined_of(const Facts& facts, bool waited = true) {
   reply.late_bytes = std::string(facts.late_bytes, '\0');
   reply.late_ms = facts.late_ms;
   reply.last_late_ms = facts.late_ms;
-  const bool whole = facts.bytes.size() == 5 || facts.late_bytes == 5;
+  const bool whole = facts.bytes.size() + facts.late_bytes == 5;
   reply.whose = whole ? meter::Whose::own : meter::Whose::none;
   switch (facts.told) {
     case Told::own: break;
@@ -240,6 +240,31 @@ TEST(Cause, TheExchangeNamesOneCauseWithItsStatusAndKeyword) {
        Cause::late,
        3,
        "late"},
+      // A reply whole at the deadline, some of it past: another request's
+      // late reply, until a quiet line shows it the meter's own.
+      {"astride the deadline, the line never quiet",
+       {kGood.substr(0, 1), {1000}, 1001, 0, 4, 1001, false, Told::never_quiet},
+       Cause::unmatched,
+       6,
+       "unmatched"},
+      {"astride the deadline, the second request not bearing it out",
+       {kGood.substr(0, 2),
+        {999, 999},
+        1001,
+        0,
+        3,
+        1002,
+        false,
+        Told::unconfirmed},
+       Cause::unmatched,
+       6,
+       "unmatched"},
+      // Its own: the driver takes what came in time, as from a slow meter.
+      {"astride the deadline, its own",
+       {kGood.substr(0, 4), {998, 998, 999, 1000}, 1001, 0, 1, 1001},
+       Cause::slow,
+       3,
+       "slow"},
       // One frame after each reply, then nothing: the driver reads such a
       // meter; bytes that never stop are a flood.
       {"one extra frame that stops",

@@ -130,8 +130,9 @@ class WhoseReply(ProbeTest):
             if done.returncode != 3 or len(rows) != 3:
                 failures.append("not 3 failed readings: " + what)
             # A reply left by an earlier run can straddle a reading's
-            # deadline: its first bytes in time, the rest late, as a meter
-            # too slow sends them; never a reading.
+            # deadline: whole, it is asked again as a late one; held
+            # mid-frame by a busy machine, its bytes come as a slow meter's
+            # do. Never a reading.
             if any(row[-1] not in ("late", "unmatched", "no_reply", "slow") for row in rows):
                 failures.append("a row's status: " + what)
         elif done.returncode not in (3, 6):
