@@ -1,17 +1,14 @@
 // The exchange's core over a real pseudo-terminal (Linux build only): the
 // open sequence, and the one request and reply that the driver's reading
 // and the probe's timed exchange share.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <stdlib.h>
 #include <termios.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <string>
 
 #include "meter/exchange.h"
+#include "tests/common/pty_meter.h"
 #include "ucommw32/ucommw32.h"
 
 namespace meter {
@@ -19,44 +16,29 @@ namespace {
 
 class Exchange : public testing::Test {
  protected:
-  void SetUp() override {
-    master_ = posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(master_, 0);
-    ASSERT_EQ(grantpt(master_), 0);
-    ASSERT_EQ(unlockpt(master_), 0);
-  }
+  void SetUp() override { ASSERT_TRUE(meter_.ok()); }
   void TearDown() override {
     close_port();
     ucommw32::set_port_timeout_ms(ucommw32::kDefaultTimeoutMs);
-    close(master_);
   }
   void meter_sends(const std::string& bytes) {
-    ASSERT_EQ(write(master_, bytes.data(), bytes.size()),
-              static_cast<ssize_t>(bytes.size()));
+    ASSERT_TRUE(meter_.sends(bytes));
   }
-  std::string meter_receives() {
-    std::string bytes;
-    char byte;
-    pollfd ready{master_, POLLIN, 0};
-    while (poll(&ready, 1, 50) > 0 && read(master_, &byte, 1) == 1) {
-      bytes += byte;
-    }
-    return bytes;
-  }
-  int master_ = -1;
+  std::string meter_receives() { return meter_.receives(); }
+  testing_support::PtyMeter meter_;
 };
 
 TEST_F(Exchange, OpensTheNamedPortAfreshInTheDriversLineMode) {
   // Whatever mode the link held before.
   ucommw32::set_port_mode("baud=1200 parity=e data=7 stop=2");
-  open_port(ptsname(master_));
+  open_port(meter_.path());
   // A second open sequence closes the first: a plain second open would be
   // refused, as the port is held exclusively.
-  open_port(ptsname(master_));
+  open_port(meter_.path());
   ucommw32::port_send(" ");
   EXPECT_EQ(meter_receives(), " ");
   termios line;  // the terminal's settings, as its master sees them
-  ASSERT_EQ(tcgetattr(master_, &line), 0);
+  ASSERT_EQ(tcgetattr(meter_.master(), &line), 0);
   EXPECT_EQ(cfgetospeed(&line), B9600);
   EXPECT_EQ(line.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
   EXPECT_EQ(line.c_cflag & (PARENB | CSTOPB), 0u);
@@ -81,7 +63,7 @@ TEST_F(Exchange, TakesTheSameReplyWithTimesOrWithout) {
     for (const bool timed : {false, true}) {
       SCOPED_TRACE(testing::Message() << c.sent.size() << " bytes sent, "
                                       << (timed ? "timed" : "untimed"));
-      open_port(ptsname(master_));
+      open_port(meter_.path());
       ucommw32::set_port_timeout_ms(50);
       meter_sends(c.sent);  // queued before the request, taken after it
       ReplyTimes times;

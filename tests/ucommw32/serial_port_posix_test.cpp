@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/common/pty_meter.h"
 #include "ucommw32/ucommw32.h"
 
 namespace ucommw32 {
@@ -19,32 +20,19 @@ namespace {
 class SerialPort : public testing::Test {
  protected:
   void SetUp() override {
-    master_ = posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(master_, 0);
-    ASSERT_EQ(grantpt(master_), 0);
-    ASSERT_EQ(unlockpt(master_), 0);
-    set_port_name(ptsname(master_));
+    ASSERT_TRUE(meter_.ok());
+    set_port_name(meter_.path());
     set_port_mode("baud=9600 parity=n data=8 stop=1");
     set_port_timeout_ms(200);
   }
   void TearDown() override {
     port_close();
     set_port_timeout_ms(1000);
-    close(master_);
   }
   void meter_sends(const std::string& bytes) {
-    ASSERT_EQ(write(master_, bytes.data(), bytes.size()),
-              static_cast<ssize_t>(bytes.size()));
+    ASSERT_TRUE(meter_.sends(bytes));
   }
-  std::string meter_receives() {
-    std::string bytes;
-    char byte;
-    pollfd ready{master_, POLLIN, 0};
-    while (poll(&ready, 1, 50) > 0 && read(master_, &byte, 1) == 1) {
-      bytes += byte;
-    }
-    return bytes;
-  }
+  std::string meter_receives() { return meter_.receives(); }
   double receive_seconds(uint16_t count, std::string& text) {
     const auto start = std::chrono::steady_clock::now();
     port_receive(count, text);
@@ -52,7 +40,7 @@ class SerialPort : public testing::Test {
                                          start)
         .count();
   }
-  int master_ = -1;
+  testing_support::PtyMeter meter_;
 };
 
 TEST_F(SerialPort, ReceivesAtOnceAndLeavesTheRestQueued) {
@@ -129,7 +117,7 @@ TEST_F(SerialPort, ReopensAfterAClose) {
 TEST_F(SerialPort, AnOpenDiscardsWhatCameBeforeIt) {
   // Another process keeps the terminal open, so its input queue lives on
   // between opens, as behind a virtual COM pair.
-  const int other = open(ptsname(master_), O_RDWR | O_NOCTTY);
+  const int other = open(meter_.path().c_str(), O_RDWR | O_NOCTTY);
   ASSERT_GE(other, 0);
   port_open();
   port_close();
@@ -162,7 +150,7 @@ TEST_F(SerialPort, OpensThroughANameOfAnyLength) {
   char folder_template[] = "/tmp/tes2730-long-XXXXXX";
   ASSERT_NE(mkdtemp(folder_template), nullptr);
   const std::string folder = folder_template;
-  const std::string pty = ptsname(master_);
+  const std::string pty = meter_.path();
   std::vector<std::string> made;
   for (const size_t length : {83u, 84u, 255u, 1000u}) {
     // Folders of 50-character names, then a link that brings the path to
