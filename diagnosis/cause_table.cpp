@@ -44,6 +44,16 @@ constexpr Message kAdviseNoReply = {
     "tes2730-probe --scan finds the port it is on.",
     "allumez le multimètre et sa sortie série, vérifiez le câble, puis "
     "tes2730-probe --scan trouve le port où il est."};
+// A reply heard first, then none to the request asked again on a quiet
+// line: the one heard answered something else (a late reply, a stray
+// frame).
+constexpr Message kStrayFirst = {
+    "the whole reply that the first request heard, at {1} ms, answers none "
+    "of this exchange's requests: asked again on a quiet line, the request "
+    "got no reply",
+    "la réponse entière qu'a reçue la première requête, à {1} ms, ne répond "
+    "à aucune requête de cet échange : redemandée sur une ligne calme, la "
+    "requête n'a pas eu de réponse"};
 constexpr Message kSilent = {
     "silent (no reply, even {1} ms past the "
     "deadline)",
@@ -265,6 +275,13 @@ void extra_after(const Examined& examined, Language language,
                                {hex_bytes(reply.after_head)}));
 }
 
+void stray_first(const Examined& examined, Language language,
+                 std::vector<std::string>& reasons) {
+  const TimedReply& reply = examined.reply;
+  if (!reply.asked_again || !reply.line_quiet || !reply.first_replied) return;
+  reasons.push_back(fill(text(language, kStrayFirst), {ms(reply.first_ms)}));
+}
+
 Values silent_values(const Examined&, Language) {
   return {ms(meter::kLateListenMs), ms(meter::kCoveredMs), ""};
 }
@@ -380,7 +397,7 @@ constexpr CauseRow kCauses[] = {
      {&kNoReply, &kAdviseNoReply, &kSilent, silent_values},
      kept_to_deadline,
      {&kNoReply, &kAdviseNoReply, &kSilentLate, deadline_values},
-     nullptr,
+     stray_first,
      kUnseenReader | kDecodeFaults},
     {Cause::short_reply,
      "short",

@@ -335,6 +335,22 @@ TEST(Cause, TheWordsOfTheFaultsThatSendTechniciansTheWrongWay) {
             "the meter sends continuously (175 bytes in 12 ms without a "
             "request): readings may be taken out of frame");
 
+  // A silent meter's line that held one stray reply: the reply heard first
+  // is said to answer nothing of the exchange.
+  const Examined stray =
+      examined_of({"", {}, 1001, 0, 0, 0, false, Told::stray_only});
+  ASSERT_EQ(stray.cause, Cause::no_reply);
+  EXPECT_EQ(cause_reasons(stray, Language::en),
+            (std::vector<std::string>{
+                "no reply: the meter is switched off, its serial output is "
+                "off, it is not on this port, or it answers later than 4000 "
+                "ms",
+                "the whole reply that the first request heard, at 90 ms, "
+                "answers none of this exchange's requests: asked again on a "
+                "quiet line, the request got no reply"}));
+  EXPECT_EQ(cause_reasons(examined_of({"", {}, 1001}), Language::en).size(),
+            1u);
+
   const Examined slow =
       examined_of({kGood.substr(0, 4), {0, 300, 600, 900}, 1001, 0, 1, 1200});
   const std::vector<std::string> reasons = cause_reasons(slow, Language::en);
