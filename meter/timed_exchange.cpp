@@ -246,6 +246,7 @@ void keep_first(TimedReply& reply) {
   // A whole reply that came late, or astride the deadline, is wholly or in
   // part in the bytes past it.
   reply.first_bytes = reply.bytes + reply.late_bytes;
+  reply.first_in_time = static_cast<uint32_t>(reply.bytes.size());
 }
 
 // Asks again once the line is quiet; the reply taken is then that one's.

@@ -86,6 +86,7 @@ struct TimedReply {
   bool first_replied = false;
   uint32_t first_ms = 0;
   std::string first_bytes;
+  uint32_t first_in_time = 0;  // of them, within the deadline
   // A request of this exchange may still get its reply after it ended.
   bool reply_on_its_way = false;
 };

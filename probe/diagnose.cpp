@@ -59,6 +59,15 @@ constexpr Message kSecondEnded = {
 constexpr Message kFirstHeard = {
     "  first request: a whole reply from {1} ms ({2})",
     "  première requête : une réponse entière dès {1} ms ({2})"};
+constexpr Message kFirstLate = {
+    "  first request: a whole reply from {1} ms ({2}), past the deadline",
+    "  première requête : une réponse entière dès {1} ms ({2}), après le "
+    "délai"};
+constexpr Message kFirstAstride = {
+    "  first request: a whole reply from {1} ms ({2}), only {3} within the "
+    "deadline",
+    "  première requête : une réponse entière dès {1} ms ({2}), seulement "
+    "{3} dans le délai"};
 constexpr Message kFirstNothing = {
     "  first request: no whole reply",
     "  première requête : pas de réponse entière"};
@@ -134,15 +143,25 @@ void say_replies(const TimedReply& reply, Language language) {
   }
 }
 
+// What the first request heard, when a later request's reply is the one
+// taken, and how much of it the driver takes.
+std::string first_heard_words(const TimedReply& reply, Language language) {
+  if (!reply.first_replied) return std::string(text(language, kFirstNothing));
+  const Message& words = reply.first_in_time == 0 ? kFirstLate
+                         : reply.first_in_time < meter::kReplyBytes
+                             ? kFirstAstride
+                             : kFirstHeard;
+  return fill(text(language, words),
+              {std::to_string(reply.first_ms), hex_bytes(reply.first_bytes),
+               bytes_of_five(reply.first_in_time, language)});
+}
+
 void say_exchange(const TimedReply& reply, Language language) {
   say(fill(text(language, kExchange), {hex_bytes(meter::kRequest)}));
   if (reply.asked_again || reply.second_ended) {
     // What the first request heard, then the request asked again, whose
     // reply is the one the rest is about.
-    say(reply.first_replied
-            ? fill(text(language, kFirstHeard), {std::to_string(reply.first_ms),
-                                                 hex_bytes(reply.first_bytes)})
-            : std::string(text(language, kFirstNothing)));
+    say(first_heard_words(reply, language));
     if (reply.second_ended) {
       say(text(language, kSecondEnded));
       say_replies(reply, language);

@@ -263,7 +263,9 @@ REPLIES = [
     (GOOD + ("--silent",), 3, ["0 of 5 bytes", "no reply: the meter is switched off"]),
     # Late: past the deadline the driver takes nothing, but the probe
     # listens on and tells it from silence.
-    (GOOD + ("--delay", "1300"), 3, ["0 of 5 bytes", "the meter answers after 1"]),
+    (GOOD + ("--delay", "1300"), 3, ["0 of 5 bytes", "the meter answers after 1",
+                                     "first request: a whole reply from 1",
+                                     "(00 01 13 CB 00), past the deadline\n"]),
     # Later than the port's own time limit: the listening keeps to its own.
     (GOOD + ("--delay", "2500"), 3, ["0 of 5 bytes", "the meter answers after 2"]),
     # Too much: a meter that sends on unasked is a fault of its own.
