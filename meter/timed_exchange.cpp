@@ -267,10 +267,6 @@ void ask_again(TimedReply& reply, Earlier earlier, const ExchangePlan& plan) {
 // The exchange as it ends: the link's time limit back to the driver's.
 TimedReply& ended(TimedReply& reply) {
   ucommw32::set_port_timeout_ms(kDeadlineMs);
-  if (reply.request_at != 0) {
-    reply.since_request_ms =
-        ms_between(reply.request_at, ucommw32::port_clock_ms());
-  }
   return reply;
 }
 
@@ -354,6 +350,11 @@ TimedReply timed_exchange(const ExchangePlan& plan) {
               plan);
   }
   return ended(reply);
+}
+
+uint32_t ms_since_request(const TimedReply& reply) {
+  if (reply.request_at == 0) return 0;
+  return ms_between(reply.request_at, ucommw32::port_clock_ms());
 }
 
 LineBefore line_after(const TimedReply& reply) {

@@ -46,11 +46,10 @@ struct TimedReply {
   // byte's time and the receive's, from its request.
   std::string bytes;
   std::vector<uint32_t> arrival_ms;
-  // When its request went out, on the link's clock, and how long before
-  // the exchange ended: a reading is stamped with its request's time, not
-  // with the open's (a quiet line may have been waited for first).
+  // When its request went out, on the link's clock: a reading is stamped
+  // with its request's time, not with the open's (a quiet line may have
+  // been waited for first).
   int64_t request_at = 0;
-  uint32_t since_request_ms = 0;
   uint32_t total_ms = 0;
   // After a whole reply, the bytes that came on without a request.
   uint32_t after_bytes = 0;
@@ -121,6 +120,11 @@ struct ExchangePlan {
 
 /// Exchanges on the open port as the plan says; the port stays open.
 TimedReply timed_exchange(const ExchangePlan& plan);
+
+/// How long ago the reply's request went out, on the link's clock now (0
+/// when none did): a stamp taken at once from the wall clock is the
+/// request's, however long the program took after the exchange.
+uint32_t ms_since_request(const TimedReply& reply);
 
 /// What the exchange leaves on the line, for the next one of the program.
 LineBefore line_after(const TimedReply& reply);

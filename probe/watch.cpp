@@ -176,8 +176,9 @@ int watch(const Options& options, Language language) {
     line = examined.cause == Cause::open_failed
                ? LineBefore::unknown
                : meter::line_after(examined.reply);
-    // The reading's time is its request's.
-    const LocalTime time = local_time_now(examined.reply.since_request_ms);
+    // The reading's time is its request's: both clocks read together.
+    const LocalTime time =
+        local_time_now(meter::ms_since_request(examined.reply));
     const std::string& reply = examined.reply.bytes;
     const ReplyMeaning& meaning = examined.meaning;
     if (log != log_file::kNoFile) {

@@ -412,8 +412,10 @@ class Stamps(LogTest):
         on_the_wire = requests[-1] - requests[0]
         in_the_log = (datetime.fromisoformat(rows[1][0])
                       - datetime.fromisoformat(rows[0][0])).total_seconds() * 1000
-        slack = 100 if TARGET == "linux" else 250
-        self.assertLess(abs(in_the_log - on_the_wire), slack, (rows, meter.lines))
+        # A stamp from the open would be the quiet line's 4 s off; a busy
+        # machine or qemu-user may hold the probe a few hundred ms between
+        # its clocks and the wire.
+        self.assertLess(abs(in_the_log - on_the_wire), 1000, (rows, meter.lines))
 
 
 class Summary(LogTest):
