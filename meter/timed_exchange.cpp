@@ -247,6 +247,7 @@ void keep_first(TimedReply& reply) {
   // part in the bytes past it.
   reply.first_bytes = reply.bytes + reply.late_bytes;
   reply.first_in_time = static_cast<uint32_t>(reply.bytes.size());
+  reply.first_total_ms = reply.total_ms;
 }
 
 // Asks again once the line is quiet; the reply taken is then that one's.

@@ -85,7 +85,8 @@ struct TimedReply {
   bool first_replied = false;
   uint32_t first_ms = 0;
   std::string first_bytes;
-  uint32_t first_in_time = 0;  // of them, within the deadline
+  uint32_t first_in_time = 0;   // of them, within the deadline
+  uint32_t first_total_ms = 0;  // when its receive ended
   // A request of this exchange may still get its reply after it ended.
   bool reply_on_its_way = false;
 };

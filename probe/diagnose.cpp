@@ -63,11 +63,13 @@ constexpr Message kFirstLate = {
     "  first request: a whole reply from {1} ms ({2}), past the deadline",
     "  première requête : une réponse entière dès {1} ms ({2}), après le "
     "délai"};
+// The driver's receive begins as the request has gone out: its end, not
+// 1000 ms after the request, parts the bytes it takes.
 constexpr Message kFirstAstride = {
-    "  first request: a whole reply from {1} ms ({2}), only {3} within the "
-    "deadline",
+    "  first request: a whole reply from {1} ms ({2}), only {3} before the "
+    "driver's receive ended, at {4} ms",
     "  première requête : une réponse entière dès {1} ms ({2}), seulement "
-    "{3} dans le délai"};
+    "{3} avant la fin de la réception du pilote, à {4} ms"};
 constexpr Message kFirstNothing = {
     "  first request: no whole reply",
     "  première requête : pas de réponse entière"};
@@ -153,7 +155,8 @@ std::string first_heard_words(const TimedReply& reply, Language language) {
                              : kFirstHeard;
   return fill(text(language, words),
               {std::to_string(reply.first_ms), hex_bytes(reply.first_bytes),
-               bytes_of_five(reply.first_in_time, language)});
+               bytes_of_five(reply.first_in_time, language),
+               std::to_string(reply.first_total_ms)});
 }
 
 void say_exchange(const TimedReply& reply, Language language) {
