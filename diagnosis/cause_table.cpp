@@ -257,9 +257,11 @@ uint32_t last_byte_ms(const TimedReply& reply) {
   return reply.arrival_ms.empty() ? 0 : reply.arrival_ms.back();
 }
 
-// When the whole reply taken began: in time, astride the deadline or late.
+// When the whole reply taken began; the causes that give it have one.
 uint32_t reply_ms(const TimedReply& reply) {
-  return reply.arrival_ms.empty() ? reply.late_ms : reply.arrival_ms.front();
+  uint32_t ms = 0;
+  meter::whole_reply_ms(reply, ms);
+  return ms;
 }
 
 Values reading_values(const Examined& examined, Language language) {

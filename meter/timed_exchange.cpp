@@ -181,20 +181,6 @@ void take_reply(TimedReply& reply, const ExchangePlan& plan) {
   }
 }
 
-// When the whole reply began, from its request: in time, astride the
-// deadline or late.
-bool whole_reply_ms(const TimedReply& reply, uint32_t& ms) {
-  if (whole(reply.bytes) || astride_deadline(reply)) {
-    ms = reply.arrival_ms.front();
-    return true;
-  }
-  if (reply.bytes.empty() && reply.late_bytes.size() == kReplyBytes) {
-    ms = reply.late_ms;
-    return true;
-  }
-  return false;
-}
-
 // What the exchange asked and heard before it asks again: each earlier
 // request's time and listening, and when each whole reply heard began.
 struct Earlier {
@@ -382,6 +368,18 @@ bool still_coming(const TimedReply& reply) {
     previous = arrival;
   }
   return previous + longest_wait > kDeadlineMs;
+}
+
+bool whole_reply_ms(const TimedReply& reply, uint32_t& ms) {
+  if (whole(reply.bytes) || astride_deadline(reply)) {
+    ms = reply.arrival_ms.front();
+    return true;
+  }
+  if (reply.bytes.empty() && reply.late_bytes.size() == kReplyBytes) {
+    ms = reply.late_ms;
+    return true;
+  }
+  return false;
 }
 
 bool astride_deadline(const TimedReply& reply) {

@@ -153,6 +153,10 @@ constexpr uint32_t kAstrideMs = 50;
 /// request.
 bool astride_deadline(const TimedReply& reply);
 
+/// When the whole reply began, from its request, as `ms`: in time, astride
+/// the deadline or late; false when no whole reply came.
+bool whole_reply_ms(const TimedReply& reply, uint32_t& ms);
+
 /// Bytes kept coming after the whole reply, to the end of the listening.
 bool floods(const TimedReply& reply);
 
