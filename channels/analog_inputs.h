@@ -21,6 +21,11 @@ namespace channels {
 constexpr int kIntegerChannels = 5;
 constexpr int kRealChannels = 4;
 
+/// The command words of the two value operations: the command table names
+/// them so, and a reply's answers are shown under them.
+inline constexpr std::string_view ea_word = "ea";
+inline constexpr std::string_view ead_word = "ead";
+
 int32_t ea(int32_t channel);
 const char* nea(int32_t channel);
 double ead(int32_t channel);

@@ -61,9 +61,9 @@ struct Command {
 /// In the order of comparison.
 // clang-format off
 inline constexpr Command command_table[] = {
-    {"ea",        channels::ea},
+    {channels::ea_word, channels::ea},
     {"nea",       channels::nea},
-    {"ead",       channels::ead},
+    {channels::ead_word, channels::ead},
     {"nead",      channels::nead},
     {"sa",        channels::sa},
     {"nsa",       channels::nsa},

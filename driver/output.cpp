@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "driver/format_real.h"
+#include "channels/format_real.h"
 #include "process/process_layer.h"
 
 namespace driver {
@@ -57,7 +57,7 @@ void write_integer_line(int32_t value) { write_line(std::to_string(value)); }
 void write_text_line(const char* text) { write_line(text); }
 
 void write_real_line(double value, char decimal_separator) {
-  write_line(format_real(value, decimal_separator));
+  write_line(channels::format_real(value, decimal_separator));
 }
 
 std::optional<Stop> output_check() {

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "driver/format_real.h"
+#include "channels/format_real.h"
 #include "driver/number_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   double x;
   std::memcpy(&x, data, sizeof x);
   const char separator = (data[sizeof x] & 1) != 0 ? ',' : '.';
-  const std::string text = driver::format_real(x, separator);
+  const std::string text = channels::format_real(x, separator);
   if (!std::isfinite(x)) return 0;
   int digits = 0;
   bool leading = true;

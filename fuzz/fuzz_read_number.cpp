@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "driver/format_real.h"
+#include "channels/format_real.h"
 #include "driver/number_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (result.status != driver::NumberStatus::ok) return 0;
   if (!std::isfinite(result.value)) std::abort();
   const driver::NumberResult back = driver::read_number(
-      driver::format_real(result.value, separator), separator);
+      channels::format_real(result.value, separator), separator);
   if (back.status != driver::NumberStatus::ok) std::abort();
   if (back.value != result.value) std::abort();
   return 0;

@@ -14,7 +14,7 @@
 
 #include "channels/analog_inputs.h"
 #include "channels/rounding.h"
-#include "driver/format_real.h"
+#include "channels/format_real.h"
 #include "driver/number_reader.h"
 #include "meter/reply_decoder.h"
 #include "process/floating_point.h"
@@ -44,8 +44,8 @@ void replies(std::mt19937_64& random, int per_code) {
       for (int32_t c = 0; c < channels::kRealChannels; ++c) {
         const double v = channels::real_channel_value(reading->range_code, c,
                                                       reading->value);
-        std::printf(" %s %s", driver::format_real(v, '.').c_str(),
-                    driver::format_real(static_cast<float>(v), ',').c_str());
+        std::printf(" %s %s", channels::format_real(v, '.').c_str(),
+                    channels::format_real(static_cast<float>(v), ',').c_str());
       }
       std::printf("\n");
     }
@@ -80,9 +80,9 @@ void numbers(std::mt19937_64& random, int count) {
       const auto channel = channels::round_to_int32(n.value);
       const auto single = channels::round_to_single(n.value);
       std::printf(" %016" PRIx64 " %s %s %s", bits(n.value),
-                  driver::format_real(n.value, '.').c_str(),
+                  channels::format_real(n.value, '.').c_str(),
                   channel ? std::to_string(*channel).c_str() : "-",
-                  single ? driver::format_real(*single, '.').c_str() : "-");
+                  single ? channels::format_real(*single, '.').c_str() : "-");
     }
     std::printf("\n");
   }

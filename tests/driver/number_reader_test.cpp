@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "driver/format_real.h"
+#include "channels/format_real.h"
 #include "tests/common/extended_precision.h"
 
 namespace driver {
@@ -116,7 +116,7 @@ TEST_F(ReadNumberProperties, ReadsBackEveryFormattedDouble) {
     std::memcpy(&x, &bits, sizeof x);
     if (!std::isfinite(x)) continue;
     for (char separator : {'.', ','}) {
-      const std::string text = format_real(x, separator);
+      const std::string text = channels::format_real(x, separator);
       const NumberResult back = read_number(text, separator);
       ASSERT_EQ(back.status, NumberStatus::ok) << text;
       ASSERT_EQ(back.value, x == 0 ? 0.0 : x) << text;

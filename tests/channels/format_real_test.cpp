@@ -1,11 +1,11 @@
-#include "driver/format_real.h"
+#include "channels/format_real.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-namespace driver {
+namespace channels {
 namespace {
 
 struct FormatCase {
@@ -67,4 +67,4 @@ TEST(FormatReal, SpellsValuesNoChannelMakes) {
 }
 
 }  // namespace
-}  // namespace driver
+}  // namespace channels

@@ -1,9 +1,9 @@
-#include "driver/format_real.h"
+#include "channels/format_real.h"
 
 #include <charconv>
 #include <cmath>
 
-namespace driver {
+namespace channels {
 namespace {
 
 constexpr int kSignificantDigits = 18;
@@ -60,4 +60,4 @@ std::string format_real(double x, char decimal_separator) {
   return line;
 }
 
-}  // namespace driver
+}  // namespace channels

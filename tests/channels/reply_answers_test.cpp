@@ -1,5 +1,5 @@
 // What the value words answer to a reply, as the driver would write them.
-#include "driver/reply_answers.h"
+#include "channels/reply_answers.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include "tests/common/bytes.h"
 
-namespace driver {
+namespace channels {
 namespace {
 
 TEST(ReplyAnswers, EveryValueWordOnEveryChannelItServes) {
@@ -54,4 +54,4 @@ TEST(ReplyAnswers, AReplyThatDoesNotDecodeAnswers777Unnamed) {
 }
 
 }  // namespace
-}  // namespace driver
+}  // namespace channels

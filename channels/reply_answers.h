@@ -1,16 +1,16 @@
 // What each command word that takes a reading answers for a given reply,
-// as the driver would write it: found in the command table, computed by
-// the channels' own functions, with no exchange. The probe shows it beside
+// as the driver would write it: the value words' channels, computed by the
+// channels' own functions, with no exchange. The probe shows it beside
 // what it saw on the line.
-#ifndef DRIVER_REPLY_ANSWERS_H_
-#define DRIVER_REPLY_ANSWERS_H_
+#ifndef CHANNELS_REPLY_ANSWERS_H_
+#define CHANNELS_REPLY_ANSWERS_H_
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace driver {
+namespace channels {
 
 struct ReplyAnswer {
   std::string_view word;  // the value word of the command table: "ea", "ead"
@@ -20,12 +20,12 @@ struct ReplyAnswer {
   bool served = false;    // the channel has a value on this range
 };
 
-/// For each value word of the command table, in the table's order, and each
-/// channel it serves: the answer to this reply. Names are empty and every
-/// line is 777 when the reply does not decode.
+/// For each value word (ea, then ead) and each channel it serves: the answer to
+/// this reply. Names are empty and every line is 777 when the reply does not
+/// decode.
 std::vector<ReplyAnswer> reply_answers(std::string_view reply,
                                        char decimal_separator);
 
-}  // namespace driver
+}  // namespace channels
 
-#endif  // DRIVER_REPLY_ANSWERS_H_
+#endif  // CHANNELS_REPLY_ANSWERS_H_
