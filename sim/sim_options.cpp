@@ -28,6 +28,7 @@ enum Id {
   kOnOpen,
   kOnOpenDelay,
   kReplay,
+  kNoPace,
   kLink,
   kLang,
   kHelp,
@@ -68,6 +69,7 @@ constexpr cli::Value kByteCount = cli::integer(0, 1000);
 
 constexpr Message kReplyHeading = {"The reply:", "La réponse :"};
 constexpr Message kFaultsHeading = {"Timing and faults:", "Délais et pannes :"};
+constexpr Message kLineHeading = {"The line:", "La ligne :"};
 constexpr Message kOtherHeading = {"Other:", "Autres :"};
 
 // Each row: the option, its value, the modes it goes with, the mode it
@@ -152,6 +154,14 @@ constexpr cli::Option kOptions[] = {
       "suivante d'un journal de lectures (tes2730-probe --watch "
       "--csv) : sa réponse, et pour une ligne échouée la panne "
       "de son état"}},
+    {"--no-pace", nullptr, kNoPace, cli::kFlag, nullptr, kServe, kNoMode,
+     {"send each byte as soon as it is due, as fast as the terminal takes "
+      "it; by default the bytes keep the pace of the meter's line, 9600 "
+      "baud, about 1.04 ms a byte",
+      "envoyer chaque octet dès qu'il est dû, aussi vite que le terminal le "
+      "prend ; par défaut les octets gardent l'allure de la ligne du "
+      "multimètre, 9600 bauds, environ 1,04 ms par octet"},
+     &kLineHeading},
     {"--link", nullptr, kLink, cli::kText, &kPathName, kServe, kNoMode,
      {"also make a symlink to the terminal at PATH; an "
       "earlier symlink there is replaced, anything else "
@@ -215,6 +225,7 @@ std::variant<Options, cli::Error> parse_options(
       case kOnOpenDelay: options.on_open_delay_ms = number; break;
       case kLink: options.link = given.value; break;
       case kReplay: options.replay_path = given.value; break;
+      case kNoPace: options.paced = false; break;
       default: break;  // the language and the modes, read elsewhere
     }
     if (given.option->id == kRange || given.option->id == kDisplay) {

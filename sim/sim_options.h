@@ -35,6 +35,7 @@ struct Options {
   std::string on_open;  // sent once, when the terminal is next opened
   int on_open_delay_ms = 0;  // after that open
   std::string replay_path;   // a reading log to play back, or none
+  bool paced = true;         // bytes at the pace of a 9600 baud line
 };
 
 /// The virtual meter's options, for the parser, the help and the manual's

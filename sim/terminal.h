@@ -73,13 +73,15 @@ struct Arrival {
   double after_ms = 0;
 };
 
-/// Waits up to `timeout_ms` (-1: until something comes) for the other
-/// side's bytes, opens and closes, a line on standard input (a mark, given
-/// after everything that came before it), or, with `want_write`, for room
-/// to write; `writable` tells whether there is. A signal ends the wait
-/// early. It looks at the opens every few milliseconds meanwhile, so that
-/// each open's `after_ms` stays close to when it came.
-std::vector<Arrival> wait(int timeout_ms, bool want_write, bool& writable);
+/// Waits until `deadline_ms` on now_ms()'s clock (negative: until
+/// something comes) for the other side's bytes, opens and closes, a line on
+/// standard input (a mark, given after everything that came before it), or,
+/// with `want_write`, for room to write; `writable` tells whether there is.
+/// The kernel keeps the deadline, to the microsecond. A signal ends the
+/// wait early. It looks at the opens every few milliseconds meanwhile, so
+/// that each open's `after_ms` stays close to when it came.
+std::vector<Arrival> wait_until(double deadline_ms, bool want_write,
+                                bool& writable);
 
 /// Writes what the terminal takes now: the count written, 0 when it is full,
 /// -1 once the line is gone.
@@ -90,7 +92,7 @@ long write_some(const char* bytes, size_t count);
 long unread();
 
 /// Hangs the line up: closes the meter's side, so that the other side sees
-/// the hang-up, while its close is still watched (wait() gives no bytes
+/// the hang-up, while its close is still watched (wait_until() gives no bytes
 /// any more).
 void hang_up();
 

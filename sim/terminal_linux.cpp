@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "sim/terminal.h"
 
@@ -34,7 +35,7 @@ struct TerminalState {
 
 // The longest the meter waits without looking at the watch, so that an
 // open's earliest time stays this close to when it came.
-constexpr int kWatchLookMs = 20;
+constexpr double kWatchLookMs = 20;
 
 TerminalState state;
 
@@ -205,7 +206,8 @@ double now_ms() {
          static_cast<double>(now.tv_nsec) / 1e6;
 }
 
-std::vector<Arrival> wait(int timeout_ms, bool want_write, bool& writable) {
+std::vector<Arrival> wait_until(double deadline_ms, bool want_write,
+                                bool& writable) {
   pollfd ready[3] = {
       {state.master, static_cast<short>(POLLIN | (want_write ? POLLOUT : 0)),
        0},
@@ -215,22 +217,20 @@ std::vector<Arrival> wait(int timeout_ms, bool want_write, bool& writable) {
   std::vector<Arrival> arrivals;
   // In looks of kWatchLookMs at most, so that each look that finds the
   // watch empty moves its checked time on.
-  const double end = now_ms() + timeout_ms;
   for (;;) {
     const double look_start = now_ms();
-    int look_ms = kWatchLookMs;
-    if (timeout_ms >= 0) {
-      const double left = end - look_start;
-      look_ms =
-          left <= 0 ? 0 : std::min(kWatchLookMs, static_cast<int>(left) + 1);
+    double look_ms = kWatchLookMs;
+    if (deadline_ms >= 0) {
+      look_ms = std::clamp(deadline_ms - look_start, 0.0, look_ms);
     }
-    const timespec limit = {0, look_ms * 1000000L};
+    const long look_ns = std::lround(look_ms * 1e6);
+    const timespec limit = {look_ns / 1000000000L, look_ns % 1000000000L};
     // -1 on failure; EINTR for a signal, which the caller checks.
     const int count = ppoll(ready, 3, &limit, &wait_mask);
     if (count < 0) return arrivals;
     if (!(ready[1].revents & POLLIN)) state.watch_checked_ms = look_start;
     if (count > 0) break;
-    if (timeout_ms >= 0 && now_ms() >= end) return arrivals;
+    if (deadline_ms >= 0 && now_ms() >= deadline_ms) return arrivals;
   }
   const double opened_after = state.watch_checked_ms;
   writable = (ready[0].revents & POLLOUT) != 0;

@@ -22,6 +22,7 @@
 #include "process/exit_status.h"
 #include "process/process_layer.h"
 #include "readings/log_read.h"
+#include "sim/line_pace.h"
 #include "sim/record.h"
 #include "sim/replay.h"
 #include "sim/sim_options.h"
@@ -57,6 +58,8 @@ struct Line {
   double on_open_due = -1;
   long flood_bytes = 0;  // sent since the flood's last line
   double flood_line_at = 0;
+  bool flood_full = false;  // the terminal took less than was due
+  sim::LinePace pace;
 };
 
 Line line;
@@ -70,30 +73,21 @@ void record(std::string_view what) {
   fflush(stdout);
 }
 
-// Writes the bytes the terminal takes now, all of them unless it is full.
-void send_now(const std::string& bytes) {
-  size_t at = 0;
-  while (at < bytes.size()) {
-    const long written =
-        terminal::write_some(bytes.data() + at, bytes.size() - at);
-    if (written <= 0) return;
-    at += static_cast<size_t>(written);
-  }
-}
-
 void send_on_open();
+bool send(const std::string& bytes, std::string_view kind, bool each_byte,
+          double ready_ms);
 
-// Takes what the other side did while waiting up to timeout_ms, and sends
-// the bytes due after an open; true when the terminal has room to write.
-bool take_arrivals(int timeout_ms, bool want_write) {
-  if (line.on_open_due >= 0) {
-    const double left = line.on_open_due - terminal::now_ms();
-    const int until_due = left <= 0 ? 0 : static_cast<int>(left) + 1;
-    if (timeout_ms < 0 || until_due < timeout_ms) timeout_ms = until_due;
+// Takes what the other side did while waiting until deadline_ms (negative:
+// until something comes), and sends the bytes due after an open; true when
+// the terminal has room to write.
+bool take_arrivals(double deadline_ms, bool want_write) {
+  if (line.on_open_due >= 0 &&
+      (deadline_ms < 0 || line.on_open_due < deadline_ms)) {
+    deadline_ms = line.on_open_due;
   }
   bool writable = false;
   for (const terminal::Arrival& arrival :
-       terminal::wait(timeout_ms, want_write, writable)) {
+       terminal::wait_until(deadline_ms, want_write, writable)) {
     if (arrival.kind == terminal::Arrival::opened) {
       record(sim::after_text("open", arrival.after_ms));
       ++line.opens;
@@ -129,52 +123,73 @@ bool take_arrivals(int timeout_ms, bool want_write) {
   return writable;
 }
 
-// Waits ms milliseconds, recording what comes meanwhile.
-void sleep_ms(int ms) {
-  const double end = terminal::now_ms() + ms;
-  for (double now = terminal::now_ms();
-       now < end && !terminal::stop_requested(); now = terminal::now_ms()) {
-    take_arrivals(static_cast<int>(end - now) + 1, false);
+// Waits until end_ms on the meter's clock, recording what comes meanwhile.
+void sleep_until(double end_ms) {
+  while (terminal::now_ms() < end_ms && !terminal::stop_requested()) {
+    take_arrivals(end_ms, false);
   }
 }
 
-// The bytes due after an open, once: all at once, or a byte at a time
-// with the meter's gap between them, as a late reply of a slow meter comes.
+// Waits ms milliseconds, recording what comes meanwhile.
+void sleep_ms(int ms) { sleep_until(terminal::now_ms() + ms); }
+
+// When the last byte sent went: when it reached the other side of a paced
+// line, or now.
+double last_sent_ms() {
+  return line.pace.paced ? line.pace.free_ms : terminal::now_ms();
+}
+
+// The bytes due after an open, once: at once, or a byte at a time with the
+// meter's gap between them, as a late reply of a slow meter comes.
 void send_on_open() {
   const std::string bytes = line.on_open;
   const long opens_before = line.opens_in_all;
   line.on_open.clear();
   line.on_open_due = -1;
   if (line.on_open_gap_ms <= 0) {
-    send_now(bytes);
-    record(sim::bytes_text("on-open", bytes));
+    send(bytes, "on-open", false, terminal::now_ms());
     return;
   }
   for (size_t i = 0; i < bytes.size(); ++i) {
-    if (i > 0) sleep_ms(line.on_open_gap_ms);
+    if (i > 0) sleep_until(last_sent_ms() + line.on_open_gap_ms);
     // A close meanwhile ends them, as one before they were due drops them:
     // they are never the next program's.
     if (line.opens == 0 || line.opens_in_all != opens_before) break;
-    send_now(bytes.substr(i, 1));
-    record(sim::bytes_text("on-open", bytes.substr(i, 1)));
+    send(bytes.substr(i, 1), "on-open", false, terminal::now_ms());
   }
 }
 
-// Writes all bytes unless the line is gone, recording each write as `kind`
-// (one line a byte for a reply); false when the line is gone.
-bool send(const std::string& bytes, std::string_view kind, bool each_byte) {
+// Writes all bytes unless the line is gone, the first ready at ready_ms,
+// each once the line's pace has brought it to the other side, recording
+// each write as `kind` (one line a byte for a reply, and on a paced line);
+// false when the line is gone.
+bool send(const std::string& bytes, std::string_view kind, bool each_byte,
+          double ready_ms) {
+  const bool paced = line.pace.paced;
   size_t at = 0;
+  bool due = !paced;  // the byte at `at` has reached the other side
   while (at < bytes.size() && !terminal::stop_requested()) {
-    const size_t size = each_byte ? 1 : bytes.size() - at;
+    if (!due) {
+      // The deadline is the line's, not the wake-up's: a late wake-up
+      // moves no later byte later.
+      sleep_until(sim::byte_lands(line.pace, ready_ms));
+      due = true;
+      continue;
+    }
+    const size_t size = each_byte || paced ? 1 : bytes.size() - at;
     const long written = terminal::write_some(bytes.data() + at, size);
     if (written < 0) return false;
     if (written == 0) {
-      take_arrivals(100, true);
+      // A full terminal holds the line up: the next bytes follow from
+      // when it took this one.
+      take_arrivals(terminal::now_ms() + 100, true);
+      if (paced) line.pace.free_ms = terminal::now_ms();
       continue;
     }
     record(sim::bytes_text(kind, std::string_view(bytes).substr(
                                      at, static_cast<size_t>(written))));
     at += static_cast<size_t>(written);
+    due = !paced;
   }
   return true;
 }
@@ -192,9 +207,9 @@ size_t bytes_allowed(const sim::Faults& faults, size_t count) {
 // Sends the bytes as send() does, counted; false when the line is gone, or
 // is to hang up where a byte past the N of --hangup-after would go.
 bool send_counted(const sim::Faults& faults, const std::string& bytes,
-                  std::string_view kind, bool each_byte) {
+                  std::string_view kind, bool each_byte, double ready_ms) {
   const size_t allowed = bytes_allowed(faults, bytes.size());
-  if (!send(bytes.substr(0, allowed), kind, each_byte)) return false;
+  if (!send(bytes.substr(0, allowed), kind, each_byte, ready_ms)) return false;
   bytes_sent += static_cast<long>(allowed);
   return allowed == bytes.size();
 }
@@ -203,13 +218,16 @@ bool send_counted(const sim::Faults& faults, const std::string& bytes,
 bool answer(const sim::Answer& answer) {
   const sim::Faults& faults = answer.faults;
   if (faults.silent) return true;
-  sleep_ms(faults.delay_ms);
+  // Each wait from when the last byte went, so that none drifts.
+  double ready = terminal::now_ms() + faults.delay_ms;
   for (size_t i = 0; i < answer.reply.size(); ++i) {
-    if (i > 0) sleep_ms(faults.gap_ms);
-    if (!send_counted(faults, answer.reply.substr(i, 1), "reply", true))
+    if (i > 0) ready = last_sent_ms() + faults.gap_ms;
+    sleep_until(ready);
+    if (!send_counted(faults, answer.reply.substr(i, 1), "reply", true, ready))
       return false;
   }
-  if (!send_counted(faults, faults.extra, "extra", false)) return false;
+  if (!send_counted(faults, faults.extra, "extra", false, terminal::now_ms()))
+    return false;
   // Tells a watcher that the reply is all out, late or not.
   record("sent " + std::to_string(answer.reply.size() + faults.extra.size()));
   return true;
@@ -226,16 +244,26 @@ void record_flood(bool ending) {
 
 // The bytes of a flood, sent without stop: the reply over and over (a zero
 // byte when the reply is empty), each write going on where the last ended
-// so that the frames stay whole. False once the line is closed.
+// so that the frames stay whole. On a paced line, the bytes that its pace
+// has brought to the other side since the last. False once the line is
+// closed.
 bool flood_some(const sim::Answer& flood, size_t& next) {
   const std::string bytes =
       flood.reply.empty() ? std::string(1, '\0') : flood.reply;
+  const double now = terminal::now_ms();
+  const size_t due =
+      line.pace.paced ? sim::bytes_landed(line.pace.free_ms, now, 64) : 64;
+  if (due == 0) return true;
   std::string chunk;
-  for (size_t i = 0; i < 64; ++i) chunk += bytes[(next + i) % bytes.size()];
+  for (size_t i = 0; i < due; ++i) chunk += bytes[(next + i) % bytes.size()];
   chunk.resize(bytes_allowed(flood.faults, chunk.size()));
   if (chunk.empty()) return false;  // the hang-up is due
   const long written = terminal::write_some(chunk.data(), chunk.size());
   if (written < 0) return false;
+  // A full terminal holds the line up: the flood goes on from when it
+  // has room again, not with the bytes it could not take.
+  line.flood_full = static_cast<size_t>(written) < chunk.size();
+  line.pace.free_ms += static_cast<double>(written) * sim::kByteMs;
   bytes_sent += written;
   next = (next + static_cast<size_t>(written)) % bytes.size();
   line.flood_bytes += written;
@@ -349,6 +377,7 @@ bool serve(const sim::Options& options,
   line.on_open = options.on_open;
   line.on_open_delay_ms = options.on_open_delay_ms;
   line.on_open_gap_ms = options.faults.gap_ms;
+  line.pace.paced = options.paced;
   bool line_open = true;
   long requests = 0;
   long replay_turn = -1;
@@ -357,8 +386,20 @@ bool serve(const sim::Options& options,
   size_t flood_next = 0;
   while (!terminal::stop_requested() && line_open) {
     if (line.received.empty()) {
-      const bool writable = take_arrivals(-1, flooding);
-      if (flooding && writable) line_open = flood_some(flood, flood_next);
+      // A paced flood's next byte is due when the line has sent the last;
+      // an unpaced one, or one the terminal held up, goes when there is
+      // room.
+      const bool on_pace = flooding && line.pace.paced && !line.flood_full;
+      const double next_due = line.pace.free_ms + sim::kByteMs;
+      const bool writable =
+          take_arrivals(on_pace ? next_due : -1, flooding && !on_pace);
+      if (flooding && !on_pace && writable && line.pace.paced) {
+        line.flood_full = false;
+        line.pace.free_ms = terminal::now_ms();
+      } else if (on_pace ? terminal::now_ms() >= next_due
+                         : flooding && writable) {
+        line_open = flood_some(flood, flood_next);
+      }
       continue;
     }
     const unsigned char byte = line.received.front();
@@ -374,6 +415,9 @@ bool serve(const sim::Options& options,
     if (flooding) {
       if (flood.reply != reply.reply) flood_next = 0;
       flood = reply;
+      if (!was_flooding) {
+        line.pace.free_ms = std::max(line.pace.free_ms, terminal::now_ms());
+      }
       continue;
     }
     line_open = answer(reply);
@@ -392,10 +436,9 @@ void hang_up_and_watch() {
   // it took to give up on the line; a side that never closes is not
   // waited for long.
   const double end = terminal::now_ms() + kHangupWatchMs;
-  for (double now = terminal::now_ms();
-       line.opens > 0 && now < end && !terminal::stop_requested();
-       now = terminal::now_ms()) {
-    take_arrivals(static_cast<int>(end - now) + 1, false);
+  while (line.opens > 0 && terminal::now_ms() < end &&
+         !terminal::stop_requested()) {
+    take_arrivals(end, false);
   }
 }
 

@@ -102,10 +102,10 @@ class FaultMeters(ProbeTest):
         """On the meter's clock: the late reply went out after the probe's
         open that lasted and before its request."""
         self.assertEqual(meter.sent_before_request(0), LATE_REPLY, meter.lines)
-        [sent] = meter.events("on-open")
-        self.assertLess(sent.ms, meter.request_time(0))
-        opened = max(ms for ms in meter.times("open") if ms <= sent.ms)
-        self.assertGreaterEqual(sent.ms - opened, 150)
+        sent = meter.events("on-open")
+        self.assertLess(sent[-1].ms, meter.request_time(0))
+        opened = max(ms for ms in meter.times("open") if ms <= sent[0].ms)
+        self.assertGreaterEqual(sent[0].ms - opened, 150)
 
     # The table in three parts that run side by side, each part its own
     # test: the silent and late meters, those at the deadline or late once,

@@ -13,6 +13,7 @@ import unittest
 from harness import AS_USER, CRLF, EARLY_MS, LINUX_BUILD, SIM, TARGET, Meter
 
 DRIVER = os.path.join(LINUX_BUILD, "tes2730")
+BYTE_MS = 10 * 1000 / 9600  # a byte's time on the meter's 9600 baud line
 
 
 @unittest.skipUnless(TARGET == "linux", "the virtual meter is the same for both builds")
@@ -151,6 +152,68 @@ class VirtualMeter(unittest.TestCase):
         self.assertEqual([event.ms for event in events], sorted(event.ms for event in events))
         meter.stop()
 
+    def test_its_bytes_keep_the_pace_of_a_9600_baud_line(self):
+        # Byte k of a reply reaches the other side no sooner than k byte
+        # times (10 bits at 9600 baud) after the request: on the meter's
+        # clock from the request it saw, on ours from the request we wrote,
+        # which came before. A late wake-up may make them later, never
+        # sooner.
+        meter = Meter(self.link, "--reply", "00 01 13 CB 00", "--extra", "AA BB")
+        port = os.open(self.link, os.O_RDWR | os.O_NOCTTY)
+        self.addCleanup(os.close, port)
+        tty.setraw(port)
+        for request in range(3):
+            written = time.monotonic() * 1000
+            os.write(port, b" ")
+            arrived = []
+            while len(arrived) < 7 and select.select([port], [], [], 5)[0]:
+                got = os.read(port, 64)
+                arrived += [time.monotonic() * 1000] * len(got)
+            self.assertEqual(len(arrived), 7, arrived)
+            meter.wait_for(request + 1, "sent")
+            seen = meter.request_time(request)
+            sent = [event.ms for event in meter.settle() if event.kind in ("reply", "extra")
+                    and event.ms > seen][:7]
+            for k in range(1, 8):
+                self.assertGreaterEqual(sent[k - 1] - seen, k * BYTE_MS - 0.002, meter.lines)
+                self.assertGreaterEqual(arrived[k - 1] - written, k * BYTE_MS, arrived)
+        meter.stop()
+
+    def test_a_flood_is_never_faster_than_the_line_unless_told(self):
+        # Paced, a flood has sent no more bytes at any time than the line
+        # carries since the request, on the meter's clock and as they come
+        # here. With --no-pace, 4096 bytes, which the line takes 4.3 s to
+        # carry, come sooner.
+        for options, paced in (((), True), (("--no-pace",), False)):
+            with self.subTest(options=options):
+                meter = Meter(self.link, "--reply", "00 01 13 CB 00", "--flood", *options)
+                port = os.open(self.link, os.O_RDWR | os.O_NOCTTY)
+                tty.setraw(port)
+                written = time.monotonic() * 1000
+                os.write(port, b" ")
+                count, seen = 0, []  # bytes read so far, and when
+                end = time.monotonic() + (0.5 if paced else 10)
+                while (paced or count <= 4096) and time.monotonic() < end:
+                    if select.select([port], [], [], 0.1)[0]:
+                        count += len(os.read(port, 65536))
+                        seen.append((count, time.monotonic() * 1000 - written))
+                os.close(port)
+                meter.settle()
+                start = meter.request_time(0)
+                total = 0
+                for line in meter.events("flood"):
+                    total += line.data
+                    if paced:
+                        self.assertLessEqual(total, (line.ms - start) / BYTE_MS + 1, meter.lines)
+                if paced:
+                    self.assertGreater(count, 0)
+                    for got, after in seen:
+                        self.assertLessEqual(got, after / BYTE_MS + 1, seen)
+                else:
+                    self.assertGreater(count, 4096, seen)
+                    self.assertLess(seen[-1][1], 4096 * BYTE_MS, seen)
+                meter.stop()
+
     def test_on_open_bytes_go_once_the_terminal_has_been_open_that_long(self):
         meter = Meter(self.link, "--on-open", "00 01 13 CB 00", "--on-open-delay", "300")
         # (how long the port stays open, the bytes it gets): an open closed
@@ -166,7 +229,8 @@ class VirtualMeter(unittest.TestCase):
                 meter.settle()
                 self.assertEqual(got, wanted)
                 sent = meter.events("on-open")
-                self.assertEqual(len(sent), 1 if opening else 0, meter.lines)
+                self.assertEqual(b"".join(event.data for event in sent),
+                                 bytes.fromhex("00 01 13 CB 00") if opening else b"", meter.lines)
         # On the meter's own timer; 10 times over only if it hangs.
         after = sent[0].ms - meter.open_time(1)
         self.assertGreaterEqual(after, 300)

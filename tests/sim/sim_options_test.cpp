@@ -149,6 +149,16 @@ TEST(SimOptions, FaultyLimitsTheFlood) {
   EXPECT_FALSE(answer_for(*options, 2).faults.flood);
 }
 
+TEST(SimOptions, TheLineIsPacedByDefault) {
+  std::string error;
+  const auto plain = parse({}, error);
+  ASSERT_TRUE(plain.has_value()) << error;
+  EXPECT_TRUE(plain->paced);
+  const auto fast = parse({"--no-pace"}, error);
+  ASSERT_TRUE(fast.has_value()) << error;
+  EXPECT_FALSE(fast->paced);
+}
+
 TEST(SimOptions, FaultsEveryRequestByDefault) {
   std::string error;
   const auto options = parse({"--silent", "--cut", "5"}, error);
