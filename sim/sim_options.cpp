@@ -29,6 +29,7 @@ enum Id {
   kOnOpenDelay,
   kReplay,
   kNoPace,
+  kEcho,
   kLink,
   kLang,
   kHelp,
@@ -162,6 +163,12 @@ constexpr cli::Option kOptions[] = {
       "prend ; par défaut les octets gardent l'allure de la ligne du "
       "multimètre, 9600 bauds, environ 1,04 ms par octet"},
      &kLineHeading},
+    {"--echo", nullptr, kEcho, cli::kFlag, nullptr, kServe, kNoMode,
+     {"the line sends back each byte it receives, at once, before any "
+      "reply (a loopback plug, a half-duplex adapter that hears itself)",
+      "la ligne renvoie chaque octet reçu, aussitôt, avant toute réponse "
+      "(une fiche de bouclage, un adaptateur semi-duplex qui s'entend "
+      "lui-même)"}},
     {"--link", nullptr, kLink, cli::kText, &kPathName, kServe, kNoMode,
      {"also make a symlink to the terminal at PATH; an "
       "earlier symlink there is replaced, anything else "
@@ -226,6 +233,7 @@ std::variant<Options, cli::Error> parse_options(
       case kLink: options.link = given.value; break;
       case kReplay: options.replay_path = given.value; break;
       case kNoPace: options.paced = false; break;
+      case kEcho: options.echo = true; break;
       default: break;  // the language and the modes, read elsewhere
     }
     if (given.option->id == kRange || given.option->id == kDisplay) {

@@ -36,6 +36,7 @@ struct Options {
   int on_open_delay_ms = 0;  // after that open
   std::string replay_path;   // a reading log to play back, or none
   bool paced = true;         // bytes at the pace of a 9600 baud line
+  bool echo = false;         // the line sends back each byte received
 };
 
 /// The virtual meter's options, for the parser, the help and the manual's

@@ -59,6 +59,7 @@ struct Line {
   long flood_bytes = 0;  // sent since the flood's last line
   double flood_line_at = 0;
   bool flood_full = false;  // the terminal took less than was due
+  bool echo = false;        // each byte received goes back at once
   sim::LinePace pace;
 };
 
@@ -71,6 +72,17 @@ constexpr int kHangupWatchMs = 10000;
 void record(std::string_view what) {
   fputs(sim::record_line(what, terminal::now_ms()).c_str(), stdout);
   fflush(stdout);
+}
+
+// Writes the bytes the terminal takes now, all of them unless it is full.
+void send_now(const std::string& bytes) {
+  size_t at = 0;
+  while (at < bytes.size()) {
+    const long written =
+        terminal::write_some(bytes.data() + at, bytes.size() - at);
+    if (written <= 0) return;
+    at += static_cast<size_t>(written);
+  }
 }
 
 void send_on_open();
@@ -115,6 +127,13 @@ bool take_arrivals(double deadline_ms, bool want_write) {
                arrival.value);
       record(text);
       line.received.push_back(arrival.value);
+      if (line.echo) {
+        // As a loopback plug or a half-duplex adapter hears it: at once,
+        // whatever the meter is doing.
+        const std::string back(1, static_cast<char>(arrival.value));
+        send_now(back);
+        record(sim::bytes_text("echo", back));
+      }
     }
   }
   if (line.on_open_due >= 0 && terminal::now_ms() >= line.on_open_due) {
@@ -377,6 +396,7 @@ bool serve(const sim::Options& options,
   line.on_open = options.on_open;
   line.on_open_delay_ms = options.on_open_delay_ms;
   line.on_open_gap_ms = options.faults.gap_ms;
+  line.echo = options.echo;
   line.pace.paced = options.paced;
   bool line_open = true;
   long requests = 0;

@@ -77,13 +77,13 @@ AS_USER = (["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"]
 
 class Event:
     """One line of the meter's record: what happened (kind: open, close,
-    request, byte, reply, extra, on-open, flood, sent, hangup), when (ms on
-    the meter's monotonic clock), and its bytes (request, byte, reply, extra,
-    on-open) or count (flood, sent). The meter sees an open or a close when
-    it next wakes, which a busy machine delays: for those, `after` is a
-    time they came after, which that delay cannot move later."""
+    request, byte, reply, echo, extra, on-open, flood, sent, hangup), when
+    (ms on the meter's monotonic clock), and its bytes (request, byte, reply,
+    echo, extra, on-open) or count (flood, sent). The meter sees an open or
+    a close when it next wakes, which a busy machine delays: for those,
+    `after` is a time they came after, which that delay cannot move later."""
 
-    BYTE_KINDS = {"request", "byte", "reply", "extra", "on-open"}
+    BYTE_KINDS = {"request", "byte", "reply", "echo", "extra", "on-open"}
     TEXT_KINDS = {"mark"}
     AFTER_KINDS = {"open", "close"}
 
@@ -110,7 +110,7 @@ class Meter:
     meter's own clock. Times are in milliseconds; a test asks how long
     after the request the port closed, not how long a process took."""
 
-    SEND_KINDS = ("reply", "extra", "on-open")
+    SEND_KINDS = ("reply", "echo", "extra", "on-open")
 
     def __init__(self, link, *options, sim=SIM, prefix=()):
         self.link = link

@@ -214,6 +214,34 @@ class VirtualMeter(unittest.TestCase):
                     self.assertLess(seen[-1][1], 4096 * BYTE_MS, seen)
                 meter.stop()
 
+    def test_echo_sends_each_byte_back_before_the_reply(self):
+        # (options, bytes written, what comes back): a half-duplex adapter
+        # before a meter, and a loopback plug alone.
+        reply = bytes.fromhex("00 01 13 CB 00")
+        for options, written, wanted in (
+                (("--reply", reply.hex(" ")), b" ", b" " + reply),
+                (("--reply", reply.hex(" ")), b"\x55 ", b"\x55 " + reply),
+                (("--silent",), b" ", b" "),
+        ):
+            with self.subTest(options=options, written=written):
+                meter = Meter(self.link, "--echo", *options)
+                port = os.open(self.link, os.O_RDWR | os.O_NOCTTY)
+                tty.setraw(port)
+                os.write(port, written)
+                got = self.read_for(port, 0.3)
+                os.close(port)
+                self.assertEqual(got, wanted)
+                events = [event for event in meter.settle() if event.kind in
+                          ("request", "byte", "echo", "reply")]
+                echoes = [event.data for event in events if event.kind == "echo"]
+                self.assertEqual(b"".join(echoes), written)
+                # Each byte back after it came, all before the reply.
+                kinds = [event.kind for event in events]
+                self.assertEqual(kinds[:2 * len(written)],
+                                 [kind for byte in written for kind in
+                                  ("request" if byte == 0x20 else "byte", "echo")], events)
+                meter.stop()
+
     def test_on_open_bytes_go_once_the_terminal_has_been_open_that_long(self):
         meter = Meter(self.link, "--on-open", "00 01 13 CB 00", "--on-open-delay", "300")
         # (how long the port stays open, the bytes it gets): an open closed

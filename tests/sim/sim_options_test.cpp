@@ -149,14 +149,16 @@ TEST(SimOptions, FaultyLimitsTheFlood) {
   EXPECT_FALSE(answer_for(*options, 2).faults.flood);
 }
 
-TEST(SimOptions, TheLineIsPacedByDefault) {
+TEST(SimOptions, TheLineIsPacedAndSendsNothingBackByDefault) {
   std::string error;
   const auto plain = parse({}, error);
   ASSERT_TRUE(plain.has_value()) << error;
   EXPECT_TRUE(plain->paced);
-  const auto fast = parse({"--no-pace"}, error);
+  EXPECT_FALSE(plain->echo);
+  const auto fast = parse({"--no-pace", "--echo", "--silent"}, error);
   ASSERT_TRUE(fast.has_value()) << error;
   EXPECT_FALSE(fast->paced);
+  EXPECT_TRUE(fast->echo);
 }
 
 TEST(SimOptions, FaultsEveryRequestByDefault) {
