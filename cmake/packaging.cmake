@@ -17,6 +17,10 @@ set(directory_modes OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUT
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${directory_modes})
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${directory_modes})
 
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE
+             ${PROJECT_SOURCE_DIR}/packaging/copyright)
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE licence)
+
 set(CPACK_PACKAGE_NAME tes2730)
 set(CPACK_PACKAGE_VENDOR "${TES2730_COPYRIGHT_HOLDER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "driver for the TES 2730 serial multimeter")
@@ -25,6 +29,10 @@ if(WIN32)
   include(${PROJECT_SOURCE_DIR}/cmake/windows_guide.cmake)
   install(TARGETS ${programs} RUNTIME DESTINATION .)
   install(FILES ${windows_guides} DESTINATION .)
+  # The licence as Notepad shows it, beside the guides.
+  string(REPLACE "\n" "\r\n" licence "${licence}")
+  file(WRITE ${PROJECT_BINARY_DIR}/packaging/LICENSE.txt "${licence}")
+  install(FILES ${PROJECT_BINARY_DIR}/packaging/LICENSE.txt DESTINATION .)
   # Linked stripped already.
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME tes2730-${PROJECT_VERSION}-win32)
@@ -57,8 +65,15 @@ else()
             DESTINATION ${CMAKE_INSTALL_MANDIR}/fr/man1)
   endforeach()
   add_custom_target(compressed_docs ALL DEPENDS ${compressed})
-  install(FILES README.md packaging/copyright ${PROJECT_BINARY_DIR}/packaging/changelog.gz
-          DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  # The Debian copyright file (machine-readable, DEP-5): its licence
+  # paragraph is LICENSE's terms, each line indented, blank lines as " .".
+  string(REGEX REPLACE "^.*\nCopyright \\(c\\) [^\n]*\n\n" "" terms "${licence}")
+  string(REGEX REPLACE "\n+$" "" terms "${terms}")
+  string(REPLACE "\n\n" "\n.\n" terms "${terms}")
+  string(REPLACE "\n" "\n " TES2730_LICENSE_TERMS " ${terms}")
+  configure_file(packaging/copyright ${PROJECT_BINARY_DIR}/packaging/copyright @ONLY)
+  install(FILES README.md ${PROJECT_BINARY_DIR}/packaging/copyright
+          ${PROJECT_BINARY_DIR}/packaging/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
   # The README is English; French readers get the channel guide, which the
   # README holds in English, in their language. The Windows lab guide
   # (LISEZMOI) speaks of tes2730.exe and COM ports, so it stays in the zip.

@@ -4,8 +4,16 @@ add_library(tes2730_version INTERFACE)
 target_compile_definitions(tes2730_version INTERFACE TES2730_VERSION="${PROJECT_VERSION}")
 
 set(TES2730_PRODUCT "TES 2730")
-set(TES2730_COPYRIGHT_HOLDER "tes2730 developers")
-set(TES2730_COPYRIGHT "Copyright © 2026 ${TES2730_COPYRIGHT_HOLDER}")
+# The licence's copyright line is the one statement of who holds the
+# copyright and since when: the version resources and the Debian copyright
+# file take it from LICENSE.
+file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE copyright_line REGEX "^Copyright \\(c\\) ")
+if(NOT copyright_line MATCHES "^Copyright \\(c\\) ([0-9-]+) (.+)$")
+  message(FATAL_ERROR "LICENSE has no line \"Copyright (c) YEARS HOLDER\"")
+endif()
+set(TES2730_COPYRIGHT_YEARS ${CMAKE_MATCH_1})
+set(TES2730_COPYRIGHT_HOLDER ${CMAKE_MATCH_2})
+set(TES2730_COPYRIGHT "Copyright © ${TES2730_COPYRIGHT_YEARS} ${TES2730_COPYRIGHT_HOLDER}")
 
 # Gives a Windows program a version resource (product, description, version,
 # copyright, in English and French), which Explorer's Properties show.
