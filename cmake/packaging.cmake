@@ -25,8 +25,24 @@ set(CPACK_PACKAGE_NAME tes2730)
 set(CPACK_PACKAGE_VENDOR "${TES2730_COPYRIGHT_HOLDER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "driver for the TES 2730 serial multimeter")
 
+include(${PROJECT_SOURCE_DIR}/cmake/channel_guides.cmake)
 if(WIN32)
-  include(${PROJECT_SOURCE_DIR}/cmake/windows_guide.cmake)
+  # The guides for the lab: LISEZMOI.txt (French) and README.txt (English),
+  # each with the channel guide in its language.
+  set(windows_guides)
+  foreach(guide LISEZMOI.txt:fr README.txt:en)
+    string(REPLACE ":" ";" guide ${guide})
+    list(GET guide 0 name)
+    list(GET guide 1 lang)
+    set(output ${PROJECT_BINARY_DIR}/packaging/${name})
+    add_custom_command(OUTPUT ${output}
+      COMMAND ${CMAKE_COMMAND} -DSOURCE=${PROJECT_SOURCE_DIR}/packaging/${name}
+              -DCHANNEL_GUIDE=${channel_guide_${lang}} -DVERSION=${PROJECT_VERSION}
+              -DOUTPUT=${output} -P ${PROJECT_SOURCE_DIR}/cmake/windows_guide.cmake
+      DEPENDS packaging/${name} ${channel_guide_${lang}} cmake/windows_guide.cmake)
+    list(APPEND windows_guides ${output})
+  endforeach()
+  add_custom_target(guides ALL DEPENDS ${windows_guides})
   install(TARGETS ${programs} RUNTIME DESTINATION .)
   install(FILES ${windows_guides} DESTINATION .)
   # The licence as Notepad shows it, beside the guides.
@@ -74,10 +90,11 @@ else()
   configure_file(packaging/copyright ${PROJECT_BINARY_DIR}/packaging/copyright @ONLY)
   install(FILES README.md ${PROJECT_BINARY_DIR}/packaging/copyright
           ${PROJECT_BINARY_DIR}/packaging/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
-  # The README is English; French readers get the channel guide, which the
-  # README holds in English, in their language. The Windows lab guide
-  # (LISEZMOI) speaks of tes2730.exe and COM ports, so it stays in the zip.
-  install(FILES packaging/channel_guide_fr.txt RENAME guide-des-canaux.txt
+  # The channel guide in both languages. The Windows lab guide (LISEZMOI)
+  # speaks of tes2730.exe and COM ports, so it stays in the zip.
+  add_custom_target(guides ALL DEPENDS ${channel_guides})
+  install(FILES ${channel_guide_en} RENAME channel-guide.txt DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  install(FILES ${channel_guide_fr} RENAME guide-des-canaux.txt
           DESTINATION ${CMAKE_INSTALL_DOCDIR})
   install(FILES packaging/lintian-overrides RENAME tes2730
           DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides)

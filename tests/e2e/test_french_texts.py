@@ -43,10 +43,10 @@ class FrenchTexts(unittest.TestCase):
             texts["man/fr/" + name] = run("man", "-l", os.path.join(man, name),
                                           env={"PATH": os.environ["PATH"], "MANWIDTH": "200",
                                                "LC_ALL": "C.UTF-8"})
-        for name in ("LISEZMOI.txt", "channel_guide_fr.txt"):
-            with open(os.path.join(ROOT, "packaging", name), encoding="utf-8") as file:
-                texts["packaging/" + name] = file.read()
+        with open(os.path.join(ROOT, "packaging", "LISEZMOI.txt"), encoding="utf-8") as file:
+            texts["packaging/LISEZMOI.txt"] = file.read()
         probe = os.path.join(LINUX_BUILD, "tes2730-probe")
+        texts["tes2730-probe --channels"] = run(probe, "--channels", "--lang", "fr")
         texts["tes2730-probe --help"] = run(probe, "--help", "--lang", "fr")
         texts["tes2730-sim --help"] = run(SIM, "--help", "--lang", "fr")
         workdir = tempfile.mkdtemp(prefix="tes2730-fr-")
@@ -71,16 +71,10 @@ class FrenchTexts(unittest.TestCase):
                 self.assertIsNone(re.search(r"[^\s\d]:(\s|$)", prose, re.M),
                                   re.search(r".*[^\s\d]:(\s|$).*", prose, re.M))
 
-    def test_the_channel_guides_write_their_numbers_with_a_comma(self):
-        guides = {"tes2730-probe --channels --lang fr":
-                  run(os.path.join(LINUX_BUILD, "tes2730-probe"), "--channels", "--lang", "fr")}
-        with open(os.path.join(ROOT, "packaging", "channel_guide_fr.txt"),
-                  encoding="utf-8") as file:
-            guides["packaging/channel_guide_fr.txt"] = file.read()
-        for where, text in guides.items():
-            with self.subTest(where=where):
-                self.assertIn("273,15", text)
-                self.assertIsNone(re.search(r".*\d\.\d.*", text))
+    def test_the_channel_guide_writes_its_numbers_with_a_comma(self):
+        text = run(os.path.join(LINUX_BUILD, "tes2730-probe"), "--channels", "--lang", "fr")
+        self.assertIn("273,15", text)
+        self.assertIsNone(re.search(r".*\d\.\d.*", text))
 
     def test_man_pages_never_break_before_the_french_punctuation(self):
         # The space before ; : ! ? and inside « » holds at every width a

@@ -900,15 +900,6 @@ class Options(ProbeTest):
 
 
 class ChannelGuide(ProbeTest):
-    def test_the_readme_section_is_the_guide(self):
-        with open(os.path.join(ROOT, "README.md"), encoding="utf-8") as file:
-            readme = file.read()
-        section = readme.split("## What each channel answers\n", 1)[1]
-        block = re.search(r"```text\n(.*?)```\n", section, re.S).group(1)
-        done = self.probe.run("--channels", "--lang", "en")
-        self.assertEqual(done.returncode, 0)
-        self.assertEqual(block, done.text)
-
     def test_the_guide_tells_each_served_channel(self):
         text = self.probe.run("--channels").text
         code66 = text.split("0x42 (66)", 1)[1].split("\n\n", 1)[0]
