@@ -152,7 +152,7 @@ constexpr cli::Option kOptions[] = {
       "reading log (tes2730-probe --watch --csv): its reply, "
       "and for a failed row the fault of its status",
       "répondre à chaque ouverture du terminal par la ligne "
-      "suivante d'un journal de lectures (tes2730-probe --watch "
+      "suivante d'un relevé de lectures (tes2730-probe --watch "
       "--csv) : sa réponse, et pour une ligne échouée la panne "
       "de son état"}},
     {"--no-pace", nullptr, kNoPace, cli::kFlag, nullptr, kServe, kNoMode,

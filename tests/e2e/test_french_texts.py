@@ -22,6 +22,9 @@ AVOIDED = [
     ("octet de demande", "octet de requête"),
     ("nommée après", "donnée sur la ligne de son calibre"),
     ("la décode", "décode la réponse"),
+    ("voie", "canal"),
+    ("voies", "canaux"),
+    ("journal de lectures", "relevé"),
 ]
 
 # Names that end in a colon of their own: com1:, comN:, Com1:.
@@ -66,7 +69,9 @@ class FrenchTexts(unittest.TestCase):
             with self.subTest(where=where):
                 self.assertGreater(len(text), 40, text)
                 for avoided, used in AVOIDED:
-                    self.assertFalse(avoided in text.lower(), "%r: say %r" % (avoided, used))
+                    # Whole words: "voie" is no fault inside "envoie".
+                    self.assertIsNone(re.search(r"\b%s\b" % re.escape(avoided), text.lower()),
+                                      "%r: say %r" % (avoided, used))
                 prose = OWN_COLON.sub("", text)
                 self.assertIsNone(re.search(r"[^\s\d]:(\s|$)", prose, re.M),
                                   re.search(r".*[^\s\d]:(\s|$).*", prose, re.M))
