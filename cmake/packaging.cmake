@@ -96,6 +96,8 @@ else()
   install(FILES ${channel_guide_en} RENAME channel-guide.txt DESTINATION ${CMAKE_INSTALL_DOCDIR})
   install(FILES ${channel_guide_fr} RENAME guide-des-canaux.txt
           DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  # The README's quick start, for French readers.
+  install(FILES packaging/premiers-pas.txt DESTINATION ${CMAKE_INSTALL_DOCDIR})
   install(FILES packaging/lintian-overrides RENAME tes2730
           DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides)
 

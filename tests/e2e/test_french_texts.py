@@ -1,7 +1,8 @@
 """Every French text a person reads, as that person reads it: the French man
-pages as man shows them, the lab guide and its channel guide, the French
-help of the probe and the virtual meter and the probe's French answers.
-One vocabulary throughout, and the French space before a colon."""
+pages as man shows them, the lab guide, the Linux quick start, the channel
+guide, the French help of the probe and the virtual meter and the probe's
+French answers. One vocabulary throughout, and the French space before a
+colon."""
 
 import os
 import re
@@ -46,8 +47,9 @@ class FrenchTexts(unittest.TestCase):
             texts["man/fr/" + name] = run("man", "-l", os.path.join(man, name),
                                           env={"PATH": os.environ["PATH"], "MANWIDTH": "200",
                                                "LC_ALL": "C.UTF-8"})
-        with open(os.path.join(ROOT, "packaging", "LISEZMOI.txt"), encoding="utf-8") as file:
-            texts["packaging/LISEZMOI.txt"] = file.read()
+        for name in ("LISEZMOI.txt", "premiers-pas.txt"):
+            with open(os.path.join(ROOT, "packaging", name), encoding="utf-8") as file:
+                texts["packaging/" + name] = file.read()
         probe = os.path.join(LINUX_BUILD, "tes2730-probe")
         texts["tes2730-probe --channels"] = run(probe, "--channels", "--lang", "fr")
         texts["tes2730-probe --help"] = run(probe, "--help", "--lang", "fr")
