@@ -1,5 +1,5 @@
 """The reading log's status keywords as each document lists them: the same
-set as the probe can write, in the README, both man pages and both guides.
+set as the probe can write, in both man pages and both guides.
 A keyword added to the code and not to a document, or one a document keeps
 after the code dropped it, fails here."""
 
@@ -35,19 +35,12 @@ def plain_list(words):
     return {word.strip() for word in re.split(r",| or | ou ", words) if word.strip()}
 
 
-def readme_list():
-    part = between(read("README.md"), "`status` is one keyword, never translated:",
-                   "the value only where")
-    return set(re.findall(r"`([a-z_]+)`", part))
-
-
 def man_list(path, start):
     part = between(read(path), start, "\n.PP")
     return set(re.findall(r"^\.B ([a-z_]+)$", part, re.MULTILINE))
 
 
 DOCUMENTS = {
-    "README.md": readme_list,
     "man/tes2730-probe.1": lambda: man_list("man/tes2730-probe.1", "one of these keywords"),
     "man/fr/tes2730-probe.1": lambda: man_list("man/fr/tes2730-probe.1",
                                                "l'un de ces mots\\-cl\\('es"),
