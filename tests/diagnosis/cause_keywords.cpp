@@ -1,5 +1,6 @@
-// The reading log's status keywords, one a line, read from the cause table:
-// what the documents' check compares each document's list with.
+// The reading log's status keywords with the exit status of each, one cause
+// a line ("keyword status"), read from the cause table: what the documents'
+// check compares each document's list with.
 #include <cstdio>
 
 #include "diagnosis/cause_table.h"
@@ -8,7 +9,7 @@ int main() {
   for (size_t i = 0; i < diagnosis::kCauseCount; ++i) {
     const std::string_view keyword = diagnosis::kCauses[i].keyword;
     std::fwrite(keyword.data(), 1, keyword.size(), stdout);
-    std::fputc('\n', stdout);
+    std::fprintf(stdout, " %d\n", process::status_code(diagnosis::kCauses[i].status));
   }
   return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
 }
