@@ -1,7 +1,8 @@
 """The examples of the man pages, run as a reader would type them: each
 example that shows what a program prints is run with the Linux build on the
 PATH, the French pages in a French locale and the English ones in the C
-locale, and must print exactly what the page shows."""
+locale, and must print exactly what the page shows. So is the README's
+reading from the virtual meter, which a new user meets early."""
 
 import os
 import re
@@ -123,6 +124,25 @@ class ManPageExamples(unittest.TestCase):
                     self.stop_meters()
         # Both languages have examples that show output.
         self.assertGreaterEqual(checked, 8)
+
+    def test_the_readme_reading_from_the_virtual_meter(self):
+        with open(os.path.join(ROOT, "README.md"), encoding="utf-8") as file:
+            readme = file.read()
+        # A new user takes a reading within the README's first 60 lines.
+        first = next(number for number, line in enumerate(readme.splitlines(), 1)
+                     if re.match(r"^\s*(COM1=\S+ )?tes2730 ea \d", line))
+        self.assertLessEqual(first, 60)
+        block = next(block for block in re.findall(r"^```sh\n(.*?)^```\n", readme, re.M | re.S)
+                     if "tes2730-sim" in block)
+        # "command   # what it prints"
+        steps = [(line.split("  #")[0].rstrip(), [line.split("  #")[1].strip()]
+                  if "  #" in line else []) for line in block.splitlines()]
+        self.assertTrue(any(expected for _, expected in steps), block)
+        printed, err = self.run_block(steps, "C.UTF-8")
+        for i, (command, expected) in enumerate(steps):
+            if expected:
+                self.assertEqual(printed.get(i), expected,
+                                 "%s\n%s" % (command, err.decode(errors="replace")))
 
 
 if __name__ == "__main__":
