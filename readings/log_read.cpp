@@ -319,8 +319,9 @@ Log read_log(std::string_view text) {
     }
     row.has_value = fields[kStatus] == kGoodStatus;
     if (row.has_value) {
+      // The unit may be empty: the diode test's reading has none.
       const std::optional<Number> number = log_number(fields[kValue]);
-      if (!number || fields[kUnit].empty()) {
+      if (!number) {
         skip();
         continue;
       }

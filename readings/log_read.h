@@ -22,7 +22,8 @@ struct Row {
   int64_t time_ms;  // the row's local clock time, as milliseconds
                     // counted from 1970-01-01 00:00 on that clock
   double value;     // on the display, in its unit; a failed row has none
-  bool has_value;   // a reading: status ok, with a value and a unit
+  bool has_value;   // a reading: status ok, with a value (and a unit,
+                    // but for the diode test)
   int decimals;     // the value's, as written
   int range_code;   // -1 when the reply was not decoded
   uint32_t unit;    // into Log::units ("" for a failed row)

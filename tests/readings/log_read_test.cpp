@@ -91,7 +91,6 @@ TEST(ReadLog, LinesThatAreNoWholeRowAreSkippedAndCounted) {
       "17:05:06,com1:,00 01 13 CB 00,1,x,1.0,V,ok",          // no date
       "2026-13-22T17:05:06.000+01:00,com1:,,,,,,no_reply",   // month 13
       "2026-12-22T17:05:06.000+01:00,com1:,00,1,x,,V,ok",    // ok, no value
-      "2026-12-22T17:05:06.000+01:00,com1:,00,1,x,1.0,,ok",  // ok, no unit
       "2026-12-22T17:05:06.000+01:00,com1:,00,1,x,1.2.3,V,ok",
       "2026-12-22T17:05:06.000+01:00,com1:,00,999,x,1.0,V,ok",
       "2026-12-22T17:05:06.000+01:00,com1:,,,,,,",            // no status

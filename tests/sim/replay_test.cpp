@@ -61,5 +61,17 @@ TEST(Replay, EachRowItsBytesAndItsFault) {
   EXPECT_TRUE(answers[4].faults.flood);
 }
 
+TEST(Replay, ADiodeTestRowWithoutUnitIsPlayed) {
+  // The watch writes no unit for the diode test's reading.
+  const readings::Log log = readings::read_log(
+      "2026-12-22T17:05:03.123+01:00,com1:,00 06 43 D4 00,6,Diode test,"
+      "0.543,,ok\r\n");
+  size_t unreplayed = 0;
+  const std::vector<Answer> answers = replay_answers(log, unreplayed);
+  EXPECT_EQ(unreplayed, 0u);
+  ASSERT_EQ(answers.size(), 1u);
+  EXPECT_EQ(answers[0].reply, std::string("\x00\x06\x43\xD4\x00", 5));
+}
+
 }  // namespace
 }  // namespace sim
