@@ -85,8 +85,15 @@ void send_now(const std::string& bytes) {
   }
 }
 
+// How a write of bytes ended.
+enum class Went {
+  all,      // every byte went out
+  stopped,  // the meter was told to stop before they had
+  gone,     // the line is gone, or is to hang up (--hangup-after)
+};
+
 void send_on_open();
-bool send(const std::string& bytes, std::string_view kind, bool each_byte,
+Went send(const std::string& bytes, std::string_view kind, bool each_byte,
           double ready_ms);
 
 // Takes what the other side did while waiting until deadline_ms (negative:
@@ -178,16 +185,16 @@ void send_on_open() {
   }
 }
 
-// Writes all bytes unless the line is gone, the first ready at ready_ms,
-// each once the line's pace has brought it to the other side, recording
-// each write as `kind` (one line a byte for a reply, and on a paced line);
-// false when the line is gone.
-bool send(const std::string& bytes, std::string_view kind, bool each_byte,
+// Writes the bytes, the first ready at ready_ms, each once the line's
+// pace has brought it to the other side, recording each write as `kind`
+// (one line a byte for a reply, and on a paced line).
+Went send(const std::string& bytes, std::string_view kind, bool each_byte,
           double ready_ms) {
   const bool paced = line.pace.paced;
   size_t at = 0;
   bool due = !paced;  // the byte at `at` has reached the other side
-  while (at < bytes.size() && !terminal::stop_requested()) {
+  while (at < bytes.size()) {
+    if (terminal::stop_requested()) return Went::stopped;
     if (!due) {
       // The deadline is the line's, not the wake-up's: a late wake-up
       // moves no later byte later.
@@ -197,7 +204,7 @@ bool send(const std::string& bytes, std::string_view kind, bool each_byte,
     }
     const size_t size = each_byte || paced ? 1 : bytes.size() - at;
     const long written = terminal::write_some(bytes.data() + at, size);
-    if (written < 0) return false;
+    if (written < 0) return Went::gone;
     if (written == 0) {
       // A full terminal holds the line up: the next bytes follow from
       // when it took this one.
@@ -210,7 +217,7 @@ bool send(const std::string& bytes, std::string_view kind, bool each_byte,
     at += static_cast<size_t>(written);
     due = !paced;
   }
-  return true;
+  return Went::all;
 }
 
 // Bytes sent in all, replies, extras and floods alike, for --hangup-after.
@@ -223,14 +230,15 @@ size_t bytes_allowed(const sim::Faults& faults, size_t count) {
   return left <= 0 ? 0 : std::min(count, static_cast<size_t>(left));
 }
 
-// Sends the bytes as send() does, counted; false when the line is gone, or
-// is to hang up where a byte past the N of --hangup-after would go.
-bool send_counted(const sim::Faults& faults, const std::string& bytes,
+// Sends the bytes as send() does, counted; gone where a byte past the N of
+// --hangup-after would go.
+Went send_counted(const sim::Faults& faults, const std::string& bytes,
                   std::string_view kind, bool each_byte, double ready_ms) {
   const size_t allowed = bytes_allowed(faults, bytes.size());
-  if (!send(bytes.substr(0, allowed), kind, each_byte, ready_ms)) return false;
+  const Went went = send(bytes.substr(0, allowed), kind, each_byte, ready_ms);
+  if (went != Went::all) return went;
   bytes_sent += static_cast<long>(allowed);
-  return allowed == bytes.size();
+  return allowed == bytes.size() ? Went::all : Went::gone;
 }
 
 // Sends the reply as its faults shape it; false once the line is closed.
@@ -239,17 +247,23 @@ bool answer(const sim::Answer& answer) {
   if (faults.silent) return true;
   // Each wait from when the last byte went, so that none drifts.
   double ready = terminal::now_ms() + faults.delay_ms;
-  for (size_t i = 0; i < answer.reply.size(); ++i) {
+  Went went = Went::all;
+  for (size_t i = 0; i < answer.reply.size() && went == Went::all; ++i) {
     if (i > 0) ready = last_sent_ms() + faults.gap_ms;
     sleep_until(ready);
-    if (!send_counted(faults, answer.reply.substr(i, 1), "reply", true, ready))
-      return false;
+    went =
+        send_counted(faults, answer.reply.substr(i, 1), "reply", true, ready);
   }
-  if (!send_counted(faults, faults.extra, "extra", false, terminal::now_ms()))
-    return false;
-  // Tells a watcher that the reply is all out, late or not.
-  record("sent " + std::to_string(answer.reply.size() + faults.extra.size()));
-  return true;
+  if (went == Went::all) {
+    went =
+        send_counted(faults, faults.extra, "extra", false, terminal::now_ms());
+  }
+  // Tells a watcher that the reply is all out, late or not: never for one
+  // that a stop cut short or kept back.
+  if (went == Went::all) {
+    record("sent " + std::to_string(answer.reply.size() + faults.extra.size()));
+  }
+  return went != Went::gone;
 }
 
 void record_flood(bool ending) {

@@ -122,6 +122,26 @@ class VirtualMeter(unittest.TestCase):
                 os.close(port)
                 meter.stop()
 
+    def test_a_reply_cut_short_by_a_kill_is_never_recorded_as_sent(self):
+        # Killed while it waits to reply, or between two reply bytes: the
+        # record says what went out, and no "sent".
+        # (options, record lines to wait for, reply bytes that went out)
+        for options, wait_for, went in ((("--delay", "600000"), "request", b""),
+                                        (("--gap", "600000"), "reply", b"\x00")):
+            with self.subTest(options=options):
+                meter = Meter(self.link, "--reply", "00 01 13 CB 00", *options)
+                self.addCleanup(meter.stop)
+                port = os.open(self.link, os.O_RDWR | os.O_NOCTTY)
+                self.addCleanup(os.close, port)
+                tty.setraw(port)
+                os.write(port, b" ")
+                meter.wait_for(1, wait_for, timeout=30)
+                meter.process.terminate()
+                self.assertEqual(meter.process.wait(timeout=10), 0)
+                meter.stop()
+                self.assertEqual(meter.sent(), went, meter.lines)
+                self.assertEqual(meter.events("sent"), [], meter.lines)
+
     def test_its_record_times_the_other_side_on_one_clock(self):
         # Through the link, as the driver and Wine open it: the open, the
         # request written 0.2 s later, the reply byte by byte, the close.
