@@ -9,8 +9,6 @@
 #include <csignal>
 #include <cstdio>
 #include <deque>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -21,10 +19,10 @@
 #include "meter/protocol.h"
 #include "process/exit_status.h"
 #include "process/process_layer.h"
-#include "readings/log_read.h"
 #include "sim/line_pace.h"
 #include "sim/record.h"
 #include "sim/replay.h"
+#include "sim/replay_file.h"
 #include "sim/sim_options.h"
 #include "sim/sim_texts.h"
 #include "sim/terminal.h"
@@ -335,28 +333,28 @@ int fail(text::Language language, std::string_view what, int number) {
   return status_code(ExitStatus::not_opened);
 }
 
-// The replies of --replay, one per reading-log row; nothing without it.
-// 0, or the status of a log that could not be read.
-int read_replay(const sim::Options& options, text::Language language,
-                std::vector<sim::Answer>& replay) {
+// The log of --replay, when there is one.
+sim::ReplayFile replay_file;
+
+// Opens the log of --replay and tallies its rows, telling on the error
+// output those it answers by silence: 0, or the status of a log that could
+// not be read or of a file that holds none.
+int read_replay(const sim::Options& options, text::Language language) {
   if (options.replay_path.empty()) return 0;
-  errno = 0;
-  std::ifstream file(options.replay_path, std::ios::binary);
-  // A file that did not open is in its fail state, errno saying why.
-  if (!file.is_open()) {
-    return fail(language, "--replay " + text::visible(options.replay_path),
-                errno != 0 ? errno : EIO);
+  const std::string shown = "--replay " + text::visible(options.replay_path);
+  sim::ReplayTally tally;
+  int error = replay_file.open(options.replay_path);
+  if (error == 0) error = replay_file.tally(tally);
+  if (error != 0) return fail(language, shown, error);
+  if (!tally.holds_log()) {
+    fputs(cli::error_line(sim::kProgram.name, language,
+                          {shown, sim::no_log_text(language)})
+              .c_str(),
+          stderr);
+    return status_code(ExitStatus::usage);
   }
-  // A file that cannot be read (a directory) leaves the copy failed with
-  // errno set, and throws nothing; an empty one leaves it failed alone.
-  std::ostringstream text;
-  text << file.rdbuf();
-  if (!text && errno != 0) {
-    return fail(language, "--replay " + text::visible(options.replay_path),
-                errno);
-  }
-  size_t unreplayed = 0;
-  replay = sim::replay_answers(readings::read_log(text.str()), unreplayed);
+  fputs(sim::unplayed_report(tally, shown, language).c_str(), stderr);
+  fflush(stderr);
   return 0;
 }
 
@@ -386,27 +384,27 @@ int make_link(const sim::Options& options, text::Language language) {
   return status_code(ExitStatus::not_opened);
 }
 
-// The reply to the next request: the replay's row of this open, or what
-// the options shape for the request's number.
-sim::Answer next_reply(const sim::Options& options,
-                       const std::vector<sim::Answer>& replay, long& requests,
-                       long& replay_turn) {
+// The reply to the next request: the replay's row of this open (`row`,
+// kept for the open's later requests), or what the options shape for the
+// request's number.
+sim::Answer next_reply(const sim::Options& options, sim::Answer& row,
+                       long& requests) {
   if (options.replay_path.empty()) return sim::answer_for(options, requests++);
   // One row per open that asks: a driver's run, a watch's reading, with
   // every request it sends; past the log's end, silence.
-  if (line.opened_since_request) ++replay_turn;
+  if (line.opened_since_request) {
+    const std::optional<sim::RowPlay> play = replay_file.next_row();
+    row = play ? play->answer : sim::Answer{};
+    row.faults.silent = row.faults.silent || !play;
+  }
   line.opened_since_request = false;
-  const size_t turn = static_cast<size_t>(replay_turn);
-  sim::Answer reply = turn < replay.size() ? replay[turn] : sim::Answer{"", {}};
-  if (turn >= replay.size()) reply.faults.silent = true;
   ++requests;
-  return reply;
+  return row;
 }
 
 // Answers each request until told to stop or until a fault hangs up: false
 // then, as the line is to be hung up.
-bool serve(const sim::Options& options,
-           const std::vector<sim::Answer>& replay) {
+bool serve(const sim::Options& options) {
   line.on_open = options.on_open;
   line.on_open_delay_ms = options.on_open_delay_ms;
   line.on_open_gap_ms = options.faults.gap_ms;
@@ -414,7 +412,8 @@ bool serve(const sim::Options& options,
   line.pace.paced = options.paced;
   bool line_open = true;
   long requests = 0;
-  long replay_turn = -1;
+  sim::Answer row;  // the replay's row of the open that asks
+  row.faults.silent = true;
   sim::Answer flood;  // the reply being flooded, while a flood goes on
   bool flooding = false;
   size_t flood_next = 0;
@@ -439,8 +438,7 @@ bool serve(const sim::Options& options,
     const unsigned char byte = line.received.front();
     line.received.pop_front();
     if (byte != kRequestByte) continue;
-    const sim::Answer reply =
-        next_reply(options, replay, requests, replay_turn);
+    const sim::Answer reply = next_reply(options, row, requests);
     // A flood goes on through the faulty requests and ends with the first
     // request that is not.
     const bool was_flooding = flooding;
@@ -497,10 +495,7 @@ int main(int argc, char** argv) {
   if (options.mode == sim::Mode::version) {
     return say(std::string("tes2730-sim " TES2730_VERSION "\n"));
   }
-  std::vector<sim::Answer> replay;
-  if (const int status = read_replay(options, language, replay)) {
-    return status;
-  }
+  if (const int status = read_replay(options, language)) return status;
   terminal::Failure failure;
   if (!terminal::open_terminal(failure)) {
     return fail(language, text::visible(failure.what), failure.error);
@@ -511,7 +506,7 @@ int main(int argc, char** argv) {
 
   printf("%s\n", terminal::slave_path().c_str());
   fflush(stdout);
-  if (!serve(options, replay)) hang_up_and_watch();
+  if (!serve(options)) hang_up_and_watch();
 
   terminal::close_terminal();
   if (!options.link.empty()) terminal::remove_link_if_ours(options.link);

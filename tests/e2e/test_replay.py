@@ -1,12 +1,19 @@
 """tes2730-sim --replay: a reading log played back answers a watch with
-the log's own rows, values and statuses, failed rows included."""
+the log's own rows, values and statuses, failed rows included; it tells
+the rows it answers by silence, refuses a file that holds no log, and
+reads a log of any size in little memory."""
 
 import csv
 import io
 import os
+import shutil
+import subprocess
+import tempfile
+import unittest
+from unittest import mock
 
-from harness import SIM, Meter
-from test_watch_log import LogTest
+from harness import CRLF, SIM, TARGET, Meter
+from test_watch_log import HEADER, LogTest
 
 # The afternoon to play back: each meter answers the watch's readings
 # (one per row) as it is made, one after the other on the same log.
@@ -49,3 +56,127 @@ class Replay(LogTest):
         self.assertEqual(self.rows(replayed), logged, done.stdout.decode())
         # One row for each reading's open, whatever its requests.
         self.assertGreaterEqual(len(meter.events("request")), len(logged))
+
+
+TIME = b"2026-12-22T17:05:03.123+01:00,com1:,"
+
+def write_log(folder, name, lines):
+    path = os.path.join(folder, name)
+    with open(path, "wb") as file:
+        file.write(HEADER + b"".join(line + CRLF for line in lines))
+    os.chmod(path, 0o644)  # for a meter run as another user
+    return path
+
+
+def report_of(meter):
+    """What the meter said on its error output before it printed its
+    terminal's path: all of it is there by then."""
+    descriptor = meter.process.stderr.fileno()
+    os.set_blocking(descriptor, False)
+    try:
+        return os.read(descriptor, 65536).decode("utf-8")
+    except BlockingIOError:
+        return ""
+
+
+@unittest.skipUnless(TARGET == "linux", "the virtual meter is the same for both builds")
+class WhatTheReplayReads(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.mkdtemp(prefix="tes2730-replay-")
+        self.addCleanup(shutil.rmtree, self.folder, True)
+        self.link = os.path.join(self.folder, "meter")
+
+    def test_a_file_that_holds_no_log_is_refused(self):
+        os.mkdir(os.path.join(self.folder, "folder"))
+        # (file, its bytes or None for a folder, status, what is said)
+        for name, content, status, said in (
+                ("empty.csv", b"", 2, "holds no reading log"),
+                ("figure.svg", b'<?xml version="1.0"?>\n<svg>\n</svg>\n', 2,
+                 "holds no reading log"),
+                ("picture.png", b"\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR", 2,
+                 "holds no reading log"),
+                ("folder", None, 1, "(EISDIR)"),
+                ("missing.csv", None, 1, "(ENOENT)")):
+            for lang, refusal in (("en", said), ("fr", "ne contient aucun relevé")):
+                with self.subTest(name=name, lang=lang):
+                    path = os.path.join(self.folder, name)
+                    if content is not None:
+                        with open(path, "wb") as file:
+                            file.write(content)
+                    done = subprocess.run([SIM, "--link", self.link, "--replay", path,
+                                           "--lang", lang],
+                                          stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                          timeout=30)
+                    stderr = done.stderr.decode("utf-8")
+                    self.assertEqual(done.returncode, status, stderr)
+                    self.assertEqual(done.stdout, b"")  # no terminal, no record
+                    self.assertFalse(os.path.lexists(self.link))
+                    self.assertEqual(stderr.count("\n"), 1, stderr)
+                    self.assertIn("--replay " + path, stderr)
+                    self.assertIn(refusal if status == 2 else said, stderr)
+
+    def test_it_tells_the_rows_it_answers_by_silence(self):
+        log = write_log(self.folder, "day.csv", [
+            TIME + b"00 01 13 CB 00,1,2 V DC,1.234,V,ok", TIME + b",,,,,open_failed",
+            TIME + b"00 01", TIME + b",,,,,line_ended", TIME + b",,,,,unmatched",
+            TIME + b",,,,,no_reply"])
+        for lang, said in (
+                ("en", ["tes2730-sim: --replay %s: 4 rows of 6 are answered by silence, not "
+                        "as logged, and still take their opens of the terminal:" % log,
+                        "  1 line that is no whole row of a log (line 4)",
+                        "  1 row of open_failed (line 3): the port did not open, which no "
+                        "meter makes again",
+                        "  2 rows of other_reader, unmatched, line_ended (the first: line "
+                        "5): the line's doing, not the meter's"]),
+                ("fr", ["tes2730-sim : --replay %s : 4 lignes sur 6 reçoivent le silence au "
+                        "lieu de leur réponse, et prennent quand même leur ouverture du "
+                        "terminal :" % log,
+                        "  1 ligne qui n'est pas une ligne entière d'un relevé (ligne 4)",
+                        "  1 ligne open_failed (ligne 3) : le port ne s'est pas ouvert, ce "
+                        "qu'aucun multimètre ne refait",
+                        "  2 lignes other_reader, unmatched, line_ended (la première : "
+                        "ligne 5) : le fait de la ligne, pas du multimètre"])):
+            with self.subTest(lang=lang):
+                meter = Meter(self.link, "--replay", log, "--lang", lang)
+                self.assertEqual(report_of(meter).splitlines(), said)
+                meter.stop()
+
+    def test_a_log_with_rows_only_or_its_header_only_is_played(self):
+        for lines in ([HEADER.rstrip()], [TIME + b",,,,,no_reply"]):
+            with self.subTest(first=lines[0]):
+                path = os.path.join(self.folder, "log.csv")
+                with open(path, "wb") as file:
+                    file.write(b"".join(line + CRLF for line in lines))
+                meter = Meter(self.link, "--replay", path)
+                self.assertEqual(report_of(meter), "")
+                meter.stop()
+                self.assertEqual(meter.process.returncode, 0)
+
+    def test_a_large_log_costs_little_memory(self):
+        # 1.2 million rows (86 MB), a line that is no row near the end: the
+        # meter reads it all before it starts, in a third of the memory the
+        # file takes at most, which no reader that holds the log can meet.
+        row = TIME + b"00 01 13 CB 00,1,2 V DC,1.234,V,ok" + CRLF
+        path = os.path.join(self.folder, "year.csv")
+        with open(path, "wb") as file:
+            file.write(HEADER)
+            for _ in range(120):
+                file.write(row * 10000)
+            file.write(b"cut" + CRLF + row)
+        size = os.path.getsize(path)
+        # A sanitizer's build keeps freed memory aside unless told not to.
+        asan = ":".join(filter(None, (os.environ.get("ASAN_OPTIONS"), "quarantine_size_mb=0")))
+        with mock.patch.dict(os.environ, {"ASAN_OPTIONS": asan}):
+            meter = Meter(self.link, "--replay", path, "--lang", "en")
+        self.addCleanup(meter.stop)
+        report = report_of(meter)
+        self.assertIn("1 row of 1200002 is answered by silence", report)
+        self.assertIn("(line 1200002)", report)
+        # Its first rows are played.
+        port = os.open(self.link, os.O_RDWR | os.O_NOCTTY)
+        self.addCleanup(os.close, port)
+        os.write(port, b" ")
+        meter.wait_for(1, "sent", timeout=30)
+        with open("/proc/%d/status" % meter.process.pid) as status:
+            peak_kb = int(next(line for line in status if line.startswith("VmHWM:")).split()[1])
+        self.assertLess(peak_kb * 1024, size / 3, "peak %d kB for a %d-byte log" % (peak_kb, size))
