@@ -29,8 +29,10 @@ constexpr Message kAbout = {
     "XX\" for each reply byte sent; \"echo XX\" for a byte sent back; \"extra "
     "XX ...\", \"on-open XX "
     "...\"; \"flood N\", the bytes of a flood since its last line; "
-    "\"sent N\" after each reply that went out whole; \"hangup\" when it "
-    "closes the line; \"mark TEXT\" for a line TEXT on its standard input, "
+    "\"sent N\" after each reply that went out whole; \"dropped N\", the last "
+    "bytes of a replayed row's reply, not sent as the next open came first; "
+    "\"hangup\" when it closes the line; \"mark TEXT\" for a line TEXT on its "
+    "standard input, "
     "after all that came before it.\n",
     "Un multimètre TES 2730 virtuel sur un pseudo-terminal. Il écrit le "
     "chemin du terminal sur la première ligne de sa sortie, puis répond "
@@ -45,7 +47,9 @@ constexpr Message kAbout = {
     "envoyé ; « echo XX » pour un octet renvoyé ; « extra XX ... », « on-open "
     "XX ... » ; « flood N », les "
     "octets d'un flot depuis sa dernière ligne ; « sent N » après chaque "
-    "réponse partie en entier ; « hangup » quand il coupe la ligne ; "
+    "réponse partie en entier ; « dropped N », les derniers octets de la "
+    "réponse d'une ligne rejouée, non envoyés car l'ouverture suivante est "
+    "venue avant ; « hangup » quand il coupe la ligne ; "
     "« mark TEXTE » pour une ligne TEXTE sur son entrée standard, après "
     "tout ce qui est venu avant elle.\n"};
 

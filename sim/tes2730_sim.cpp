@@ -147,9 +147,16 @@ bool take_arrivals(double deadline_ms, bool want_write) {
   return writable;
 }
 
-// Waits until end_ms on the meter's clock, recording what comes meanwhile.
-void sleep_until(double end_ms) {
-  while (terminal::now_ms() < end_ms && !terminal::stop_requested()) {
+// A replayed row's reply is for the open that asked for it, the opens in
+// all then (its owner; -1 for a reply that is not a row's): once another
+// open has come, what is left of it is for neither that open nor the next.
+bool superseded(long owner) { return owner >= 0 && line.opens_in_all != owner; }
+
+// Waits until end_ms on the meter's clock, recording what comes meanwhile;
+// less once the owner is superseded.
+void sleep_until(double end_ms, long owner = -1) {
+  while (terminal::now_ms() < end_ms && !terminal::stop_requested() &&
+         !superseded(owner)) {
     take_arrivals(end_ms, false);
   }
 }
@@ -239,8 +246,19 @@ Went send_counted(const sim::Faults& faults, const std::string& bytes,
   return allowed == bytes.size() ? Went::all : Went::gone;
 }
 
-// Sends the reply as its faults shape it; false once the line is closed.
-bool answer(const sim::Answer& answer) {
+// Whether the rest of the owner's reply, `left` bytes, is to be dropped,
+// as its open has been followed by another: said in the record.
+bool dropped(long owner, size_t left) {
+  if (owner < 0) return false;
+  take_arrivals(terminal::now_ms(), false);  // an open that came just now
+  if (!superseded(owner)) return false;
+  record("dropped " + std::to_string(left));
+  return true;
+}
+
+// Sends the reply as its faults shape it, to its owner's open alone when it
+// has one; false once the line is closed.
+bool answer(const sim::Answer& answer, long owner) {
   const sim::Faults& faults = answer.faults;
   if (faults.silent) return true;
   // Each wait from when the last byte went, so that none drifts.
@@ -248,10 +266,14 @@ bool answer(const sim::Answer& answer) {
   Went went = Went::all;
   for (size_t i = 0; i < answer.reply.size() && went == Went::all; ++i) {
     if (i > 0) ready = last_sent_ms() + faults.gap_ms;
-    sleep_until(ready);
+    sleep_until(ready, owner);
+    if (dropped(owner, answer.reply.size() - i + faults.extra.size())) {
+      return true;
+    }
     went =
         send_counted(faults, answer.reply.substr(i, 1), "reply", true, ready);
   }
+  if (went == Went::all && dropped(owner, faults.extra.size())) return true;
   if (went == Went::all) {
     went =
         send_counted(faults, faults.extra, "extra", false, terminal::now_ms());
@@ -416,6 +438,7 @@ bool serve(const sim::Options& options) {
   row.faults.silent = true;
   sim::Answer flood;  // the reply being flooded, while a flood goes on
   bool flooding = false;
+  long flood_owner = -1;
   size_t flood_next = 0;
   while (!terminal::stop_requested() && line_open) {
     if (line.received.empty()) {
@@ -426,6 +449,12 @@ bool serve(const sim::Options& options) {
       const double next_due = line.pace.free_ms + sim::kByteMs;
       const bool writable =
           take_arrivals(on_pace ? next_due : -1, flooding && !on_pace);
+      // A replayed row's flood ends with its open, as its reply would.
+      if (flooding && superseded(flood_owner)) {
+        record_flood(true);
+        flooding = false;
+        continue;
+      }
       if (flooding && !on_pace && writable && line.pace.paced) {
         line.flood_full = false;
         line.pace.free_ms = terminal::now_ms();
@@ -439,6 +468,7 @@ bool serve(const sim::Options& options) {
     line.received.pop_front();
     if (byte != kRequestByte) continue;
     const sim::Answer reply = next_reply(options, row, requests);
+    const long owner = options.replay_path.empty() ? -1 : line.opens_in_all;
     // A flood goes on through the faulty requests and ends with the first
     // request that is not.
     const bool was_flooding = flooding;
@@ -450,9 +480,10 @@ bool serve(const sim::Options& options) {
       if (!was_flooding) {
         line.pace.free_ms = std::max(line.pace.free_ms, terminal::now_ms());
       }
+      flood_owner = owner;
       continue;
     }
-    line_open = answer(reply);
+    line_open = answer(reply, owner);
   }
   if (flooding) record_flood(true);
   return line_open;

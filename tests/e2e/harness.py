@@ -77,11 +77,12 @@ AS_USER = (["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"]
 
 class Event:
     """One line of the meter's record: what happened (kind: open, close,
-    request, byte, reply, echo, extra, on-open, flood, sent, hangup), when
-    (ms on the meter's monotonic clock), and its bytes (request, byte, reply,
-    echo, extra, on-open) or count (flood, sent). The meter sees an open or
-    a close when it next wakes, which a busy machine delays: for those,
-    `after` is a time they came after, which that delay cannot move later."""
+    request, byte, reply, echo, extra, on-open, flood, sent, dropped,
+    hangup), when (ms on the meter's monotonic clock), and its bytes
+    (request, byte, reply, echo, extra, on-open) or count (flood, sent,
+    dropped). The meter sees an open or a close when it next wakes, which a
+    busy machine delays: for those, `after` is a time they came after, which
+    that delay cannot move later."""
 
     BYTE_KINDS = {"request", "byte", "reply", "echo", "extra", "on-open"}
     TEXT_KINDS = {"mark"}

@@ -1,5 +1,6 @@
 """tes2730-sim --replay: a reading log played back answers a watch with
-the log's own rows, values and statuses, failed rows included; it tells
+the log's own rows, values and statuses, failed rows included, and a host
+that runs the driver once per row with each row on its own run; it tells
 the rows it answers by silence, refuses a file that holds no log, and
 reads a log of any size in little memory."""
 
@@ -12,7 +13,7 @@ import tempfile
 import unittest
 from unittest import mock
 
-from harness import CRLF, SIM, TARGET, Meter
+from harness import CRLF, SIM, TARGET, DriverTest, Meter
 from test_watch_log import HEADER, LogTest
 
 # The afternoon to play back: each meter answers the watch's readings
@@ -60,6 +61,36 @@ class Replay(LogTest):
 
 TIME = b"2026-12-22T17:05:03.123+01:00,com1:,"
 
+# A day at a host's pace, one driver run a row: each row, and what the
+# driver prints when that row answers its run. A row past the deadline
+# answers nothing in time, and never the run after it; a row that cannot
+# be played is answered by silence and keeps its run.
+HOST_DAY = (
+    (b"00 01 13 CB 00,1,2 V DC,1.234,V,ok", b"1234"),
+    (b",,,,,late", b"777"),
+    (b"00 01 93 D1 00,1,2 V DC,1.262,V,ok", b"1262"),
+    (b",,,,,late", b"777"),
+    (b",,,,,late", b"777"),
+    (b"00 01 93 C3 00,1,2 V DC,1.270,V,ok", b"1270"),
+    (b"00 01,,,,,short", b"777"),
+    (b"00 01 93 C0 00,1,2 V DC,1.240,V,ok", b"1240"),
+    # Bytes 400 ms apart: a HOLD's, which the driver answers alike
+    # however many of them come in time.
+    (b"00 FF 01 00 00,255,HOLD,,,slow", b"777"),
+    (b"00 01 93 E2 00,1,2 V DC,1.251,V,ok", b"1251"),
+    (b",,,,,no_reply", b"777"),
+    (b"00 FF 01 00 00,255,HOLD,,,hold", b"777"),
+    (b"00 01 2B C0 00,1,2 V DC,1.500,V,flood", b"1500"),
+    (b"00 01 23 E2 00,1,2 V DC,1.111,V,ok", b"1111"),
+    (b",,,,,open_failed", b"777"),
+    (b"00 01 00 A8 00,1,2 V DC,-0.500,V,ok", b"-500"),
+    (b",,,,,other_reader", b"777"),
+    (b"00 01 67", b"777"),  # a line cut short
+    (b"00 06 A9 F0 00,6,Diode test,0.543,,ok", b"543"),  # no unit
+    (b"00 01 13 CB 00,1,2 V DC,1.234,V,ok", b"1234"),
+)
+
+
 def write_log(folder, name, lines):
     path = os.path.join(folder, name)
     with open(path, "wb") as file:
@@ -77,6 +108,31 @@ def report_of(meter):
         return os.read(descriptor, 65536).decode("utf-8")
     except BlockingIOError:
         return ""
+
+
+class HostRunByRun(DriverTest):
+    def setUp(self):
+        self.folder = tempfile.mkdtemp(prefix="tes2730-replay-")
+        self.addCleanup(shutil.rmtree, self.folder, True)
+        os.chmod(self.folder, 0o755)
+
+    def test_row_k_answers_run_k_whatever_the_rows_before_it(self):
+        log = write_log(self.folder, "day.csv", [TIME + line for line, _ in HOST_DAY])
+        meter = self.meter("--replay", log)
+        # One run more than the rows: past the last, silence.
+        answers = [self.driver.run("ea", "0").stdout for _ in range(len(HOST_DAY) + 1)]
+        wanted = [answer + CRLF for _, answer in HOST_DAY] + [b"777" + CRLF]
+        self.assertEqual([(k + 1, got) for k, got in enumerate(answers)],
+                         [(k + 1, want) for k, want in enumerate(wanted)], meter.lines)
+        # No reply byte went out once the next run had opened: what was left
+        # of a late or slow row's reply then was dropped.
+        opened_since_request = False
+        for event in meter.settle():
+            if event.kind in ("open", "request"):
+                opened_since_request = event.kind == "open"
+            self.assertFalse(event.kind == "reply" and opened_since_request,
+                             (event, meter.lines))
+        self.assertEqual(len(meter.first_requests()), len(answers))
 
 
 @unittest.skipUnless(TARGET == "linux", "the virtual meter is the same for both builds")
