@@ -10,6 +10,7 @@ import os
 import shutil
 import subprocess
 import tempfile
+import time
 import unittest
 from unittest import mock
 
@@ -116,12 +117,15 @@ class HostRunByRun(DriverTest):
         self.addCleanup(shutil.rmtree, self.folder, True)
         os.chmod(self.folder, 0o755)
 
-    def test_row_k_answers_run_k_whatever_the_rows_before_it(self):
-        log = write_log(self.folder, "day.csv", [TIME + line for line, _ in HOST_DAY])
+    def check_run_by_run(self, day, pause):
+        log = write_log(self.folder, "day.csv", [TIME + line for line, _ in day])
         meter = self.meter("--replay", log)
         # One run more than the rows: past the last, silence.
-        answers = [self.driver.run("ea", "0").stdout for _ in range(len(HOST_DAY) + 1)]
-        wanted = [answer + CRLF for _, answer in HOST_DAY] + [b"777" + CRLF]
+        answers = []
+        for _ in range(len(day) + 1):
+            answers.append(self.driver.run("ea", "0").stdout)
+            time.sleep(pause)
+        wanted = [answer + CRLF for _, answer in day] + [b"777" + CRLF]
         self.assertEqual([(k + 1, got) for k, got in enumerate(answers)],
                          [(k + 1, want) for k, want in enumerate(wanted)], meter.lines)
         # No reply byte went out once the next run had opened: what was left
@@ -133,6 +137,15 @@ class HostRunByRun(DriverTest):
             self.assertFalse(event.kind == "reply" and opened_since_request,
                              (event, meter.lines))
         self.assertEqual(len(meter.first_requests()), len(answers))
+        meter.stop()
+
+    def test_row_k_answers_run_k_whatever_the_rows_before_it(self):
+        self.check_run_by_run(HOST_DAY, 0)
+
+    def test_so_it_does_for_a_host_that_waits_between_its_runs(self):
+        # A late reply then comes while the port is closed; the next run
+        # discards it as it opens the port.
+        self.check_run_by_run(HOST_DAY[:10], 1.0)
 
 
 @unittest.skipUnless(TARGET == "linux", "the virtual meter is the same for both builds")
