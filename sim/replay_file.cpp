@@ -15,6 +15,9 @@ int ReplayFile::open(const std::string& path) {
   // nullptr on failure, with errno.
   file_ = std::fopen(path.c_str(), "rb");
   if (file_ == nullptr) return errno != 0 ? errno : EIO;
+  // The log is read twice: a pipe, which cannot go back, is refused before
+  // it is read at all. -1 on failure (ESPIPE), with errno.
+  if (std::fseek(file_, 0, SEEK_SET) != 0) return errno != 0 ? errno : EIO;
   buffer_.resize(1 << 16);
   return 0;
 }

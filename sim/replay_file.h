@@ -19,7 +19,8 @@ class ReplayFile {
   ReplayFile& operator=(const ReplayFile&) = delete;
   ~ReplayFile();
 
-  /// Opens the file; 0, or the errno of a failure.
+  /// Opens the file, which must be one that can be read again from its
+  /// start (no pipe); 0, or the errno of a failure.
   int open(const std::string& path);
   /// Reads it through into the tally, then goes back to its start; 0, or
   /// the errno of a failed read.

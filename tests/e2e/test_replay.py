@@ -157,7 +157,9 @@ class WhatTheReplayReads(unittest.TestCase):
 
     def test_a_file_that_holds_no_log_is_refused(self):
         os.mkdir(os.path.join(self.folder, "folder"))
-        # (file, its bytes or None for a folder, status, what is said)
+        os.mkfifo(os.path.join(self.folder, "pipe"))
+        # (file, its bytes or None for what is there already, status, what
+        # is said)
         for name, content, status, said in (
                 ("empty.csv", b"", 2, "holds no reading log"),
                 ("figure.svg", b'<?xml version="1.0"?>\n<svg>\n</svg>\n', 2,
@@ -165,6 +167,7 @@ class WhatTheReplayReads(unittest.TestCase):
                 ("picture.png", b"\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR", 2,
                  "holds no reading log"),
                 ("folder", None, 1, "(EISDIR)"),
+                ("pipe", None, 1, "(ESPIPE)"),  # it is read twice
                 ("missing.csv", None, 1, "(ENOENT)")):
             for lang, refusal in (("en", said), ("fr", "ne contient aucun relevé")):
                 with self.subTest(name=name, lang=lang):
@@ -172,10 +175,17 @@ class WhatTheReplayReads(unittest.TestCase):
                     if content is not None:
                         with open(path, "wb") as file:
                             file.write(content)
+                    writer = None
+                    if name == "pipe":  # a log that comes down a pipe
+                        writer = subprocess.Popen(["sh", "-c", 'printf "%s" "$1" >"$2"', "sh",
+                                                   HEADER.decode(), path],
+                                                  stderr=subprocess.DEVNULL)
                     done = subprocess.run([SIM, "--link", self.link, "--replay", path,
                                            "--lang", lang],
                                           stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                           timeout=30)
+                    if writer:
+                        writer.wait(timeout=30)
                     stderr = done.stderr.decode("utf-8")
                     self.assertEqual(done.returncode, status, stderr)
                     self.assertEqual(done.stdout, b"")  # no terminal, no record
