@@ -29,16 +29,19 @@ constexpr Message kFoundEnvironment = {
     "Le multimètre répond sur {1}. Dirigez-y le pilote en le lançant avec "
     "COM1={2} dans son environnement (notamment dans le lanceur du "
     "programme de mesure)."};
-constexpr Message kFoundDeviceManager = {
-    "The meter answers on {1}. The driver always uses COM1: in Device "
-    "Manager, under Ports (COM & LPT), open this adapter's Properties, then "
-    "Port Settings, Advanced, and choose COM1 as its COM port number (free "
-    "COM1 first if another device has it).",
-    "Le multimètre répond sur {1}. Le pilote utilise toujours COM1 : dans "
-    "le Gestionnaire de périphériques, sous Ports (COM et LPT), ouvrez les "
-    "Propriétés de cet adaptateur, puis Paramètres du port, Avancé, et "
-    "choisissez COM1 comme numéro de port COM (libérez d'abord COM1 si un "
-    "autre périphérique l'occupe)."};
+// Renumbering the adapter as COM1 in Device Manager needs an
+// administrator's rights, which lab PCs seldom give; a user's own variable
+// needs none.
+constexpr Message kFoundUserVariable = {
+    "The meter answers on {1}. Point the driver at it with your user "
+    "variable COM1, which needs no administrator rights: run setx COM1 {2} "
+    "in a command prompt, then start the host program again. There is no "
+    "need to renumber the adapter as COM1 in Device Manager.",
+    "Le multimètre répond sur {1}. Dirigez-y le pilote par votre variable "
+    "d'utilisateur COM1, qui ne demande aucun droit d'administrateur : "
+    "lancez setx COM1 {2} dans une invite de commandes, puis relancez le "
+    "programme de mesure. Inutile de renuméroter l'adaptateur en COM1 dans "
+    "le Gestionnaire de périphériques."};
 constexpr Message kNoReading = {
     "A device answers on {1}, but with no reading the driver can use: see "
     "its line above.",
@@ -179,12 +182,13 @@ std::string found_advice(const std::string& name, Language language) {
   if (is_com1(name)) {
     return fill(text(language, kFoundAtCom1), {text::visible(name)});
   }
+  const std::string value = ucommw32::ports::pointing_value(name);
   if (ucommw32::ports::pointing() == ucommw32::ports::Pointing::environment) {
     return fill(text(language, kFoundEnvironment),
-                {text::visible(name),
-                 text::shell_quoted(ucommw32::ports::describe(name).device)});
+                {text::visible(name), text::shell_quoted(value)});
   }
-  return fill(text(language, kFoundDeviceManager), {text::visible(name)});
+  return fill(text(language, kFoundUserVariable),
+              {text::visible(name), text::visible(value)});
 }
 
 }  // namespace

@@ -24,13 +24,36 @@ unsigned com_variable_number(std::string_view variable) {
   return port != 0 && variable == "COM" + std::to_string(port) ? port : 0;
 }
 
+const char* com_variable_value(std::string_view name,
+                               EnvironmentLookup lookup) {
+  const unsigned port = com_port_number(name);
+  if (port == 0 || lookup == nullptr) return nullptr;
+  const std::string variable = "COM" + std::to_string(port);
+  const char* mapped = lookup(variable.c_str());
+  return mapped != nullptr && mapped[0] != '\0' ? mapped : nullptr;
+}
+
 std::string device_path(std::string_view name, EnvironmentLookup lookup) {
   const unsigned port = com_port_number(name);
   if (port == 0) return std::string(name);
-  const std::string variable = "COM" + std::to_string(port);
-  const char* mapped = lookup != nullptr ? lookup(variable.c_str()) : nullptr;
-  if (mapped != nullptr && mapped[0] != '\0') return mapped;
+  if (const char* mapped = com_variable_value(name, lookup)) return mapped;
   return "/dev/ttyS" + std::to_string(port - 1);
+}
+
+std::string com_device_name(unsigned number) {
+  const std::string name = "COM" + std::to_string(number);
+  return number < 10 ? name : "\\\\.\\" + name;
+}
+
+std::string device_name(std::string_view name, EnvironmentLookup lookup) {
+  const char* mapped = com_variable_value(name, lookup);
+  if (mapped == nullptr) return std::string(name);
+  // The variable names the port once: COM1=COM1 is the port COM1 itself,
+  // never looked up again.
+  if (const unsigned port = com_port_number(mapped)) {
+    return com_device_name(port);
+  }
+  return mapped;
 }
 
 }  // namespace ucommw32

@@ -15,8 +15,13 @@ namespace ucommw32::layer {
 using Handle = intptr_t;
 constexpr Handle kInvalidHandle = -1;
 
-/// Opens the named serial device for reading and writing, for this process
-/// alone; kInvalidHandle when it cannot.
+/// The value of an environment variable, which names the device of a
+/// "comN:" (ucommw32/device_names.h); nullptr when it is not set.
+const char* environment_variable(const char* variable);
+
+/// Opens the device a port name stands for (ucommw32/device_names.h) for
+/// reading and writing, for this process alone; kInvalidHandle when it
+/// cannot.
 Handle open_port(const char* name);
 
 /// Sizes the queues and applies the mode text (left as it was when the text

@@ -116,11 +116,12 @@ int64_t clock_ms() {
   return int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1000000;
 }
 
+const char* environment_variable(const char* variable) {
+  return std::getenv(variable);  // nullptr when it is not set
+}
+
 Handle open_port(const char* name) {
-  const std::string path =
-      device_path(name, [](const char* variable) -> const char* {
-        return std::getenv(variable);
-      });
+  const std::string path = device_path(name, environment_variable);
   // O_NONBLOCK: do not wait for carrier detect; -1 on failure.
   const int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   state.open_failure = fd < 0 ? open_failure_of(errno) : OpenFailure{};

@@ -1,6 +1,7 @@
 // Win32 serial port layer over kernel32's communication functions.
 #include <windows.h>
 
+#include "ucommw32/device_names.h"
 #include "ucommw32/port_layer.h"
 
 namespace ucommw32::layer {
@@ -48,11 +49,21 @@ OpenFailure open_failure_of(DWORD error) {
 
 }  // namespace
 
+const char* environment_variable(const char* variable) {
+  // Per thread, as the port state: the scan opens ports from several.
+  thread_local char value[32768];
+  // The value's length without its zero; 0 when the variable is not set,
+  // more than the buffer when the value does not fit it.
+  const DWORD length = GetEnvironmentVariableA(variable, value, sizeof value);
+  return length > 0 && length < sizeof value ? value : nullptr;
+}
+
 Handle open_port(const char* name) {
   // Share mode 0: the port is this process's alone. Returns
   // INVALID_HANDLE_VALUE (that is, -1) on failure.
   const HANDLE port =
-      CreateFileA(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+      CreateFileA(device_name(name, environment_variable).c_str(),
+                  GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                   FILE_ATTRIBUTE_NORMAL, nullptr);
   state.open_failure = port == INVALID_HANDLE_VALUE
                            ? open_failure_of(GetLastError())

@@ -63,12 +63,17 @@ struct Readers {
 };
 Readers other_readers(const std::string& name);
 
-/// How a user points the driver at another port.
+/// How a user points the driver at another port: the variable COM1 either
+/// way, set where the system keeps it.
 enum class Pointing {
-  environment,     // COM1=<device> in the driver's environment
-  device_manager,  // renumber the adapter as COM1
+  environment,    // COM1=<device> in the driver's environment
+  user_variable,  // setx COM1 COMn: the user's own, kept, no rights needed
 };
 Pointing pointing();
+
+/// What COM1 is set to for the driver to use the port of this name: its
+/// device path (POSIX), its COM name (Windows: "COM12").
+std::string pointing_value(const std::string& name);
 
 }  // namespace ucommw32::ports
 

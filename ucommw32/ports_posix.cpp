@@ -306,4 +306,8 @@ Readers other_readers(const std::string& name) {
 
 Pointing pointing() { return Pointing::environment; }
 
+std::string pointing_value(const std::string& name) {
+  return describe(name).device;
+}
+
 }  // namespace ucommw32::ports

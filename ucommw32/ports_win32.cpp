@@ -5,6 +5,7 @@
 
 #include "text/wide.h"
 #include "ucommw32/device_names.h"
+#include "ucommw32/port_layer.h"
 #include "ucommw32/ports.h"
 
 namespace ucommw32::ports {
@@ -56,9 +57,9 @@ constexpr ErrorName kErrorNames[] = {
 
 PortFacts describe(const std::string& name) {
   PortFacts facts;
-  // The driver hands its name to CreateFileA as it is.
-  facts.device = name;
-  std::string dos = name;
+  // What the driver hands to CreateFileA for the name.
+  facts.device = device_name(name, layer::environment_variable);
+  std::string dos = facts.device;
   if (!dos.empty() && dos.back() == ':') dos.pop_back();
   if (dos.rfind("\\\\.\\", 0) == 0) dos.erase(0, 4);
   facts.identity = dos;
@@ -101,9 +102,15 @@ std::vector<std::string> list_ports() {
   std::sort(found.begin(), found.end());
   found.erase(std::unique(found.begin(), found.end()), found.end());
   std::vector<std::string> names;
-  // CreateFileA finds COM10 and above only under the \\.\ prefix.
+  // The driver's port first, under its name, when COM1 points it elsewhere.
+  if (layer::environment_variable("COM1") != nullptr) names.push_back("com1:");
   for (const auto& entry : found) {
-    names.push_back(entry.first < 10 ? entry.second : "\\\\.\\" + entry.second);
+    // A port whose own name a variable points elsewhere is reached by its
+    // device name, which no variable maps.
+    const bool mapped =
+        layer::environment_variable(entry.second.c_str()) != nullptr;
+    names.push_back(mapped ? "\\\\.\\" + entry.second
+                           : com_device_name(entry.first));
   }
   return names;
 }
@@ -128,6 +135,14 @@ Readers other_readers(const std::string&) {
   return {};
 }
 
-Pointing pointing() { return Pointing::device_manager; }
+Pointing pointing() { return Pointing::user_variable; }
+
+std::string pointing_value(const std::string& name) {
+  std::string device = describe(name).device;
+  if (device.rfind("\\\\.\\", 0) == 0) device.erase(0, 4);
+  // The variable takes the name without its colon or prefix, any case.
+  const unsigned number = com_port_number(device);
+  return number != 0 ? "COM" + std::to_string(number) : device;
+}
 
 }  // namespace ucommw32::ports

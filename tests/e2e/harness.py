@@ -9,6 +9,7 @@ a symlink that each meter re-points at its own pseudo-terminal).
 import atexit
 import fcntl
 import os
+import re
 import shutil
 import subprocess
 import tempfile
@@ -376,7 +377,10 @@ class WineDriver(Driver):
         self._ensure_prefix()
 
     def env(self, extra=None, locale="C.UTF-8"):
-        env = dict(os.environ)
+        # Wine hands the Unix environment to the program, whose COMn then
+        # name its ports: only a test's own may.
+        env = {name: value for name, value in os.environ.items()
+               if not re.fullmatch(r"COM[0-9]+", name, re.IGNORECASE)}
         env.update(WINE_ENVIRONMENT)
         env["LC_ALL"] = locale
         env.update(extra or {})

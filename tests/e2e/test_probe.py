@@ -496,7 +496,7 @@ class Scan(ProbeTest):
         if TARGET == "linux":
             self.assertIn("COM1=%s" % self.probe.links[2], done.text)
         else:
-            self.assertIn("Device Manager", done.text)
+            self.assertIn("setx COM1 COM2", done.text)
         # All ports wait out one deadline together, not one each: on the
         # meters' one clock, both requests go out at once, and the silent
         # port closes at the deadline.

@@ -13,6 +13,23 @@ const char* fake_environment(const char* variable) {
   return nullptr;
 }
 
+// A Windows user's variables: COM1=COM4 and the like.
+const char* windows_environment(const char* variable) {
+  struct Setting {
+    const char* variable;
+    const char* value;
+  };
+  static const Setting settings[] = {
+      {"COM1", "COM4"}, {"COM2", "com12:"}, {"COM3", ""},
+      {"COM5", "COM5"}, {"COM6", "COM1"},   {"COM7", R"(\\.\COM23)"},
+      {"COM8", "COM0"},
+  };
+  for (const Setting& setting : settings) {
+    if (std::strcmp(variable, setting.variable) == 0) return setting.value;
+  }
+  return nullptr;
+}
+
 TEST(ComPortNumber, ReadsComNamesOnly) {
   struct Case {
     const char* name;
@@ -62,6 +79,41 @@ TEST(DevicePath, MapsComNamesAndKeepsPaths) {
   for (const Case& c : cases) {
     EXPECT_EQ(device_path(c.name, fake_environment), c.path) << c.name;
   }
+}
+
+// On Windows, the variable names the port by its COM name, which becomes
+// the name CreateFileA opens; it is looked up once, never again for the
+// name it gives.
+TEST(DeviceName, MapsComNamesThroughTheirVariablesOnce) {
+  struct Case {
+    const char* name;
+    const char* device;
+  };
+  const Case cases[] = {
+      {"com1:", "COM4"},
+      {"COM1", "COM4"},
+      {"com2:", R"(\\.\COM12)"},
+      {"com3:", "com3:"},  // set but empty: as if unset
+      {"COM4", "COM4"},    // no variable: the name itself
+      {"com5:", "COM5"},
+      {"com6:", "COM1"},  // not COM4: COM1's variable is not read again
+      {"com7:", R"(\\.\COM23)"},
+      {"com8:", "COM0"},  // no COM name: the value as it is
+      {"com10", "com10"},
+      {R"(\\.\COM1)", R"(\\.\COM1)"},  // the device itself, unmapped
+      {"lpt1:", "lpt1:"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(device_name(c.name, windows_environment), c.device) << c.name;
+  }
+  EXPECT_EQ(device_name("com1:", nullptr), "com1:");
+}
+
+TEST(ComDeviceName, GivesTheNameCreateFileFinds) {
+  EXPECT_EQ(com_device_name(1), "COM1");
+  EXPECT_EQ(com_device_name(9), "COM9");
+  EXPECT_EQ(com_device_name(10), R"(\\.\COM10)");
+  EXPECT_EQ(com_device_name(256), R"(\\.\COM256)");
 }
 
 }  // namespace
