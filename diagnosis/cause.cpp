@@ -30,8 +30,7 @@ Cause reading_cause(const TimedReply& reply, const ReplyMeaning& meaning,
       return Cause::echo;
     }
     if (reply.whose != Whose::own) return Cause::unmatched;
-    if (meaning.plausible) return Cause::ok;
-    return meaning.hold ? Cause::hold : Cause::not_plausible;
+    return readings::whole_reply_cause(meaning);
   }
   if (another_reader) return Cause::other_reader;
   if (reply.bytes.empty()) {

@@ -1,39 +1,23 @@
 // Why one reading ended as it did: the one cause every mode of the probe
-// names for a meter, and the stable keyword the reading log writes for it
-// (each cause's row in diagnosis/cause_table.h).
+// names for a meter (its keyword in readings/log_status.h, its words in
+// diagnosis/cause_table.h).
 #ifndef DIAGNOSIS_CAUSE_H_
 #define DIAGNOSIS_CAUSE_H_
-
-#include <string_view>
 
 #include "diagnosis/reading_report.h"
 #include "meter/timed_exchange.h"
 #include "process/exit_status.h"
+#include "readings/log_status.h"
 
 namespace diagnosis {
 
 using process::ExitStatus;
 using process::status_code;
 
-enum class Cause {
-  ok,             // a plausible reading
-  no_reply,       // nothing came, even after the driver's deadline
-  short_reply,    // fewer than 5 bytes within the deadline
-  late,           // the reply came, but after the driver's deadline
-  not_plausible,  // 5 bytes that are no reading of this meter
-  hold,           // the meter's display is frozen: no channel has a value
-  flood,          // bytes come without a request, or keep coming
-  open_failed,    // the port did not open
-  slow,           // bytes still coming at the deadline: part of a reply
-  other_reader,   // another program reads the port and takes the reply
-  unmatched,      // a reply came, but it may answer another request
-  echo,           // the line sends the request back
-  line_ended,     // the line ended mid-exchange: adapter unplugged, port failed
-};
-
-/// The log's keyword for a cause: English, lower case, never reworded,
-/// since programs read it.
-std::string_view csv_keyword(Cause cause);
+// The causes and their keywords live with the log's form, which the
+// driver's record of the host's readings writes too.
+using readings::Cause;
+using readings::csv_keyword;
 
 /// The cause of an exchange with a port that opened, from its bytes and
 /// their times, and whether another program has the device open for

@@ -386,7 +386,6 @@ constexpr CauseWording kNone = {nullptr, nullptr, nullptr, nullptr};
 // One row per cause, in the order of the enum.
 constexpr CauseRow kCauses[] = {
     {Cause::ok,
-     "ok",
      ExitStatus::reading,
      {&kPlausible, nullptr, &kReadingOk, reading_values},
      nullptr,
@@ -394,7 +393,6 @@ constexpr CauseRow kCauses[] = {
      extra_after,
      kAddsNothing},
     {Cause::no_reply,
-     "no_reply",
      ExitStatus::no_reading,
      {&kNoReply, &kAdviseNoReply, &kSilent, silent_values},
      kept_to_deadline,
@@ -402,7 +400,6 @@ constexpr CauseRow kCauses[] = {
      stray_first,
      kUnseenReader | kDecodeFaults},
     {Cause::short_reply,
-     "short",
      ExitStatus::no_reading,
      {&kCut, &kAdviseCable, &kCutShort, cut_values},
      nullptr,
@@ -410,7 +407,6 @@ constexpr CauseRow kCauses[] = {
      nullptr,
      kUnseenReader | kDecodeFaults},
     {Cause::late,
-     "late",
      ExitStatus::no_reading,
      {&kLate, &kAdviseTooSlow, &kLateShort, late_values},
      beyond_listening,
@@ -418,7 +414,6 @@ constexpr CauseRow kCauses[] = {
      nullptr,
      kAddsNothing},
     {Cause::not_plausible,
-     "not_plausible",
      ExitStatus::not_a_reading,
      {&kNotPlausible, &kAdviseGarbled, &kNotThisMeter, bytes_values},
      unknown_code,
@@ -426,7 +421,6 @@ constexpr CauseRow kCauses[] = {
      nullptr,
      kDecodeFaults},
     {Cause::hold,
-     "hold",
      ExitStatus::not_a_reading,
      {&kHold, &kAdviseHold, &kReasonAndAdvice, hold_values},
      nullptr,
@@ -434,7 +428,6 @@ constexpr CauseRow kCauses[] = {
      nullptr,
      kAddsNothing},
     {Cause::flood,
-     "flood",
      ExitStatus::not_a_reading,
      {&kFlood, &kAdviseFlood, &kFloodShort, flood_values},
      nullptr,
@@ -442,7 +435,6 @@ constexpr CauseRow kCauses[] = {
      nullptr,
      kAddsNothing},
     {Cause::open_failed,
-     "open_failed",
      ExitStatus::not_opened,
      {nullptr, &kOpenAdvice, &kCannotOpen, open_values},
      nullptr,
@@ -450,7 +442,6 @@ constexpr CauseRow kCauses[] = {
      nullptr,
      kAddsNothing},
     {Cause::slow,
-     "slow",
      ExitStatus::no_reading,
      {&kTooSlow, &kAdviseTooSlow, &kSlowShort, slow_values},
      nullptr,
@@ -458,7 +449,6 @@ constexpr CauseRow kCauses[] = {
      slow_readings,
      kDecodeFaults},
     {Cause::other_reader,
-     "other_reader",
      ExitStatus::no_reading,
      {&kReader, &kAdviseCloseReader, &kReaderShort, reader_values},
      nullptr,
@@ -466,7 +456,6 @@ constexpr CauseRow kCauses[] = {
      nullptr,
      kDecodeFaults},
     {Cause::unmatched,
-     "unmatched",
      ExitStatus::unmatched,
      {&kUnmatched, &kAdviseUnmatched, &kUnmatchedShort, unmatched_values},
      nullptr,
@@ -474,7 +463,6 @@ constexpr CauseRow kCauses[] = {
      nullptr,
      kAddsNothing},
     {Cause::echo,
-     "echo",
      ExitStatus::not_a_reading,
      {&kEcho, &kAdviseEcho, &kEchoShort, echo_values},
      nullptr,
@@ -482,7 +470,6 @@ constexpr CauseRow kCauses[] = {
      nullptr,
      kAddsNothing},
     {Cause::line_ended,
-     "line_ended",
      ExitStatus::no_reading,
      {&kLineEnded, &kAdvisePlugIn, &kEndedShort, ended_values},
      ended_late,
@@ -509,10 +496,9 @@ static_assert(std::size(kCauses) == static_cast<size_t>(Cause::line_ended) + 1,
 
 const CauseRow& cause_row(Cause cause) {
   const size_t index = static_cast<size_t>(cause);
-  // A cause without a row says nothing and has no keyword: the tests of
+  // A cause without a row says nothing: the tests of
   // every cause catch it.
   static constexpr CauseRow kNoRow = {Cause::open_failed,
-                                      "",
                                       ExitStatus::not_a_reading,
                                       kNone,
                                       nullptr,
@@ -527,8 +513,6 @@ const CauseWording& cause_wording(const CauseRow& row,
   return row.other_when != nullptr && row.other_when(examined) ? row.other
                                                                : row.words;
 }
-
-std::string_view csv_keyword(Cause cause) { return cause_row(cause).keyword; }
 
 ExitStatus exit_status(Cause cause) { return cause_row(cause).status; }
 

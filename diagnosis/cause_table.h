@@ -1,6 +1,6 @@
-// The causes as one table: for each, the log's keyword, the exit status and
-// what the probe says of it. The log, the exit status, the diagnosis, the
-// one line and the documents' check all walk it.
+// The causes as one table: for each, the exit status and what the probe
+// says of it (the log's keyword is readings/log_status.h's). The exit
+// status, the diagnosis and the one line all walk it.
 #ifndef DIAGNOSIS_CAUSE_TABLE_H_
 #define DIAGNOSIS_CAUSE_TABLE_H_
 
@@ -46,8 +46,7 @@ enum CauseAdds : unsigned {
 };
 
 struct CauseRow {
-  Cause cause;
-  std::string_view keyword;  // the log's: English, never reworded
+  Cause cause;  // its keyword: readings/log_status.h
   ExitStatus status;
   CauseWording words;
   // The other wording, for the exchanges that ask for it (null: none).

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "diagnosis/cause_table.h"
+#include "readings/log_status.h"
 #include "sim/replay_file.h"
 
 namespace sim {
@@ -28,8 +28,8 @@ TEST(Replay, EveryKeywordTheProbeWritesHasItsFault) {
   const std::set<std::string> unplayed = {"other_reader", "unmatched",
                                           "line_ended", "open_failed"};
   std::set<std::string> written;
-  for (size_t k = 0; k < diagnosis::kCauseCount; ++k) {
-    const std::string keyword(diagnosis::kCauses[k].keyword);
+  for (size_t k = 0; k < readings::kCauseKeywordCount; ++k) {
+    const std::string keyword(readings::kCauseKeywords[k].keyword);
     ASSERT_FALSE(keyword.empty());
     written.insert(keyword);
     const StatusFault* fault = status_fault(keyword);
