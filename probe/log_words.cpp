@@ -92,8 +92,8 @@ const char* language_name(Language named, Language language) {
 constexpr Message kSpreadsheet = {"spreadsheet", "tableur"};
 
 // The name of the form, as --csv-format takes it, in the user's words.
-const char* form_name(CsvForm form, Language language) {
-  if (form == CsvForm::standard) return "rfc4180";
+const char* form_name(readings::CsvForm form, Language language) {
+  if (form == readings::CsvForm::standard) return "rfc4180";
   return text(language, kSpreadsheet);
 }
 
@@ -151,18 +151,20 @@ std::string log_write_problem_words(log_file::WriteProblem problem,
   return "";
 }
 
-std::string log_refusal_words(const readings::LogResume& resume, CsvForm form,
-                              const std::string& path, Language language) {
+std::string log_refusal_words(const readings::LogResume& resume,
+                              readings::CsvForm form, const std::string& path,
+                              Language language) {
   switch (resume.refusal) {
     case readings::LogRefusal::none: return "";
     case readings::LogRefusal::other_form: {
-      const CsvForm other =
-          form == CsvForm::standard ? CsvForm::spreadsheet : CsvForm::standard;
+      const readings::CsvForm other = form == readings::CsvForm::standard
+                                          ? readings::CsvForm::spreadsheet
+                                          : readings::CsvForm::standard;
       return fill(text(language, kOtherForm),
                   {path, form_name(other, language)});
     }
     case readings::LogRefusal::other_header: {
-      const std::vector<std::string> columns = csv_columns();
+      const std::vector<std::string> columns = readings::csv_columns();
       const std::vector<std::string>& line = resume.first_line;
       const size_t at = resume.column;
       // Columns as a person counts them, from 1; the file's text shown

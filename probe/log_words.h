@@ -6,7 +6,7 @@
 #include <string>
 
 #include "log_file/log_file.h"
-#include "probe/csv.h"
+#include "readings/log_form.h"
 #include "readings/log_resume.h"
 #include "text/language.h"
 #include "text/message.h"
@@ -39,8 +39,9 @@ std::string log_write_problem_words(log_file::WriteProblem problem,
 
 /// Why the watch does not append to this file, with what to do; "" when
 /// it does.
-std::string log_refusal_words(const readings::LogResume& resume, CsvForm form,
-                              const std::string& path, text::Language language);
+std::string log_refusal_words(const readings::LogResume& resume,
+                              readings::CsvForm form, const std::string& path,
+                              text::Language language);
 
 /// What the watch did to the file before its rows, and in which language
 /// they go, when that is not the user's: one line each, "" when nothing.

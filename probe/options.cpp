@@ -37,7 +37,7 @@ bool is_interval(std::string_view text) {
   return parse_interval_ms(text).has_value();
 }
 bool is_csv_form(std::string_view text) {
-  return csv_form_named(text).has_value();
+  return readings::csv_form_named(text).has_value();
 }
 
 // What the help calls each value, and what a bad one should have been.
@@ -221,7 +221,9 @@ std::variant<Options, cli::Error> parse_options(
         break;
       case kCount: options.count = given.number; break;
       case kCsv: options.csv_path = given.value; break;
-      case kCsvFormat: options.csv_form = *csv_form_named(given.value); break;
+      case kCsvFormat:
+        options.csv_form = *readings::csv_form_named(given.value);
+        break;
       case kPlot: options.plot_path = given.value; break;
       case kOutput: options.output_path = given.value; break;
       // The modes, read above, and --lang, which the program reads before

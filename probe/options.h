@@ -11,7 +11,7 @@
 
 #include "cli/option_table.h"
 #include "cli/parse.h"
-#include "probe/csv.h"
+#include "readings/log_form.h"
 #include "text/language.h"
 #include "ucommw32/port_settings.h"
 
@@ -26,7 +26,7 @@ struct Options {
   uint32_t interval_ms = 1000;
   std::optional<uint32_t> count;  // readings to take; until Ctrl-C if none
   std::string csv_path;           // empty: no CSV file
-  CsvForm csv_form = CsvForm::standard;
+  readings::CsvForm csv_form = readings::CsvForm::standard;
   std::string plot_path;    // the log --plot draws
   std::string output_path;  // empty: the figure on standard output
 };

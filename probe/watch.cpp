@@ -4,17 +4,17 @@
 #include <string>
 
 #include "log_file/log_file.h"
-#include "probe/csv.h"
 #include "probe/diagnosis_names.h"
 #include "probe/live_line.h"
-#include "probe/local_time.h"
 #include "probe/log_words.h"
 #include "probe/modes.h"
 #include "probe/watch_pace.h"
 #include "probe/watch_tally.h"
 #include "process/exit_status.h"
+#include "process/local_time.h"
 #include "process/session.h"
 #include "readings/log_resume.h"
+#include "readings/log_row.h"
 #include "text/console.h"
 #include "text/visible.h"
 #include "ucommw32/ports.h"
@@ -95,7 +95,7 @@ Log open_log(const Options& options, Language language) {
       return opened_log;
     }
     if (outcome.ok() && resume.header) {
-      outcome = log_file::append(log, csv_header(options.csv_form));
+      outcome = log_file::append(log, readings::csv_header(options.csv_form));
     }
     if (outcome.ok() && resume.cut_bytes > 0) {
       outcome = log_file::cut_back(log, found.size - resume.cut_bytes);
@@ -177,16 +177,16 @@ int watch(const Options& options, Language language) {
                ? LineBefore::unknown
                : meter::line_after(examined.reply);
     // The reading's time is its request's: both clocks read together.
-    const LocalTime time =
-        local_time_now(meter::ms_since_request(examined.reply));
+    const process::LocalTime time =
+        process::local_time_now(meter::ms_since_request(examined.reply));
     const std::string& reply = examined.reply.bytes;
     const ReplyMeaning& meaning = examined.meaning;
     if (log != log_file::kNoFile) {
       // In the file's own line ends and language: one log, one language.
-      const log_file::Outcome outcome =
-          append_whole(log, log_row(time, device, reply, meaning,
-                                    examined.cause, options.csv_form,
-                                    opened_log.language, opened_log.line_end));
+      const log_file::Outcome outcome = append_whole(
+          log, readings::log_row(time, device, reply, meaning, examined.cause,
+                                 options.csv_form, opened_log.language,
+                                 opened_log.line_end));
       if (!outcome.ok()) {
         // Its row is not in the file: the summary does not count it.
         end_live_line(live);
@@ -205,13 +205,13 @@ int watch(const Options& options, Language language) {
                 meaning.code);
       // The width asked each time: the window may have been resized.
       const std::string text_line =
-          live_line(iso8601(time), live.trend, tally.current, words,
+          live_line(readings::iso8601(time), live.trend, tally.current, words,
                     text::out_terminal().columns, live.blocks, language);
       written = text::write_out(redraw(text_line, live.shown));
       live.shown = written ? columns_of(text_line) : 0;
     } else {
       // A pipe or a file: one line per reading, as programs read them.
-      written = text::write_out(iso8601(time) + "  " + words + "\n");
+      written = text::write_out(readings::iso8601(time) + "  " + words + "\n");
     }
     // With nobody reading and no log, there is no one to watch for.
     if (!written && log == log_file::kNoFile) break;

@@ -1,10 +1,8 @@
-// The texts of the reading log: time stamps, the row, why it did not open
-// or could not be written, what a watch says of the file it is given.
+// The texts of the reading log: why it did not open or could not be
+// written, what a watch says of the file it is given.
 #include <gtest/gtest.h>
 
-#include "probe/csv.h"
 #include "probe/diagnosis_names.h"
-#include "probe/local_time.h"
 #include "probe/log_words.h"
 #include "readings/log_resume.h"
 
@@ -69,100 +67,6 @@ TEST(LogOpenProblem, TheWholeReason) {
   EXPECT_EQ(log_open_problem_words(opened, "errno 0", Language::en), "");
 }
 
-TEST(LocalTime, Iso8601WithMillisecondsAndOffset) {
-  EXPECT_EQ(iso8601({2026, 12, 22, 17, 5, 3, 7, 60}),
-            "2026-12-22T17:05:03.007+01:00");
-  EXPECT_EQ(iso8601({2026, 1, 2, 3, 4, 5, 999, -570}),
-            "2026-01-02T03:04:05.999-09:30");
-  EXPECT_EQ(iso8601({2026, 6, 1, 0, 0, 0, 0, 0}),
-            "2026-06-01T00:00:00.000+00:00");
-}
-
-TEST(LocalTime, ASpreadsheetDateAndTime) {
-  EXPECT_EQ(spreadsheet_time({2026, 12, 22, 17, 5, 3, 7, 60}, ','),
-            "2026-12-22 17:05:03,007");
-  EXPECT_EQ(spreadsheet_time({2026, 1, 2, 3, 4, 5, 999, -570}, '.'),
-            "2026-01-02 03:04:05.999");
-}
-
-TEST(LogRow, ValueAndUnitOnlyForAReadingInEitherForm) {
-  const LocalTime time = {2026, 12, 22, 17, 5, 3, 7, 60};
-  struct Case {
-    std::string reply;
-    Cause cause;
-    std::vector<std::string> fields;  // reply to status
-    std::string spreadsheet_value;
-  };
-  const Case cases[] = {
-      {std::string("\x00\x01\x13\xCB\x00", 5),
-       Cause::ok,
-       {"00 01 13 CB 00", "1", "DC voltage, 2 V range", "1.234", "V", "ok"},
-       "1,234"},
-      {std::string("\x00\x05\x12\x4B\x00", 5),
-       Cause::ok,
-       {"00 05 12 4B 00", "5", "Frequency, kHz range", "12.34", "kHz", "ok"},
-       "12,34"},
-      {"", Cause::no_reply, {"", "", "", "", "", "no_reply"}, ""},
-      {"", Cause::open_failed, {"", "", "", "", "", "open_failed"}, ""},
-      {std::string("\x00\x01", 2),
-       Cause::short_reply,
-       {"00 01", "", "", "", "", "short"},
-       ""},
-      {std::string("\x00\x01\x13", 3),
-       Cause::short_reply,
-       {"00 01 13", "1", "DC voltage, 2 V range", "", "", "short"},
-       ""},
-      {std::string("\x00\x07\x13\xCB\x00", 5),
-       Cause::not_plausible,
-       {"00 07 13 CB 00", "7", "a code this meter does not send", "", "",
-        "not_plausible"},
-       ""},
-      // HOLD: no value the driver can use.
-      {std::string("\x00\xFF\x01\x20\x00", 5),
-       Cause::hold,
-       {"00 FF 01 20 00", "255", "Hold (display frozen)", "", "", "hold"},
-       ""},
-      // Five good bytes from a meter that sends on unasked may be out of
-      // frame: no value, and the cause says why.
-      {std::string("\x00\x01\x13\xCB\x00", 5),
-       Cause::flood,
-       {"00 01 13 CB 00", "1", "DC voltage, 2 V range", "", "", "flood"},
-       ""},
-      {std::string("\x00\x01\x13\xCB", 4),
-       Cause::slow,
-       {"00 01 13 CB", "1", "DC voltage, 2 V range", "", "", "slow"},
-       ""},
-  };
-  for (const Case& c : cases) {
-    const ReplyMeaning meaning = interpret_reply(c.reply);
-    std::vector<std::string> expected = {"2026-12-22T17:05:03.007+01:00",
-                                         "/dev/ttyUSB0"};
-    expected.insert(expected.end(), c.fields.begin(), c.fields.end());
-    EXPECT_EQ(log_fields(time, "/dev/ttyUSB0", c.reply, meaning, c.cause,
-                         CsvForm::standard, Language::en),
-              expected);
-    expected[0] = "2026-12-22 17:05:03,007";
-    expected[5] = c.spreadsheet_value;
-    EXPECT_EQ(log_fields(time, "/dev/ttyUSB0", c.reply, meaning, c.cause,
-                         CsvForm::spreadsheet, Language::en),
-              expected);
-  }
-}
-
-TEST(LogRow, APortNameIsNeverASpreadsheetFormula) {
-  const LocalTime time = {2026, 12, 22, 17, 5, 3, 7, 60};
-  const ReplyMeaning meaning = interpret_reply("");
-  for (const char* port : {"=1+1", "+1", "-1", "@SUM(A1)"}) {
-    EXPECT_EQ(log_fields(time, port, "", meaning, Cause::no_reply,
-                         CsvForm::spreadsheet, Language::fr)[1],
-              std::string("'") + port);
-    // Programs read the default form: the name stays as it is.
-    EXPECT_EQ(log_fields(time, port, "", meaning, Cause::no_reply,
-                         CsvForm::standard, Language::fr)[1],
-              port);
-  }
-}
-
 TEST(LogWords, WhyARowCouldNotBeWritten) {
   using log_file::WriteProblem;
   EXPECT_EQ(
@@ -178,14 +82,15 @@ TEST(LogWords, WhyARowCouldNotBeWritten) {
 TEST(LogWords, ARefusedFileSaysWhatToGive) {
   LogResume resume;
   resume.refusal = LogRefusal::other_form;
-  EXPECT_EQ(log_refusal_words(resume, CsvForm::standard, "r.csv", Language::fr),
+  EXPECT_EQ(log_refusal_words(resume, readings::CsvForm::standard, "r.csv",
+                              Language::fr),
             "tes2730-probe : r.csv est un relev\u00E9 de l'autre forme "
             "(tableur) ; pour y ajouter, donnez --csv-format tableur, ou "
             "donnez un autre fichier");
-  EXPECT_EQ(
-      log_refusal_words(resume, CsvForm::spreadsheet, "r.csv", Language::en),
-      "tes2730-probe: r.csv is a log of the other form (rfc4180); "
-      "append to it with --csv-format rfc4180, or give another file");
+  EXPECT_EQ(log_refusal_words(resume, readings::CsvForm::spreadsheet, "r.csv",
+                              Language::en),
+            "tes2730-probe: r.csv is a log of the other form (rfc4180); "
+            "append to it with --csv-format rfc4180, or give another file");
   // The exact difference, never the header beside the very line.
   struct Case {
     std::string first_line;
@@ -211,24 +116,26 @@ TEST(LogWords, ARefusedFileSaysWhatToGive) {
        "file"},
   };
   for (const Case& c : cases) {
-    resume = readings::log_resume(CsvForm::standard, c.first_line.size(),
-                                  c.first_line, c.first_line);
+    resume =
+        readings::log_resume(readings::CsvForm::standard, c.first_line.size(),
+                             c.first_line, c.first_line);
     ASSERT_EQ(resume.refusal, LogRefusal::other_header) << c.first_line;
-    EXPECT_EQ(
-        log_refusal_words(resume, CsvForm::standard, "n.csv", Language::en),
-        c.en);
+    EXPECT_EQ(log_refusal_words(resume, readings::CsvForm::standard, "n.csv",
+                                Language::en),
+              c.en);
   }
-  resume =
-      readings::log_resume(CsvForm::standard, 9, "my notes\n", "my notes\n");
+  resume = readings::log_resume(readings::CsvForm::standard, 9, "my notes\n",
+                                "my notes\n");
   EXPECT_EQ(
-      log_refusal_words(resume, CsvForm::standard, "n.csv", Language::fr),
+      log_refusal_words(resume, readings::CsvForm::standard, "n.csv",
+                        Language::fr),
       "tes2730-probe : n.csv n'est pas un relev\u00E9 : la colonne 1 de sa "
       "premi\u00E8re ligne est \u00AB my notes \u00BB l\u00E0 o\u00F9 "
       "l'en-t\u00EAte du relev\u00E9 a \u00AB time \u00BB ; donnez un "
       "nouveau fichier");
-  EXPECT_EQ(
-      log_refusal_words(LogResume(), CsvForm::standard, "r.csv", Language::en),
-      "");
+  EXPECT_EQ(log_refusal_words(LogResume(), readings::CsvForm::standard, "r.csv",
+                              Language::en),
+            "");
 }
 
 TEST(LogWords, WhatTheWatchDidToTheFileSaysSo) {

@@ -32,18 +32,18 @@ TEST(ProbeOptions, ValuesAfterTheOptionOrAfterAnEqualsSign) {
   EXPECT_EQ(options.interval_ms, 250u);
   EXPECT_EQ(options.count, 3u);
   EXPECT_EQ(options.csv_path, "log, with comma.csv");
-  EXPECT_EQ(options.csv_form, CsvForm::standard);
+  EXPECT_EQ(options.csv_form, readings::CsvForm::standard);
 }
 
 TEST(ProbeOptions, TheSpreadsheetFormHasANameInEachLanguage) {
   for (const char* name : {"spreadsheet", "tableur"}) {
     EXPECT_EQ(
         parse_ok({"--watch", "--csv", "f", "--csv-format", name}).csv_form,
-        CsvForm::spreadsheet);
+        readings::CsvForm::spreadsheet);
   }
   EXPECT_EQ(
       parse_ok({"--watch", "--csv-format=rfc4180", "--csv", "f"}).csv_form,
-      CsvForm::standard);
+      readings::CsvForm::standard);
 }
 
 TEST(ProbeOptions, MistakesSayWhichOptionAndWhy) {
