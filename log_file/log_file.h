@@ -1,6 +1,6 @@
 // A file that grows by whole rows, one file per platform: appended to,
 // each row whole on the disk before the next, or not there at all (the
-// probe's CSV reading log).
+// reading log of the probe and of the driver).
 #ifndef LOG_FILE_LOG_FILE_H_
 #define LOG_FILE_LOG_FILE_H_
 
@@ -55,9 +55,9 @@ OpenProblem open_problem_of(uint32_t system_code, const std::string& path);
 /// What a failed write's code (errno or GetLastError) means.
 Outcome write_outcome_of(uint32_t system_code);
 
-/// Keeps every other watch from appending until unlock(), so that what
-/// the file holds, and where a row begins, is known. (On Windows the open
-/// itself keeps every other writer out.)
+/// Keeps every other writer of rows (a watch, a run of the driver) from
+/// appending until unlock(), waiting for the one that has the lock, so
+/// that what the file holds, and where a row begins, is known.
 Outcome lock(Handle file);
 void unlock(Handle file);
 

@@ -70,13 +70,15 @@ Opened open_for_append(const std::string& path) {
   const std::u16string wide = utf16_from_utf8(path);
   // Read and write, for the header and for cutting a failed row back
   // (SetEndOfFile needs write access, which moves no write to the end by
-  // itself: append() does). Others may read the log meanwhile, never
-  // write it. Nothing here waits on a pipe: a busy one fails at once.
-  // INVALID_HANDLE_VALUE on failure, the reason in GetLastError.
-  const HANDLE file =
-      CreateFileW(reinterpret_cast<const wchar_t*>(wide.c_str()),
-                  GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                  OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  // itself: append() does). Others may read the log meanwhile, and other
+  // writers of rows (watches, the driver's runs) append under the lock; a
+  // program that keeps writers out (a spreadsheet that has it open) keeps
+  // this one out too. Nothing here waits on a pipe: a busy one fails at
+  // once. INVALID_HANDLE_VALUE on failure, the reason in GetLastError.
+  const HANDLE file = CreateFileW(
+      reinterpret_cast<const wchar_t*>(wide.c_str()),
+      GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+      OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
     opened.problem = open_problem_of(error, path);
@@ -94,9 +96,36 @@ Opened open_for_append(const std::string& path) {
   return opened;
 }
 
-Outcome lock(Handle) { return {}; }
+namespace {
 
-void unlock(Handle) {}
+// Windows' locks are mandatory: a lock on the rows would fail a reader's
+// read meanwhile. The writers lock one byte far past any log's end
+// instead, which no reader reads.
+OVERLAPPED lock_place() {
+  OVERLAPPED place = {};
+  place.Offset = 0;
+  place.OffsetHigh = 0x7FFFFFFF;
+  return place;
+}
+
+}  // namespace
+
+Outcome lock(Handle file) {
+  OVERLAPPED place = lock_place();
+  // Waits until the other writer unlocks, or its process ends; FALSE on
+  // failure, the reason in GetLastError.
+  if (!LockFileEx(reinterpret_cast<HANDLE>(file), LOCKFILE_EXCLUSIVE_LOCK, 0, 1,
+                  0, &place)) {
+    return write_outcome_of(GetLastError());
+  }
+  return {};
+}
+
+void unlock(Handle file) {
+  OVERLAPPED place = lock_place();
+  // FALSE on failure: the lock ends with the handle anyway.
+  UnlockFileEx(reinterpret_cast<HANDLE>(file), 0, 1, 0, &place);
+}
 
 namespace {
 

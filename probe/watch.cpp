@@ -13,6 +13,7 @@
 #include "process/exit_status.h"
 #include "process/local_time.h"
 #include "process/session.h"
+#include "readings/log_append.h"
 #include "readings/log_resume.h"
 #include "readings/log_row.h"
 #include "text/console.h"
@@ -40,83 +41,30 @@ void say_cannot_write(const Options& options, const log_file::Outcome& outcome,
       "\n");
 }
 
-// Appends under the file's lock, whole or not at all.
-log_file::Outcome append_whole(log_file::Handle log, std::string_view bytes) {
-  log_file::Outcome outcome = log_file::lock(log);
-  if (!outcome.ok()) return outcome;
-  outcome = log_file::append(log, bytes);
-  log_file::unlock(log);
-  return outcome;
-}
-
-// The log, open, and how its rows are written.
-struct Log {
-  log_file::Handle file = log_file::kNoFile;
-  std::string_view line_end = "\r\n";
-  Language language = Language::en;
-};
-
-// Opens the log and makes it ready for rows: the header on a file that
-// holds nothing, a last line closed when it was cut; refuses a file of
-// another form or of another kind. Under the lock, so that of two watches
-// starting on one new file only one writes the header.
-Log open_log(const Options& options, Language language) {
-  Log opened_log;
-  opened_log.language = language;
-  const log_file::Opened opened = log_file::open_for_append(options.csv_path);
-  if (opened.file == log_file::kNoFile) {
+// The log, open, and how its rows are written; file kNoFile when it did
+// not open, was refused or could not be made ready (said on standard
+// error).
+readings::OpenLog open_log(const Options& options, Language language) {
+  readings::OpenLog log =
+      readings::open_log(options.csv_path, options.csv_form, language);
+  const std::string path = text::visible(options.csv_path);
+  if (log.opened.file == log_file::kNoFile) {
     text::write_err(
         fill(text(language, kCsvCannotOpen),
-             {text::visible(options.csv_path),
-              log_open_problem_words(
-                  opened, ucommw32::ports::error_name(opened.system_code),
-                  language)}) +
+             {path, log_open_problem_words(
+                        log.opened,
+                        ucommw32::ports::error_name(log.opened.system_code),
+                        language)}) +
         "\n");
-    return opened_log;
+  } else if (log.resume.refusal != readings::LogRefusal::none) {
+    text::write_err(
+        log_refusal_words(log.resume, options.csv_form, path, language) + "\n");
+  } else if (!log.outcome.ok()) {
+    say_cannot_write(options, log.outcome, language);
+  } else {
+    text::write_err(log_resume_words(log.resume, path, language));
   }
-  const log_file::Handle log = opened.file;
-  const std::string path = text::visible(options.csv_path);
-  log_file::Outcome outcome = log_file::lock(log);
-  if (outcome.ok()) {
-    const log_file::Contents found = log_file::contents(
-        log, readings::kLogHeadBytes, readings::kLogTailBytes);
-    outcome = found.outcome;
-    readings::LogResume resume;
-    if (outcome.ok()) {
-      resume = readings::log_resume(options.csv_form, found.size, found.head,
-                                    found.tail);
-    }
-    const std::string refusal =
-        log_refusal_words(resume, options.csv_form, path, language);
-    if (!refusal.empty()) {
-      log_file::unlock(log);
-      log_file::close(log);
-      text::write_err(refusal + "\n");
-      return opened_log;
-    }
-    if (outcome.ok() && resume.header) {
-      outcome = log_file::append(log, readings::csv_header(options.csv_form));
-    }
-    if (outcome.ok() && resume.cut_bytes > 0) {
-      outcome = log_file::cut_back(log, found.size - resume.cut_bytes);
-    }
-    if (outcome.ok() && !resume.completion.empty()) {
-      outcome = log_file::append(log, resume.completion);
-    }
-    if (outcome.ok()) {
-      text::write_err(log_resume_words(resume, path, language));
-      opened_log.line_end = resume.line_end;
-      opened_log.language = resume.language.value_or(language);
-    }
-    log_file::unlock(log);
-  }
-  if (!outcome.ok()) {
-    say_cannot_write(options, outcome, language);
-    log_file::close(log);
-    return opened_log;
-  }
-  opened_log.file = log;
-  return opened_log;
+  return log;
 }
 
 // The line kept in place on a terminal: what is on screen now.
@@ -139,7 +87,7 @@ void end_live_line(Live& live) {
 
 int watch(const Options& options, Language language) {
   const std::string device = ucommw32::ports::describe(options.port).device;
-  Log opened_log;
+  readings::OpenLog opened_log;
   if (!options.csv_path.empty()) {
     opened_log = open_log(options, language);
     if (opened_log.file == log_file::kNoFile)
@@ -183,7 +131,7 @@ int watch(const Options& options, Language language) {
     const ReplyMeaning& meaning = examined.meaning;
     if (log != log_file::kNoFile) {
       // In the file's own line ends and language: one log, one language.
-      const log_file::Outcome outcome = append_whole(
+      const log_file::Outcome outcome = readings::append_row(
           log, readings::log_row(time, device, reply, meaning, examined.cause,
                                  options.csv_form, opened_log.language,
                                  opened_log.line_end));

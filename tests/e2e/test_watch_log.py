@@ -196,15 +196,9 @@ class WhatTheFileHolds(LogTest):
                 data = file.read()
             with self.subTest(attempt=attempt):
                 self.assertEqual(data.count(b"time,port"), 1, data)
-                # Windows lets one writer at a time open the file: the other
-                # is refused, and says so.
-                self.assertEqual(self.assert_every_row_whole(path), 2 * statuses.count(0))
-                self.assertIn(statuses, ([0, 0], [0, 5], [5, 0]))
-                for status, message in zip(statuses, refusals):
-                    if status == 5:
-                        self.assertIn("another program has it open", message)
-                if TARGET == "linux":
-                    self.assertEqual(statuses, [0, 0])
+                # Each waits for the other's lock, on Windows too.
+                self.assertEqual(statuses, [0, 0], refusals)
+                self.assertEqual(self.assert_every_row_whole(path), 4)
 
 
 ROW = (b"2026-12-24T09:15:03.276+01:00,com1,00 01 13 CB 00,1,"
