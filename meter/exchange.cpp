@@ -20,6 +20,12 @@ void reopen_port() {
 
 void close_port() { ucommw32::port_close(); }
 
+bool port_opened() {
+  return ucommw32::port_open_failure().kind == ucommw32::OpenFailureKind::none;
+}
+
+std::string port_device() { return ucommw32::port_device(); }
+
 void request_reply(std::string& reply, ReplyTimes* times) {
   // The probe's listening changes the link's time limit; the reply's is
   // always the driver's.

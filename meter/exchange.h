@@ -23,6 +23,11 @@ void open_port(std::string_view name = ucommw32::kPortName);
 void reopen_port();
 void close_port();
 
+/// Whether the last open of this thread's port opened it.
+bool port_opened();
+/// The device the port's name stands for, as the open opens it.
+std::string port_device();
+
 /// When the request went out and each byte of its reply came, and when the
 /// receive ended, on the link's one clock.
 struct ReplyTimes {

@@ -21,6 +21,8 @@ void meter_read();
 std::string_view last_reply();
 double last_value();
 RangeCode last_range_code();
+/// How many readings meter_read has taken in this process.
+unsigned readings_taken();
 
 }  // namespace meter
 

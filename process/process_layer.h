@@ -30,6 +30,10 @@ bool fill_closed_standard_descriptors();
 /// argv (POSIX).
 std::optional<std::string> system_command_line();
 
+/// An environment variable's value as UTF-8 text; nothing when it is not
+/// set or is empty.
+std::optional<std::string> environment_text(const char* variable);
+
 /// The one-byte decimal separator of the user's locale, '.' when unknown.
 char decimal_separator();
 

@@ -9,6 +9,7 @@
 
 #include <climits>
 #include <csignal>
+#include <cstdlib>
 #include <limits>
 
 #include "process/floating_point.h"
@@ -73,6 +74,14 @@ void start_up() {
 }
 
 std::optional<std::string> system_command_line() { return std::nullopt; }
+
+std::optional<std::string> environment_text(const char* variable) {
+  // nullptr when it is not set; its bytes as they are, which a UTF-8
+  // locale's paths are.
+  const char* value = getenv(variable);
+  if (value == nullptr || value[0] == '\0') return std::nullopt;
+  return std::string(value);
+}
 
 char decimal_separator() {
   // Ask the environment's numeric locale without switching ours to it.

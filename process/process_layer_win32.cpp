@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include <cfloat>
+#include <cstring>
 
 #include "process/floating_point.h"
 #include "process/process_layer.h"
@@ -21,6 +22,30 @@ std::optional<std::string> system_command_line() {
   // The raw line, so that the caller cuts it by its own rules, not the CRT's.
   const char* line = GetCommandLineA();  // never fails
   return std::string(line ? line : "");
+}
+
+std::optional<std::string> environment_text(const char* variable) {
+  std::wstring name(variable, variable + strlen(variable));  // ASCII names
+  // The value's length without its zero, 0 when unset or empty; the length
+  // the value needs, zero included, when the buffer is too small.
+  std::wstring value(256, L'\0');
+  DWORD length = GetEnvironmentVariableW(name.c_str(), value.data(),
+                                         static_cast<DWORD>(value.size()));
+  if (length >= value.size()) {
+    value.assign(length, L'\0');
+    length = GetEnvironmentVariableW(name.c_str(), value.data(),
+                                     static_cast<DWORD>(value.size()));
+  }
+  if (length == 0 || length >= value.size()) return std::nullopt;
+  // The bytes UTF-8 needs, then the conversion itself; 0 on failure.
+  const int bytes =
+      WideCharToMultiByte(CP_UTF8, 0, value.data(), static_cast<int>(length),
+                          nullptr, 0, nullptr, nullptr);
+  if (bytes <= 0) return std::nullopt;
+  std::string text(static_cast<size_t>(bytes), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, value.data(), static_cast<int>(length),
+                      text.data(), bytes, nullptr, nullptr);
+  return text;
 }
 
 char decimal_separator() {

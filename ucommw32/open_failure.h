@@ -1,5 +1,6 @@
 // Why the last port open failed, in the platform's own terms. The driver
-// never asks; a companion that explains failures does.
+// asks only whether it opened, for its record of the host's readings; a
+// companion that explains failures asks why.
 #ifndef UCOMMW32_OPEN_FAILURE_H_
 #define UCOMMW32_OPEN_FAILURE_H_
 

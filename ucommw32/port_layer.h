@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "ucommw32/open_failure.h"
 
@@ -18,6 +19,10 @@ constexpr Handle kInvalidHandle = -1;
 /// The value of an environment variable, which names the device of a
 /// "comN:" (ucommw32/device_names.h); nullptr when it is not set.
 const char* environment_variable(const char* variable);
+
+/// The device a port name stands for: a path (POSIX), the name CreateFileA
+/// opens (Windows).
+std::string device_of(const char* name);
 
 /// Opens the device a port name stands for (ucommw32/device_names.h) for
 /// reading and writing, for this process alone; kInvalidHandle when it

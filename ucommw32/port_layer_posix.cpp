@@ -120,8 +120,12 @@ const char* environment_variable(const char* variable) {
   return std::getenv(variable);  // nullptr when it is not set
 }
 
+std::string device_of(const char* name) {
+  return device_path(name, environment_variable);
+}
+
 Handle open_port(const char* name) {
-  const std::string path = device_path(name, environment_variable);
+  const std::string path = device_of(name);
   // O_NONBLOCK: do not wait for carrier detect; -1 on failure.
   const int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   state.open_failure = fd < 0 ? open_failure_of(errno) : OpenFailure{};

@@ -58,13 +58,16 @@ const char* environment_variable(const char* variable) {
   return length > 0 && length < sizeof value ? value : nullptr;
 }
 
+std::string device_of(const char* name) {
+  return device_name(name, environment_variable);
+}
+
 Handle open_port(const char* name) {
   // Share mode 0: the port is this process's alone. Returns
   // INVALID_HANDLE_VALUE (that is, -1) on failure.
   const HANDLE port =
-      CreateFileA(device_name(name, environment_variable).c_str(),
-                  GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                  FILE_ATTRIBUTE_NORMAL, nullptr);
+      CreateFileA(device_of(name).c_str(), GENERIC_READ | GENERIC_WRITE, 0,
+                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   state.open_failure = port == INVALID_HANDLE_VALUE
                            ? open_failure_of(GetLastError())
                            : OpenFailure{};

@@ -42,6 +42,8 @@ void port_open() {
   if (port.handle != layer::kInvalidHandle) layer::discard_input(port.handle);
 }
 
+std::string port_device() { return layer::device_of(settings.name.c_str()); }
+
 OpenFailure port_open_failure() {
   // A name that could not be used was never handed to the system.
   if (!port.name_usable) return {OpenFailureKind::no_device, 0};

@@ -49,7 +49,11 @@ int64_t port_clock_ms();
 void port_receive_timed(uint16_t count, std::string& text,
                         std::vector<int64_t>& arrival_at);
 
-/// Why the last port_open did not open the port; the driver never asks.
+/// The device that port_name stands for, as port_open opens it.
+std::string port_device();
+
+/// Why the last port_open did not open the port; the driver asks only for
+/// its record of the host's readings.
 OpenFailure port_open_failure();
 
 }  // namespace ucommw32

@@ -37,6 +37,17 @@ class LogTest(ProbeTest):
                               "--count", str(count), "--csv", self.name_of(path), *args,
                               preexec_fn=preexec_fn, timeout=timeout)
 
+    def small_disk(self):
+        """A 16 KiB memory file system in the scratch folder, unmounted at
+        the end; the test is skipped where none can be mounted."""
+        disk = os.path.join(self.scratch, "disk")
+        os.mkdir(disk)
+        if subprocess.run(["mount", "-t", "tmpfs", "-o", "size=16k", "tes2730-full", disk],
+                          stderr=subprocess.DEVNULL).returncode != 0:
+            self.skipTest("cannot mount a tmpfs here")
+        self.addCleanup(subprocess.run, ["umount", disk])
+        return disk
+
     def assert_every_row_whole(self, path, rows_at_least=1):
         with open(path, "rb") as file:
             data = file.read()
@@ -83,12 +94,7 @@ class CannotGrow(LogTest):
     @unittest.skipUnless(os.geteuid() == 0 and shutil.which("mount"), "mounting needs root")
     def test_a_full_disk_cuts_the_failed_row_back(self):
         self.meter(1, *GOOD)
-        disk = os.path.join(self.scratch, "disk")
-        os.mkdir(disk)
-        if subprocess.run(["mount", "-t", "tmpfs", "-o", "size=16k", "tes2730-full", disk],
-                          stderr=subprocess.DEVNULL).returncode != 0:
-            self.skipTest("cannot mount a tmpfs here")
-        self.addCleanup(subprocess.run, ["umount", disk])
+        disk = self.small_disk()
         filler = os.path.join(disk, "filler")
         with open(filler, "wb") as file:
             file.write(b"x" * 12288)
