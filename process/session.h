@@ -21,6 +21,13 @@ bool stop_requested();
 /// Waits ms milliseconds, or less when a request to stop comes.
 void pause_ms(uint32_t ms);
 
+/// What a wait in the system can watch beside its own object, so that a
+/// request to stop ends it at once: on POSIX a descriptor that becomes
+/// readable (and stays so), on Windows an event that is set. -1 before
+/// start_up, or when the system could not give one: waits then run their
+/// full length.
+intptr_t stop_handle();
+
 }  // namespace process::session
 
 #endif  // PROCESS_SESSION_H_

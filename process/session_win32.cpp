@@ -50,4 +50,8 @@ void pause_ms(uint32_t ms) {
   WaitForSingleObject(stop_event, ms);
 }
 
+intptr_t stop_handle() {
+  return stop_event == nullptr ? -1 : reinterpret_cast<intptr_t>(stop_event);
+}
+
 }  // namespace process::session

@@ -54,6 +54,16 @@ int64_t clock_ms();
 size_t receive_bytes(Handle port, uint8_t* buffer, size_t count,
                      uint16_t timeout_ms, int64_t* arrival_at = nullptr);
 
+/// The handle a request to stop makes ready (a readable descriptor on
+/// POSIX, a set event on Windows), for the whole process; kInvalidHandle,
+/// the default, for none. Once it is ready, receives return at once with
+/// what has come: on POSIX every one, on Windows the timed ones (a tenth of
+/// a second later at most).
+void watch_stop(Handle stop);
+
+/// Whether the stop handle is ready; false without one.
+bool stop_came();
+
 /// Why the last open_port gave kInvalidHandle (kind none after a success).
 OpenFailure last_open_failure();
 

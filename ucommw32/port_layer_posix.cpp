@@ -31,6 +31,9 @@ struct PosixPortState {
 // Per thread, as the link above it.
 thread_local PosixPortState state;
 
+// For the whole process: one request to stop ends every thread's waits.
+int stop_fd = -1;
+
 speed_t speed_of(uint32_t baud) {
   switch (baud) {
     case 110: return B110;
@@ -235,15 +238,17 @@ size_t receive_bytes(Handle port, uint8_t* buffer, size_t count,
   while (received < count) {
     const int64_t elapsed = clock_ms() - start;
     if (elapsed > timeout_ms) break;
-    // Sleep in the kernel until a byte comes or just past the deadline;
-    // poll ignores a negative descriptor and then simply waits.
-    pollfd ready{fd, POLLIN, 0};
+    // Sleep in the kernel until a byte comes, the request to stop comes or
+    // just past the deadline; poll ignores a negative descriptor and then
+    // simply waits.
+    pollfd ready[] = {{fd, POLLIN, 0}, {stop_fd, POLLIN, 0}};
     const int timeout = static_cast<int>(timeout_ms - elapsed + 1);
-    const int events = poll(&ready, 1, timeout);  // -1 on failure
+    const int events = poll(ready, 2, timeout);  // -1 on failure
     if (events < 0) {
       if (errno == EINTR) continue;
       break;
     }
+    if (ready[1].revents != 0) break;
     if (events == 0 || fd < 0) continue;
     const ssize_t got = read(fd, buffer + received, count - received);
     if (got > 0) {
@@ -257,6 +262,15 @@ size_t receive_bytes(Handle port, uint8_t* buffer, size_t count,
     }
   }
   return received;
+}
+
+void watch_stop(Handle stop) { stop_fd = static_cast<int>(stop); }
+
+bool stop_came() {
+  if (stop_fd < 0) return false;
+  pollfd stop{stop_fd, POLLIN, 0};
+  // 1 when readable, 0 when not yet, -1 on failure (taken as not yet).
+  return poll(&stop, 1, 0) > 0;
 }
 
 OpenFailure last_open_failure() { return state.open_failure; }

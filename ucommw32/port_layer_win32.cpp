@@ -20,6 +20,13 @@ struct Win32PortState {
 // Per thread, as the link above it.
 thread_local Win32PortState state;
 
+// For the whole process: one request to stop ends every thread's waits. A
+// synchronous ReadFile cannot watch an event, so with one to watch a timed
+// receive waits in slices of kStopSliceMs at most and looks at it between
+// them.
+HANDLE stop_event = nullptr;
+constexpr DWORD kStopSliceMs = 100;
+
 HANDLE to_handle(Handle port) { return reinterpret_cast<HANDLE>(port); }
 
 // The port waits what the open set until told otherwise: a receive sets its
@@ -156,8 +163,13 @@ int64_t clock_ms() {
 size_t receive_bytes(Handle port, uint8_t* buffer, size_t count,
                      uint16_t timeout_ms, int64_t* arrival_at) {
   if (port == kInvalidHandle) {
-    // A port that never opened answers nothing, at the deadline.
-    Sleep(DWORD{timeout_ms} + 1);
+    // A port that never opened answers nothing, at the deadline, or at
+    // once on a request to stop (WAIT_OBJECT_0; WAIT_TIMEOUT at the end).
+    if (stop_event != nullptr) {
+      WaitForSingleObject(stop_event, DWORD{timeout_ms} + 1);
+    } else {
+      Sleep(DWORD{timeout_ms} + 1);
+    }
     return 0;
   }
   const HANDLE handle = to_handle(port);
@@ -177,12 +189,22 @@ size_t receive_bytes(Handle port, uint8_t* buffer, size_t count,
   const int64_t start = clock_ms();
   size_t received = 0;
   while (received < count) {
+    if (stop_came()) break;
     const int64_t elapsed = clock_ms() - start;
     if (elapsed > timeout_ms) break;
-    set_read_limit(handle, static_cast<DWORD>(timeout_ms - elapsed));
+    DWORD limit = static_cast<DWORD>(timeout_ms - elapsed);
+    const bool sliced = stop_event != nullptr && limit > kStopSliceMs;
+    if (sliced) limit = kStopSliceMs;
+    set_read_limit(handle, limit);
+    const int64_t slice_start = clock_ms();
     DWORD got = 0;
-    if (!ReadFile(handle, buffer + received, 1, &got, nullptr) || got != 1) {
-      break;  // the deadline passed, or the port failed
+    if (!ReadFile(handle, buffer + received, 1, &got, nullptr)) break;
+    if (got != 1) {
+      // A slice that ran its length goes on to the next; one that gave up
+      // well before it, as a port gone does, ends the receive as the
+      // deadline does.
+      if (sliced && clock_ms() - slice_start >= limit / 2) continue;
+      break;
     }
     const DWORD queued = waiting_bytes(port);
     if (queued > 0 && received + 1 < count) {
@@ -196,6 +218,17 @@ size_t receive_bytes(Handle port, uint8_t* buffer, size_t count,
     received += got;
   }
   return received;
+}
+
+void watch_stop(Handle stop) {
+  stop_event = stop == kInvalidHandle ? nullptr : to_handle(stop);
+}
+
+bool stop_came() {
+  // WAIT_OBJECT_0 once the event is set, WAIT_TIMEOUT before, WAIT_FAILED
+  // on failure (taken as not yet).
+  return stop_event != nullptr &&
+         WaitForSingleObject(stop_event, 0) == WAIT_OBJECT_0;
 }
 
 OpenFailure last_open_failure() { return state.open_failure; }

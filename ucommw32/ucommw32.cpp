@@ -59,7 +59,12 @@ void port_close() {
 
 uint16_t port_waiting() { return layer::waiting_bytes(port.handle); }
 
+void set_stop_handle(intptr_t handle) { layer::watch_stop(handle); }
+
+bool port_stopped() { return layer::stop_came(); }
+
 void port_send(std::string_view text) {
+  if (layer::stop_came()) return;
   layer::send_bytes(port.handle, reinterpret_cast<const uint8_t*>(text.data()),
                     text.size());
 }

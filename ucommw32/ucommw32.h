@@ -52,6 +52,16 @@ void port_receive_timed(uint16_t count, std::string& text,
 /// The device that port_name stands for, as port_open opens it.
 std::string port_device();
 
+/// A handle that a request to stop makes ready (process/session.h), for
+/// the whole process; -1, the default, for none. Once it is ready, the
+/// receives return at once with what has come (port_layer.h says which on
+/// each platform), and the link sends nothing more: a program told to stop
+/// sends no request after it. The driver sets none, and so waits its full
+/// second whatever comes.
+void set_stop_handle(intptr_t handle);
+/// Whether the request to stop has come, to a link that watches for one.
+bool port_stopped();
+
 /// Why the last port_open did not open the port; the driver asks only for
 /// its record of the host's readings.
 OpenFailure port_open_failure();

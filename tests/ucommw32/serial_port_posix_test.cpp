@@ -176,5 +176,73 @@ TEST_F(SerialPort, OpensThroughANameOfAnyLength) {
   rmdir(folder.c_str());
 }
 
+// A stop handle as the session gives one: a pipe's read end, readable once
+// the request to stop has come.
+class StopPipe {
+ public:
+  StopPipe() {
+    if (pipe(ends_) != 0) ends_[0] = ends_[1] = -1;  // -1 on failure
+  }
+  ~StopPipe() {
+    set_stop_handle(-1);
+    for (const int end : ends_) {
+      if (end >= 0) close(end);
+    }
+  }
+  bool ok() const { return ends_[0] >= 0; }
+  int read_end() const { return ends_[0]; }
+  bool stop() const { return write(ends_[1], "", 1) == 1; }
+
+ private:
+  int ends_[2];
+};
+
+TEST_F(SerialPort, ARequestToStopEndsTheReceiveInProgressAndEveryLaterOne) {
+  StopPipe stop;
+  ASSERT_TRUE(stop.ok());
+  set_stop_handle(stop.read_end());
+  set_port_timeout_ms(20000);
+  port_open();
+  port_send(" ");
+  EXPECT_EQ(meter_receives(), " ");
+  EXPECT_FALSE(port_stopped());
+  meter_sends(std::string("\x00\x01", 2));
+  std::thread request_to_stop([&stop] {
+    poll(nullptr, 0, 100);
+    EXPECT_TRUE(stop.stop());
+  });
+  std::string reply;
+  std::vector<int64_t> arrival_at;
+  const int64_t start = port_clock_ms();
+  port_receive_timed(5, reply, arrival_at);
+  const int64_t end = port_clock_ms();
+  request_to_stop.join();
+  // What had come stays; the 20 s wait ended with the request, not at its
+  // deadline (a bound that only a hang reaches).
+  EXPECT_EQ(reply, std::string("\x00\x01", 2));
+  EXPECT_GE(end - start, 100);
+  EXPECT_LT(end - start, 10000);
+  EXPECT_TRUE(port_stopped());
+  // Once stopped, a receive does not wait, and nothing more is sent.
+  std::string late;
+  EXPECT_LT(receive_seconds(5, late), 10.0);
+  port_send(" ");
+  EXPECT_EQ(meter_receives(), "");
+}
+
+TEST_F(SerialPort, WithoutAStopHandleTheReceiveWaitsItsWholeTime) {
+  // The driver sets none: its deadline is the whole second, whatever comes.
+  StopPipe stop;
+  ASSERT_TRUE(stop.ok());
+  ASSERT_TRUE(stop.stop());
+  set_stop_handle(-1);
+  port_open();
+  std::string reply;
+  EXPECT_GT(receive_seconds(5, reply), 0.2);
+  EXPECT_FALSE(port_stopped());
+  port_send(" ");
+  EXPECT_EQ(meter_receives(), " ");
+}
+
 }  // namespace
 }  // namespace ucommw32
