@@ -96,6 +96,8 @@ Quiet wait_for_quiet(uint32_t& heard, std::vector<int64_t>& frames) {
   const int64_t start = ucommw32::port_clock_ms();
   int64_t last = start;
   for (;;) {
+    // A receive cut short by a request to stop is no line's end.
+    if (ucommw32::port_stopped()) return Quiet::never;
     const int64_t now = ucommw32::port_clock_ms();
     if (ms_between(last, now) >= kQuietLineMs) return Quiet::quiet;
     if (ms_between(start, now) >= kQuietCapMs) return Quiet::never;
@@ -251,8 +253,10 @@ void ask_again(TimedReply& reply, Earlier earlier, const ExchangePlan& plan) {
   reply.reply_on_its_way = reply.whose != Whose::own && !line_ended(reply);
 }
 
-// The exchange as it ends: the link's time limit back to the driver's.
+// The exchange as it ends: the link's time limit back to the driver's,
+// and whether a request to stop cut its waits short.
 TimedReply& ended(TimedReply& reply) {
+  reply.stopped = ucommw32::port_stopped();
   ucommw32::set_port_timeout_ms(kDeadlineMs);
   return reply;
 }

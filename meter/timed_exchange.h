@@ -89,6 +89,9 @@ struct TimedReply {
   uint32_t first_total_ms = 0;  // when its receive ended
   // A request of this exchange may still get its reply after it ended.
   bool reply_on_its_way = false;
+  // A request to stop came (ucommw32::set_stop_handle) and cut the
+  // exchange short: what it heard tells nothing.
+  bool stopped = false;
 };
 
 /// Whether to listen past the driver's deadline for a late reply, and ask

@@ -19,6 +19,7 @@
 #include "text/console.h"
 #include "text/visible.h"
 #include "ucommw32/ports.h"
+#include "ucommw32/ucommw32.h"
 
 namespace probe {
 namespace {
@@ -83,6 +84,15 @@ void end_live_line(Live& live) {
   live.shown = 0;
 }
 
+// A request to stop (Ctrl-C, a signal, the console closed) ends the wait
+// in progress at once and sends no request after it; the reading it cut
+// short is neither shown nor logged.
+void stop_at_once() {
+  ucommw32::set_stop_handle(process::session::stop_handle());
+}
+
+bool cut_short(const Examined& examined) { return examined.reply.stopped; }
+
 }  // namespace
 
 int watch(const Options& options, Language language) {
@@ -94,6 +104,7 @@ int watch(const Options& options, Language language) {
       return status_code(ExitStatus::output_lost);
   }
   const log_file::Handle log = opened_log.file;
+  stop_at_once();
   using Clock = std::chrono::steady_clock;
   // The slots count from the first request, which comes after the first
   // reading's listening: from the start, the second reading would follow
@@ -121,6 +132,7 @@ int watch(const Options& options, Language language) {
          tally.readings == 0 ? Prelude::listen_first : Prelude::request_at_once,
          line,
          after_reply_listen_ms(options.interval_ms, meter::kAfterReplyMs)});
+    if (cut_short(examined)) break;
     line = examined.cause == Cause::open_failed
                ? LineBefore::unknown
                : meter::line_after(examined.reply);

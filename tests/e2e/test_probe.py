@@ -714,7 +714,8 @@ class Watch(ProbeTest):
     def test_sigterm_and_sighup_end_a_watch_as_ctrl_c_does(self):
         # A service manager or `timeout` sends SIGTERM, a closing terminal
         # SIGHUP; each comes here while a reading is in flight (its reply
-        # 0.3 s after the request), which is finished, logged and counted.
+        # 0.3 s after the request), which the stop cuts short: it is
+        # neither logged nor counted, and the others are.
         # Wine turns SIGINT into the console's Ctrl-C, but ends the process
         # on SIGTERM and SIGHUP itself: Windows has the console's close,
         # logoff and shutdown events instead, which no test here can send.
@@ -728,17 +729,20 @@ class Watch(ProbeTest):
                                        "--interval", "0.05", "--csv", name, "--lang", "en"),
                     stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=self.probe.env())
                 self.addCleanup(lambda: process.poll() is None and process.kill())
-                meter.wait_for(3, "request", timeout=30)
+                # The first reading asks twice: then two readings are whole.
+                meter.wait_for(4, "request", timeout=30)
                 process.send_signal(number)
                 _, err = process.communicate(timeout=30)
                 self.assertEqual(process.returncode, 0, err)
                 rows = self.rows(path)[1:]
                 meter.settle()
-                # One open a reading: each has its row, the one in flight
-                # included, and the summary counts them all.
-                readings = len(meter.events("open"))
+                # One open a reading: each has its row but the one in
+                # flight, if the stop came in one, and the summary counts
+                # the rows.
+                opens = len(meter.events("open"))
+                readings = len(rows)
+                self.assertIn(readings, (opens - 1, opens), meter.lines)
                 self.assertGreaterEqual(readings, 2, meter.lines)
-                self.assertEqual(len(rows), readings, meter.lines)
                 for row in rows:
                     self.assertEqual(row[7], "ok", row)
                 self.assertIn("%d readings: %d good, 0 failed." % (readings, readings),

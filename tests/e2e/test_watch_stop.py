@@ -1,0 +1,189 @@
+"""tes2730-probe --watch stopped as a person or a system stops it: Ctrl-C
+on its terminal (tmux), SIGTERM and SIGHUP. Judged by the virtual meter's
+record: no request after the stop, and the port closed within half a
+second of it, whatever wait the watch was in (the reply's deadline, the
+listening past it, the wait for a quiet line, the pause between readings);
+and by the log: whole rows only, as many as the summary counts, none for a
+reading the stop cut short."""
+
+import csv
+import io
+import os
+import re
+import shlex
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+import unittest
+
+from harness import ROOT, TARGET, clock_ms
+from test_probe import ProbeTest
+
+# A guard against a hang only, far above any slow machine.
+HANG = 120 if TARGET == "windows" else 30
+# The longest a wait may go on after the stop, on the meter's clock.
+STOP_MS = 500
+GOOD = ("--range", "1", "--display", "1.234")
+
+# How the stop comes, where the watch is then, and what it leaves:
+# (stopped by, meter options, watch options, the event in the record the
+# stop follows, how long after it, how long after the last request the wait
+# ends, rows logged, exit status). On a silent meter the listening ends
+# 4 s after the request (the deadline, then 3 s past it), and the next
+# reading asks again once the line has been quiet for 4 s; a late reply's
+# request is asked again so too. A Windows program under Wine sees no
+# POSIX signal: its own are the console's Ctrl-C and close.
+CASES = (
+    # The reply's deadline.
+    ("C-c", ("--silent",), ("--interval", "1"), "request", 500, 4000, 0, 0),
+    # The listening past it.
+    ("TERM", ("--silent",), ("--interval", "1"), "request", 2500, 4000, 0, 0),
+    # The wait for a quiet line, before the request is asked again.
+    ("C-c", ("--delay", "1500") + GOOD, ("--interval", "1"), "sent", 500, 5500, 0, 0),
+    # The same in the reading after a silent one, which left its request
+    # unanswered: the first one's row is whole in the log.
+    ("HUP", ("--silent",), ("--interval", "1"), "request", 6000, 9000, 1, 3),
+    # The pause between readings, after a whole one.
+    ("TERM", GOOD, ("--interval", "5"), "sent", 1000, 5000, 1, 0),
+)
+SUMMARY = re.compile(r"^(\d+) readings?:", re.M)
+
+
+@unittest.skipUnless(shutil.which("tmux"), "needs tmux")
+class WatchStop(ProbeTest):
+    def setUp(self):
+        super().setUp()
+        self.scratch = tempfile.mkdtemp(prefix="tes2730-stop-",
+                                        dir=ROOT if TARGET == "windows" else None)
+        self.addCleanup(shutil.rmtree, self.scratch, True)
+
+    def tmux_server(self):
+        """A tmux server of the test's own, on a socket in its scratch
+        folder, ended and waited for afterwards."""
+        socket = os.path.join(self.scratch, "socket-%d" % len(os.listdir(self.scratch)))
+        tmux = ["tmux", "-S", socket, "-f", "/dev/null"]
+
+        def end():
+            subprocess.run(tmux + ["kill-server"], stderr=subprocess.DEVNULL)
+            deadline = time.monotonic() + HANG
+            while time.monotonic() < deadline and subprocess.run(
+                    tmux + ["has-session"], stderr=subprocess.DEVNULL).returncode == 0:
+                time.sleep(0.05)
+        self.addCleanup(end)
+        return tmux, end
+
+    def start(self, tmux, *args):
+        """The watch in a terminal: a shell writes its PID and becomes the
+        watch; the shell around it says its status after."""
+        pid_file = os.path.join(self.scratch, "pid")
+        if os.path.exists(pid_file):
+            os.unlink(pid_file)
+        env = self.probe.env()
+        command = ["env", "-i"] + ["%s=%s" % item for item in env.items()] + \
+            self.probe.command(self.probe.exe, "--watch", "--port", self.probe.names[1], *args)
+        watch = "echo $$ > %s; exec %s" % (
+            shlex.quote(pid_file), " ".join(shlex.quote(word) for word in command))
+        around = "bash -c %s; echo status=$?; sleep %d" % (shlex.quote(watch), HANG)
+        subprocess.run(tmux + ["new-session", "-d", "-x", "200", "-y", "20",
+                               "bash -c %s" % shlex.quote(around)], check=True)
+        return pid_file
+
+    def wait_for_status(self, tmux):
+        deadline = time.monotonic() + HANG
+        while time.monotonic() < deadline:
+            screen = subprocess.run(tmux + ["capture-pane", "-p", "-J"], stdout=subprocess.PIPE,
+                                    check=True).stdout.decode("utf-8")
+            # After the terminal's echo of a Ctrl-C when nothing ended the line.
+            found = re.search(r"^(?:\^C)?status=(\d+)$", screen, re.M)
+            if found:
+                return screen, int(found.group(1))
+            time.sleep(0.05)
+        self.fail("the watch did not end")
+
+    def stop(self, tmux, how, pid_file):
+        """Stops the watch; when, on the meter's clock, just before."""
+        at = clock_ms()
+        if how == "C-c":
+            subprocess.run(tmux + ["send-keys", "C-c"], check=True)
+        else:
+            with open(pid_file) as pid:
+                os.kill(int(pid.read()), getattr(signal, "SIG" + how))
+        return at
+
+    def test_a_stop_ends_every_wait_at_once_and_sends_no_request(self):
+        for how, meter_options, watch_options, event, after_ms, due_ms, rows, status in CASES:
+            if TARGET == "windows" and how != "C-c":
+                continue
+            with self.subTest(stopped_by=how, meter=meter_options, wait=(event, after_ms)):
+                meter = self.meter(1, *meter_options)
+                tmux, end_tmux = self.tmux_server()
+                log = os.path.join(self.scratch, "readings.csv")
+                if os.path.exists(log):
+                    os.unlink(log)
+                pid_file = self.start(tmux, *watch_options, "--csv", log)
+                meter.wait_for(1, event, timeout=HANG)
+                waited_from = meter.times(event)[0]
+                time.sleep(max(0.0, (waited_from + after_ms - clock_ms()) / 1000))
+                stopped_at = self.stop(tmux, how, pid_file)
+                screen, ended = self.wait_for_status(tmux)
+                end_tmux()
+                record = meter.settle()
+                requests = [e.ms for e in record if e.kind == "request"]
+                before = [ms for ms in requests if ms <= stopped_at]
+                # The stop came in the wait that the case means.
+                self.assertLess(stopped_at - before[-1], due_ms, record)
+                self.assertEqual(requests, before, record)
+                closes = [e for e in record if e.kind == "close"]
+                self.assertTrue(closes, record)
+                # The port closed before the stop (the pause), or at once.
+                self.assertLess(closes[-1].after - stopped_at, STOP_MS,
+                                "the port closed %.0f ms after the stop: %r"
+                                % (closes[-1].after - stopped_at, record))
+                self.assertEqual(ended, status, screen)
+                with open(log, "rb") as file:
+                    content = file.read()
+                lines = content.split(b"\r\n")
+                self.assertEqual(lines[-1], b"", content)
+                table = list(csv.reader(io.StringIO(content.decode("utf-8"), newline="")))
+                self.assertTrue(all(len(row) == 8 for row in table), content)
+                self.assertEqual(len(table) - 1, rows, content)
+                self.assertTrue(all(row[7] == ("no_reply" if status else "ok")
+                                    for row in table[1:]), content)
+                # No summary for no reading.
+                counted = SUMMARY.search(screen)
+                self.assertEqual(int(counted.group(1)) if counted else 0, rows, screen)
+                meter.stop()
+
+    def test_a_watch_stopped_mid_run_logs_only_whole_rows_that_it_counts(self):
+        # Readings one after the other: the stop comes somewhere in one.
+        for how in ("C-c",) if TARGET == "windows" else ("C-c", "TERM", "HUP"):
+            with self.subTest(stopped_by=how):
+                meter = self.meter(1, *GOOD)
+                tmux, end_tmux = self.tmux_server()
+                log = os.path.join(self.scratch, "readings.csv")
+                if os.path.exists(log):
+                    os.unlink(log)
+                pid_file = self.start(tmux, "--interval", "0", "--csv", log)
+                meter.wait_for(6, "request", timeout=HANG)
+                self.stop(tmux, how, pid_file)
+                screen, status = self.wait_for_status(tmux)
+                end_tmux()
+                self.assertEqual(status, 0, screen)
+                with open(log, "rb") as file:
+                    content = file.read()
+                self.assertTrue(content.endswith(b"\r\n"), content)
+                table = list(csv.reader(io.StringIO(content.decode("utf-8"), newline="")))
+                self.assertTrue(all(len(row) == 8 and row[7] == "ok" for row in table[1:]),
+                                content)
+                counted = SUMMARY.search(screen)
+                self.assertTrue(counted, screen)
+                self.assertEqual(int(counted.group(1)), len(table) - 1, (screen, content))
+                # Each reading logged had its reply: none is a cut one's.
+                self.assertGreaterEqual(len(meter.settled("sent")), len(table) - 1)
+                meter.stop()
+
+
+if __name__ == "__main__":
+    unittest.main()
