@@ -165,7 +165,8 @@ int watch(const Options& options, Language language) {
                 meaning.code);
       // The width asked each time: the window may have been resized.
       const std::string text_line =
-          live_line(readings::iso8601(time), live.trend, tally.current, words,
+          live_line(time_of_day(time), live.trend, tally.current,
+                    live_reading(examined, language),
                     text::out_terminal().columns, live.blocks, language);
       written = text::write_out(redraw(text_line, live.shown));
       live.shown = written ? columns_of(text_line) : 0;

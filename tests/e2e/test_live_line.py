@@ -22,7 +22,8 @@ BLOCKS = set("▁▂▃▄▅▆▇█")
 COLUMNS = 100
 # A guard against a hang only, far above any slow machine.
 HANG = 120 if TARGET == "windows" else 30
-LINE = re.compile(r"^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d")
+# The time of day: the date and the offset are the log's.
+LINE = re.compile(r"^\d\d:\d\d:\d\d  ")
 
 
 @unittest.skipUnless(shutil.which("tmux"), "needs tmux")
@@ -120,6 +121,17 @@ class LiveLine(ProbeTest):
         self.assertEqual(status, 0, screen)
         self.assert_one_live_line(screen, blocks=False)
         self.assertGreaterEqual(len(meter.events("request")), 8)
+
+    def test_a_console_without_utf8_gets_ascii_words_too(self):
+        if TARGET == "windows":
+            self.skipTest("a Windows console takes UTF-16")
+        self.meter(1, "--range", "0x42", "--display", "25.0")
+        self.start("--interval", "0", "--count", "3", "--lang", "fr", locale="C")
+        screen, status = self.wait_for_status()
+        self.assertEqual(status, 0, screen)
+        [line] = [line for line in screen.splitlines() if LINE.match(line)]
+        self.assertIn("25,0 degC, temperature, calibre 200 degC", line)
+        self.assertTrue(line.isascii(), line)
 
     def test_a_pipe_and_a_file_get_one_line_per_reading_as_before(self):
         for where in ("pipe", "file"):

@@ -56,59 +56,177 @@ TEST(LiveLine, TrendKeepsTheRecentReadingsOfOneRange) {
   trend_add(trend, std::nullopt, 0);
   EXPECT_EQ(trend.values.size(), kTrendReadings);
   EXPECT_EQ(trend.code, 1);
-  // A good reading on another range starts again: no common scale.
+  // A good reading on another range starts again: no common scale. The
+  // failed reading since the last value stays: it belongs to no range.
   trend_add(trend, 20.5, 7);
-  EXPECT_EQ(trend.values, (std::vector<std::optional<double>>{20.5}));
+  EXPECT_EQ(trend.values,
+            (std::vector<std::optional<double>>{std::nullopt, 20.5}));
   EXPECT_EQ(trend.code, 7);
 }
 
-TEST(LiveLine, HoldsTimeTrendExtremesAndWordsWithinTheWidth) {
+TEST(LiveLine, FailedReadingsBeforeTheFirstGoodOneStayInTheTrend) {
+  Trend trend;
+  trend_add(trend, std::nullopt, 0);
+  trend_add(trend, std::nullopt, 0);
+  trend_add(trend, 1.5, 1);
+  trend_add(trend, 1.0, 1);
+  EXPECT_EQ(trend_text(trend, true), "××█▁");
+}
+
+probe::Run run_of_volts() {
   probe::Run run;
   run.code = 1;  // 2 V DC
   run.count = 3;
   run.decimals = 3;
   run.min = 1.0;
   run.max = 1.5;
+  return run;
+}
+
+const LiveReading kGood = {"1.200 V", "DC voltage, 2 V range"};
+const LiveReading kCut = {
+    "",
+    "reply cut short: 3 of 5 bytes (00 01 01); a reply to the request may "
+    "still come"};
+
+// The numbers of a line: each run of digits with its points and commas.
+std::vector<std::string> numbers_of(const std::string& line) {
+  std::vector<std::string> numbers;
+  std::string number;
+  for (const char c : line + " ") {
+    const bool digit = c >= '0' && c <= '9';
+    if (digit || (!number.empty() && (c == '.' || c == ','))) {
+      number += c;
+    } else if (!number.empty()) {
+      while (number.back() == '.' || number.back() == ',') number.pop_back();
+      numbers.push_back(number);
+      number.clear();
+    }
+  }
+  return numbers;
+}
+
+TEST(LiveLine, WordsGoFirstWhenTheLineIsTooWideAndNoNumberIsCut) {
+  const probe::Run run = run_of_volts();
   const Trend trend = trend_of({1.0, 1.5, 1.2});
-  const std::string time = "2026-05-04T10:00:00.000+02:00";
-  const std::string words = "the meter answers: 1.200 V, DC voltage";
+  const std::string time = "10:00:00";
   struct Case {
     int columns;
-    bool blocks;
-    Language language;
+    LiveReading reading;
     std::string line;
   };
-  const std::string whole_en =
-      time + "  ▁█▄  min 1.000 V  max 1.500 V  " + words;
-  const int whole = columns_of(whole_en);
+  const std::string whole =
+      "10:00:00  ▁█▄  min 1.000 V  max 1.500 V  1.200 V, DC voltage, 2 V "
+      "range";
+  ASSERT_EQ(columns_of(whole), 71);
   const Case cases[] = {
-      {200, true, Language::en, whole_en},
+      {200, kGood, whole},
       // The last column free, and two for the echo of a Ctrl-C.
-      {whole + 3, true, Language::en, whole_en},
-      {whole + 2, true, Language::en, whole_en.substr(0, whole_en.size() - 1)},
-      {0, true, Language::en,  // width unknown: 77 columns
-       time + "  ▁█▄  min 1.000 V  max 1.500 V  the meter answe"},
-      {200, false, Language::en,
-       time + "  _#-  min 1.000 V  max 1.500 V  " + words},
-      {200, true, Language::fr,
-       time + "  ▁█▄  min 1,000 V  max 1,500 V  " + words},
-      // Cut inside the trend, never inside a character.
-      {36, true, Language::en, time + "  ▁█"},
-      {35, true, Language::en, time + "  ▁"},
-      {3, true, Language::en, ""},
-      {1, true, Language::en, ""},
+      {74, kGood, whole},
+      {0, kGood, whole},  // width unknown: 77 columns
+      // A clause at a time, each whole, rather than the trend below 8.
+      {73, kGood,
+       "10:00:00  ▁█▄  min 1.000 V  max 1.500 V  1.200 V, DC voltage…"},
+      {63, kGood, "10:00:00  ▁█▄  min 1.000 V  max 1.500 V  1.200 V"},
+      // Without words, the trend keeps its latest readings.
+      {50, kGood, "10:00:00  █▄  min 1.000 V  max 1.500 V  1.200 V"},
+      {47, kGood, "10:00:00  min 1.000 V  max 1.500 V  1.200 V"},
+      // Then the extremes go, and the trend has room again.
+      {45, kGood, "10:00:00  ▁█▄  1.200 V"},
+      {23, kGood, "10:00:00  ▄  1.200 V"},
+      // Then the time; the value goes last, whole.
+      {19, kGood, "▁█▄  1.200 V"},
+      {10, kGood, "1.200 V"},
+      {9, kGood, ""},
+      {1, kGood, ""},
+      // A failed reading's cause loses its clauses from the end.
+      {200, kCut,
+       "10:00:00  ▁█▄  min 1.000 V  max 1.500 V  reply cut short: 3 of 5 "
+       "bytes (00 01 01); a reply to the request may still come"},
+      {90, kCut,
+       "10:00:00  ▁█▄  min 1.000 V  max 1.500 V  reply cut short: 3 of 5 "
+       "bytes (00 01 01)…"},
+      {78, kCut,
+       "10:00:00  ▁█▄  min 1.000 V  max 1.500 V  reply cut short: 3 of 5 "
+       "bytes…"},
+      {66, kCut, "10:00:00  ▁█▄  min 1.000 V  max 1.500 V  reply cut short…"},
+      {50, kCut, "10:00:00  ▁█▄  min 1.000 V  max 1.500 V"},
   };
   for (const Case& c : cases) {
     const std::string line =
-        live_line(time, trend, run, words, c.columns, c.blocks, c.language);
+        live_line(time, trend, run, c.reading, c.columns, true, Language::en);
     EXPECT_EQ(line, c.line) << c.columns;
-    EXPECT_LE(columns_of(line),
-              std::max((c.columns > 0 ? c.columns : 80) - 3, 0));
+  }
+  // At every width: within it, and every number on the line whole.
+  for (const LiveReading& reading : {kGood, kCut}) {
+    const std::vector<std::string> all = numbers_of(
+        live_line(time, trend, run, reading, 300, true, Language::en));
+    for (int columns = 1; columns < 120; ++columns) {
+      const std::string line =
+          live_line(time, trend, run, reading, columns, true, Language::en);
+      EXPECT_LE(columns_of(line), std::max(columns - 3, 0)) << line;
+      for (const std::string& number : numbers_of(line)) {
+        EXPECT_NE(std::find(all.begin(), all.end(), number), all.end())
+            << columns << ": " << line;
+      }
+    }
+  }
+}
+
+TEST(LiveLine, KeepsItsWordsAtEightyColumnsWithAWholeTrend) {
+  Trend trend;
+  for (int i = 0; i < 30; ++i) trend_add(trend, 1.0 + i % 5 * 0.1, 1);
+  const std::string line = live_line("10:00:00", trend, run_of_volts(), kGood,
+                                     80, true, Language::en);
+  EXPECT_EQ(line.rfind("10:00:00  ", 0), 0u) << line;
+  EXPECT_NE(line.find("  min 1.000 V  max 1.500 V  1.200 V, DC voltage, 2 V "
+                      "range"),
+            std::string::npos)
+      << line;
+  EXPECT_LE(columns_of(line), 77);
+  // The trend's latest readings: as many as the room left.
+  EXPECT_EQ(columns_of(line), 77) << line;
+}
+
+TEST(LiveLine, AConsoleWithoutUtf8GetsAsciiOnly) {
+  probe::Run run;
+  run.code = meter::kCelsius200;
+  run.count = 2;
+  run.decimals = 1;
+  run.min = 24.5;
+  run.max = 25.0;
+  const LiveReading reading = {"25,0 °C", "température, calibre 200 °C"};
+  const Trend trend = trend_of({24.5, std::nullopt, 25.0}, meter::kCelsius200);
+  struct Case {
+    int columns;
+    std::string line;
+  };
+  const Case cases[] = {
+      {200,
+       "10:00:00  _x#  min 24,5 degC  max 25,0 degC  25,0 degC, temperature, "
+       "calibre 200 degC"},
+      // The width counts what is sent: "deg" takes three columns.
+      {73,
+       "10:00:00  _x#  min 24,5 degC  max 25,0 degC  25,0 degC, "
+       "temperature..."},
+  };
+  for (const Case& c : cases) {
+    const std::string line = live_line("10:00:00", trend, run, reading,
+                                       c.columns, false, Language::fr);
+    EXPECT_EQ(line, c.line) << c.columns;
+    for (const char byte : line) {
+      EXPECT_LT(static_cast<unsigned char>(byte), 0x80) << line;
+    }
   }
   // Before any good reading: no extremes to show.
-  EXPECT_EQ(live_line(time, trend_of({std::nullopt}), probe::Run{}, "no reply",
-                      100, false, Language::en),
-            time + "  x  no reply");
+  EXPECT_EQ(live_line("10:00:00", trend_of({std::nullopt}), probe::Run{},
+                      {"", "pas de réponse"}, 100, false, Language::fr),
+            "10:00:00  x  pas de reponse");
+}
+
+TEST(LiveLine, TheTimeOfDayAlone) {
+  EXPECT_EQ(time_of_day({2026, 12, 22, 17, 5, 3, 7, 60}), "17:05:03");
+  EXPECT_EQ(time_of_day({2026, 1, 2, 0, 0, 0, 999, -570}), "00:00:00");
 }
 
 TEST(LiveLine, RedrawBlanksWhatTheLastLineHadBeyondTheNewOne) {
