@@ -51,6 +51,49 @@ CASES = (
 SUMMARY = re.compile(r"^(\d+) readings?:", re.M)
 
 
+def start_watch(tmux, probe, scratch, *args):
+    """The watch in a terminal of the tmux server: a shell writes its PID
+    and becomes the watch; the shell around it says its status after.
+    Returns the PID file's path."""
+    pid_file = os.path.join(scratch, "pid")
+    if os.path.exists(pid_file):
+        os.unlink(pid_file)
+    env = probe.env()
+    command = ["env", "-i"] + ["%s=%s" % item for item in env.items()] + \
+        probe.command(probe.exe, "--watch", "--port", probe.names[1], *args)
+    watch = "echo $$ > %s; exec %s" % (
+        shlex.quote(pid_file), " ".join(shlex.quote(word) for word in command))
+    around = "bash -c %s; echo status=$?; sleep %d" % (shlex.quote(watch), HANG)
+    subprocess.run(tmux + ["new-session", "-d", "-x", "200", "-y", "20",
+                           "bash -c %s" % shlex.quote(around)], check=True)
+    return pid_file
+
+
+def wait_for_status(tmux):
+    """The screen once the watch has ended, and its exit status."""
+    deadline = time.monotonic() + HANG
+    while time.monotonic() < deadline:
+        screen = subprocess.run(tmux + ["capture-pane", "-p", "-J"], stdout=subprocess.PIPE,
+                                check=True).stdout.decode("utf-8")
+        # After the terminal's echo of a Ctrl-C when nothing ended the line.
+        found = re.search(r"^(?:\^C)?status=(\d+)$", screen, re.M)
+        if found:
+            return screen, int(found.group(1))
+        time.sleep(0.05)
+    raise AssertionError("the watch did not end")
+
+
+def stop_watch(tmux, how, pid_file):
+    """Stops the watch; returns when, on the meter's clock, just before."""
+    at = clock_ms()
+    if how == "C-c":
+        subprocess.run(tmux + ["send-keys", "C-c"], check=True)
+    else:
+        with open(pid_file) as pid:
+            os.kill(int(pid.read()), getattr(signal, "SIG" + how))
+    return at
+
+
 @unittest.skipUnless(shutil.which("tmux"), "needs tmux")
 class WatchStop(ProbeTest):
     def setUp(self):
@@ -74,44 +117,6 @@ class WatchStop(ProbeTest):
         self.addCleanup(end)
         return tmux, end
 
-    def start(self, tmux, *args):
-        """The watch in a terminal: a shell writes its PID and becomes the
-        watch; the shell around it says its status after."""
-        pid_file = os.path.join(self.scratch, "pid")
-        if os.path.exists(pid_file):
-            os.unlink(pid_file)
-        env = self.probe.env()
-        command = ["env", "-i"] + ["%s=%s" % item for item in env.items()] + \
-            self.probe.command(self.probe.exe, "--watch", "--port", self.probe.names[1], *args)
-        watch = "echo $$ > %s; exec %s" % (
-            shlex.quote(pid_file), " ".join(shlex.quote(word) for word in command))
-        around = "bash -c %s; echo status=$?; sleep %d" % (shlex.quote(watch), HANG)
-        subprocess.run(tmux + ["new-session", "-d", "-x", "200", "-y", "20",
-                               "bash -c %s" % shlex.quote(around)], check=True)
-        return pid_file
-
-    def wait_for_status(self, tmux):
-        deadline = time.monotonic() + HANG
-        while time.monotonic() < deadline:
-            screen = subprocess.run(tmux + ["capture-pane", "-p", "-J"], stdout=subprocess.PIPE,
-                                    check=True).stdout.decode("utf-8")
-            # After the terminal's echo of a Ctrl-C when nothing ended the line.
-            found = re.search(r"^(?:\^C)?status=(\d+)$", screen, re.M)
-            if found:
-                return screen, int(found.group(1))
-            time.sleep(0.05)
-        self.fail("the watch did not end")
-
-    def stop(self, tmux, how, pid_file):
-        """Stops the watch; when, on the meter's clock, just before."""
-        at = clock_ms()
-        if how == "C-c":
-            subprocess.run(tmux + ["send-keys", "C-c"], check=True)
-        else:
-            with open(pid_file) as pid:
-                os.kill(int(pid.read()), getattr(signal, "SIG" + how))
-        return at
-
     def test_a_stop_ends_every_wait_at_once_and_sends_no_request(self):
         for how, meter_options, watch_options, event, after_ms, due_ms, rows, status in CASES:
             if TARGET == "windows" and how != "C-c":
@@ -122,12 +127,12 @@ class WatchStop(ProbeTest):
                 log = os.path.join(self.scratch, "readings.csv")
                 if os.path.exists(log):
                     os.unlink(log)
-                pid_file = self.start(tmux, *watch_options, "--csv", log)
+                pid_file = start_watch(tmux, self.probe, self.scratch, *watch_options, "--csv", log)
                 meter.wait_for(1, event, timeout=HANG)
                 waited_from = meter.times(event)[0]
                 time.sleep(max(0.0, (waited_from + after_ms - clock_ms()) / 1000))
-                stopped_at = self.stop(tmux, how, pid_file)
-                screen, ended = self.wait_for_status(tmux)
+                stopped_at = stop_watch(tmux, how, pid_file)
+                screen, ended = wait_for_status(tmux)
                 end_tmux()
                 record = meter.settle()
                 requests = [e.ms for e in record if e.kind == "request"]
@@ -165,10 +170,10 @@ class WatchStop(ProbeTest):
                 log = os.path.join(self.scratch, "readings.csv")
                 if os.path.exists(log):
                     os.unlink(log)
-                pid_file = self.start(tmux, "--interval", "0", "--csv", log)
+                pid_file = start_watch(tmux, self.probe, self.scratch, "--interval", "0", "--csv", log)
                 meter.wait_for(6, "request", timeout=HANG)
-                self.stop(tmux, how, pid_file)
-                screen, status = self.wait_for_status(tmux)
+                stop_watch(tmux, how, pid_file)
+                screen, status = wait_for_status(tmux)
                 end_tmux()
                 self.assertEqual(status, 0, screen)
                 with open(log, "rb") as file:
