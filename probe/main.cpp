@@ -11,7 +11,6 @@
 #include "probe/options.h"
 #include "process/exit_status.h"
 #include "process/process_layer.h"
-#include "process/session.h"
 #include "text/console.h"
 #include "text/message.h"
 
@@ -49,7 +48,6 @@ int main(int argc, char** argv) {
   // arithmetic, closed pipes as failed writes, and no closed standard
   // descriptor for the port to take the place of.
   process::start_up();
-  process::session::start_up();
   const std::vector<std::string> args = cli::arguments(argc, argv);
   // A valid --lang counts for a mistake elsewhere on the line too.
   const Language language =

@@ -86,8 +86,11 @@ void end_live_line(Live& live) {
 
 // A request to stop (Ctrl-C, a signal, the console closed) ends the wait
 // in progress at once and sends no request after it; the reading it cut
-// short is neither shown nor logged.
+// short is neither shown nor logged, and the summary follows. The other
+// modes keep the system's default: the request ends the process, as it
+// has nothing half-written to finish.
 void stop_at_once() {
+  process::session::start_up();
   ucommw32::set_stop_handle(process::session::stop_handle());
 }
 
@@ -96,6 +99,8 @@ bool cut_short(const Examined& examined) { return examined.reply.stopped; }
 }  // namespace
 
 int watch(const Options& options, Language language) {
+  // Before the log opens, so that a stop cannot cut its header short.
+  stop_at_once();
   const std::string device = ucommw32::ports::describe(options.port).device;
   readings::OpenLog opened_log;
   if (!options.csv_path.empty()) {
@@ -104,7 +109,6 @@ int watch(const Options& options, Language language) {
       return status_code(ExitStatus::output_lost);
   }
   const log_file::Handle log = opened_log.file;
-  stop_at_once();
   using Clock = std::chrono::steady_clock;
   // The slots count from the first request, which comes after the first
   // reading's listening: from the start, the second reading would follow

@@ -4,7 +4,8 @@ record: no request after the stop, and the port closed within half a
 second of it, whatever wait the watch was in (the reply's deadline, the
 listening past it, the wait for a quiet line, the pause between readings);
 and by the log: whole rows only, as many as the summary counts, none for a
-reading the stop cut short."""
+reading the stop cut short. A diagnosis, which has nothing half-written,
+ends at once as well."""
 
 import csv
 import io
@@ -187,6 +188,36 @@ class WatchStop(ProbeTest):
                 self.assertEqual(int(counted.group(1)), len(table) - 1, (screen, content))
                 # Each reading logged had its reply: none is a cut one's.
                 self.assertGreaterEqual(len(meter.settled("sent")), len(table) - 1)
+                meter.stop()
+
+
+
+class DiagnosisStop(ProbeTest):
+    def test_ctrl_c_ends_a_diagnosis_at_once(self):
+        # Under Wine, SIGINT reaches the program as the console's Ctrl-C.
+        for args in ((), ("--brief",)):
+            with self.subTest(args=args):
+                meter = self.meter(1, "--silent")
+                process = subprocess.Popen(
+                    self.probe.command(self.probe.exe, "--port", self.probe.names[1], *args),
+                    stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=self.probe.env())
+                self.addCleanup(lambda: process.poll() is None and process.kill())
+                # In the listening past the deadline, seconds before its end.
+                meter.wait_for(1, "request", timeout=HANG)
+                time.sleep(max(0.0, (meter.times("request")[0] + 1500 - clock_ms()) / 1000))
+                stopped_at = clock_ms()
+                process.send_signal(signal.SIGINT)
+                process.communicate(timeout=HANG)
+                record = meter.settle()
+                self.assertEqual([e for e in record if e.kind == "request" and e.ms > stopped_at],
+                                 [], record)
+                closes = [e for e in record if e.kind == "close"]
+                self.assertTrue(closes, record)
+                self.assertLess(closes[-1].after - stopped_at, STOP_MS, record)
+                # Wine's own status for a process its Ctrl-C ended is its
+                # choice (0 today): Windows gives STATUS_CONTROL_C_EXIT.
+                if TARGET == "linux":
+                    self.assertEqual(process.returncode, -signal.SIGINT)
                 meter.stop()
 
 
