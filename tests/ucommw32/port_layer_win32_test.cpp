@@ -44,5 +44,24 @@ TEST(PortLayerWin32, NoCallReachesTheSystemWithAPortThatDidNotOpen) {
   }
 }
 
+TEST(PortLayerWin32, ASetStopEventEndsTheWaitAtOnce) {
+  // Manual reset, set: as the session's event after a Ctrl-C. NULL on
+  // failure.
+  const HANDLE stop = CreateEventW(nullptr, TRUE, TRUE, nullptr);
+  ASSERT_NE(stop, nullptr);
+  watch_stop(reinterpret_cast<Handle>(stop));
+  EXPECT_TRUE(stop_came());
+  uint8_t reply[5] = {};
+  int64_t arrivals[5] = {};
+  const int64_t start = clock_ms();
+  // A port that did not open waits its whole time otherwise: 20 s.
+  EXPECT_EQ(receive_bytes(kInvalidHandle, reply, sizeof reply, 20000, arrivals),
+            0u);
+  EXPECT_LT(clock_ms() - start, 10000);
+  watch_stop(kInvalidHandle);
+  EXPECT_FALSE(stop_came());
+  CloseHandle(stop);
+}
+
 }  // namespace
 }  // namespace ucommw32::layer
