@@ -129,13 +129,17 @@ std::string cause_advice(const Examined& examined, Language language) {
 }
 
 std::string reading_words(const Examined& examined, Language language) {
-  std::string words = cause_words(examined, language);
+  return cause_words(examined, language) + reading_notes(examined, language);
+}
+
+std::string reading_notes(const Examined& examined, Language language) {
+  std::string notes;
   if (examined.reply.reply_on_its_way) {
-    words += text(language, kThenBefore);
-    words += text(language, kOnItsWay);
+    notes += text(language, kThenBefore);
+    notes += text(language, kOnItsWay);
   }
-  if (examined.reply.before_bytes == 0) return words;
-  return words + text(language, kThenBefore) +
+  if (examined.reply.before_bytes == 0) return notes;
+  return notes + text(language, kThenBefore) +
          before_words(examined.reply, language);
 }
 

@@ -24,6 +24,11 @@ std::string cause_advice(const Examined& examined, text::Language language);
 /// meter answers: 1.234 V, DC voltage, 2 V range", "reply cut short: ...".
 std::string reading_words(const Examined& examined, text::Language language);
 
+/// What reading_words says after the cause's line, each after "; ": that
+/// a reply to the request may still come, that bytes came before it; ""
+/// when neither.
+std::string reading_notes(const Examined& examined, text::Language language);
+
 /// "a reply to the request may still come...", when a request of the
 /// exchange may still get its reply; "" otherwise: a reason of its own in
 /// the diagnosis, the end of the one line.

@@ -99,7 +99,8 @@ LiveReading live_reading(const diagnosis::Examined& examined,
                          text::Language language) {
   if (examined.cause == diagnosis::Cause::ok && examined.meaning.plausible) {
     return {diagnosis::display_words(examined.meaning, language),
-            meter::range_in_words(examined.meaning.code, language)};
+            meter::range_in_words(examined.meaning.code, language) +
+                diagnosis::reading_notes(examined, language)};
   }
   return {"", diagnosis::reading_words(examined, language)};
 }

@@ -46,8 +46,9 @@ std::string trend_text(const Trend& trend, bool blocks);
 std::string time_of_day(const process::LocalTime& time);
 
 /// The latest reading as the line says it: a good one's value ("1.500 V")
-/// and its range's words ("DC voltage, 2 V range"); a failed one's cause,
-/// in words, and no value.
+/// and its range's words ("DC voltage, 2 V range") with the reading's
+/// notes (diagnosis/reply_words.h); a failed one's cause, in words, and no
+/// value.
 struct LiveReading {
   std::string value;
   std::string words;

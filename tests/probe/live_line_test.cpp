@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "diagnosis/reply_words.h"
+#include "meter/reply_meaning.h"
+
 namespace probe {
 
 using text::Language;
@@ -227,6 +230,39 @@ TEST(LiveLine, AConsoleWithoutUtf8GetsAsciiOnly) {
 TEST(LiveLine, TheTimeOfDayAlone) {
   EXPECT_EQ(time_of_day({2026, 12, 22, 17, 5, 3, 7, 60}), "17:05:03");
   EXPECT_EQ(time_of_day({2026, 1, 2, 0, 0, 0, 999, -570}), "00:00:00");
+}
+
+TEST(LiveLine, AGoodReadingIsItsValueAndRangeAFailedOneItsCause) {
+  diagnosis::Examined good;
+  good.cause = diagnosis::Cause::ok;
+  good.meaning = meter::interpret_reply(std::string("\x00\x01\x13\xCB\x00", 5));
+  ASSERT_TRUE(good.meaning.plausible);
+  diagnosis::Examined early = good;
+  early.reply.before_bytes = 5;
+  early.reply.before_ms = 400;
+  diagnosis::Examined silent;
+  silent.cause = diagnosis::Cause::no_reply;
+  struct Case {
+    const diagnosis::Examined& examined;
+    Language language;
+    std::string value, words;
+  };
+  const Case cases[] = {
+      {good, Language::en, "1.234 V", "DC voltage, 2 V range"},
+      {good, Language::fr, "1,234 V", "tension continue, calibre 2 V"},
+      // What the reading's words note after the cause stays.
+      {early, Language::en, "1.234 V",
+       "DC voltage, 2 V range; bytes came before the request (5 in 400 "
+       "ms): an earlier request's late reply, or a meter that sends on its "
+       "own"},
+      {silent, Language::en, "",
+       diagnosis::reading_words(silent, Language::en)},
+  };
+  for (const Case& c : cases) {
+    const LiveReading reading = live_reading(c.examined, c.language);
+    EXPECT_EQ(reading.value, c.value);
+    EXPECT_EQ(reading.words, c.words);
+  }
 }
 
 TEST(LiveLine, RedrawBlanksWhatTheLastLineHadBeyondTheNewOne) {
