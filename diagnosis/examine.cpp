@@ -21,6 +21,11 @@ Examined examine(const std::string& name, const ExchangePlan& plan) {
   // every process takes seconds, which would otherwise lengthen the
   // listening before the request.
   examined.readers = ucommw32::ports::other_readers(name);
+  if (ucommw32::port_stopped()) {
+    // Told to stop meanwhile: the port is not even opened.
+    examined.reply.stopped = true;
+    return examined;
+  }
   meter::open_port(name);
   examined.failure = ucommw32::port_open_failure();
   if (examined.failure.kind != ucommw32::OpenFailureKind::none) {

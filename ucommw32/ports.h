@@ -56,7 +56,8 @@ FailureFacts failure_facts(const std::string& name, OpenFailureKind kind);
 
 /// The other processes that have the device open for reading: one of them
 /// can take the meter's reply. all_seen is false when the system hides
-/// some processes from this user, or never shows them.
+/// some processes from this user, or never shows them, or when a request
+/// to stop (set_stop_handle) cut the search short.
 struct Readers {
   std::vector<FailureFacts::Holder> processes;
   bool all_seen = false;

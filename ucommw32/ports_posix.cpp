@@ -17,6 +17,7 @@
 #include "ucommw32/ports.h"
 #include "ucommw32/terminal_numbers.h"
 #include "ucommw32/uart_type.h"
+#include "ucommw32/ucommw32.h"
 
 extern char** environ;
 
@@ -260,6 +261,12 @@ Readers other_readers(const std::string& name) {
   DIR* proc = opendir("/proc");                       // nullptr on failure
   if (proc == nullptr) return {{}, false};
   while (const dirent* entry = readdir(proc)) {  // nullptr at the end
+    // The walk takes seconds on a busy machine: a request to stop ends it,
+    // the processes not yet seen unknown.
+    if (port_stopped()) {
+      readers.all_seen = false;
+      break;
+    }
     const std::string pid = entry->d_name;
     if (pid.find_first_not_of("0123456789") != std::string::npos ||
         pid == self) {

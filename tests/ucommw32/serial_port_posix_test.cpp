@@ -2,8 +2,10 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "tests/common/pty_meter.h"
+#include "ucommw32/ports.h"
 #include "ucommw32/ucommw32.h"
 
 namespace ucommw32 {
@@ -228,6 +231,51 @@ TEST_F(SerialPort, ARequestToStopEndsTheReceiveInProgressAndEveryLaterOne) {
   EXPECT_LT(receive_seconds(5, late), 10.0);
   port_send(" ");
   EXPECT_EQ(meter_receives(), "");
+}
+
+TEST_F(SerialPort, ARequestToStopCutsTheSearchForOtherReaders) {
+  // A child holds the terminal open for reading until this test ends it.
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const std::string path = meter_.path();
+  const pid_t reader = fork();  // -1 on failure
+  ASSERT_GE(reader, 0);
+  // Ended whatever the checks find: the child this test started, by its
+  // PID.
+  struct Ended {
+    pid_t pid;
+    ~Ended() {
+      if (pid > 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+      }
+    }
+  } ended{reader};
+  if (reader == 0) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NOCTTY);
+    (void)!write(ready[1], fd >= 0 ? "y" : "n", 1);
+    pause();
+    _exit(0);
+  }
+  char opened = 0;
+  ASSERT_EQ(read(ready[0], &opened, 1), 1);
+  close(ready[0]);
+  close(ready[1]);
+  ASSERT_EQ(opened, 'y');
+  const auto found = [reader](const ports::Readers& readers) {
+    for (const auto& holder : readers.processes) {
+      if (holder.process == reader) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(found(ports::other_readers(path)));
+  StopPipe stop;
+  ASSERT_TRUE(stop.ok());
+  ASSERT_TRUE(stop.stop());
+  set_stop_handle(stop.read_end());
+  const ports::Readers cut = ports::other_readers(path);
+  EXPECT_FALSE(found(cut));
+  EXPECT_FALSE(cut.all_seen);
 }
 
 TEST_F(SerialPort, WithoutAStopHandleTheReceiveWaitsItsWholeTime) {
