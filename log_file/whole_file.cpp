@@ -14,7 +14,8 @@ log_file::Opened refused(log_file::OpenProblem problem, uint32_t code) {
 
 }  // namespace
 
-Read read(const std::string& path) {
+Read read_pieces(const std::string& path,
+                 const std::function<bool(std::string_view piece)>& take) {
   Read out;
   std::FILE* file = open_file(path, "rb");
   if (file == nullptr) {
@@ -22,13 +23,13 @@ Read read(const std::string& path) {
     out.failure = refused(read_problem_of(code, path), code);
     return out;
   }
-  std::string bytes;
   char buffer[1 << 16];
   size_t got;
   // fread returns less than asked at the end and on an error, which
   // ferror tells apart (a folder on POSIX: EISDIR).
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-    bytes.append(buffer, got);
+  bool more = true;
+  while (more && (got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+    more = take(std::string_view(buffer, got));
   }
   const bool failed = std::ferror(file) != 0;
   const uint32_t code = failed ? last_error() : 0;
@@ -37,7 +38,27 @@ Read read(const std::string& path) {
     out.failure = refused(log_file::open_problem_of(code, path), code);
     return out;
   }
-  out.bytes = std::move(bytes);
+  out.bytes.emplace();
+  return out;
+}
+
+Read read(const std::string& path) {
+  std::string bytes;
+  Read out = read_pieces(path, [&](std::string_view piece) {
+    bytes.append(piece);
+    return true;
+  });
+  if (out.bytes) out.bytes = std::move(bytes);
+  return out;
+}
+
+Read read_head(const std::string& path, size_t limit) {
+  std::string bytes;
+  Read out = read_pieces(path, [&](std::string_view piece) {
+    bytes.append(piece.substr(0, limit - bytes.size()));
+    return bytes.size() < limit;
+  });
+  if (out.bytes) out.bytes = std::move(bytes);
   return out;
 }
 

@@ -3,6 +3,8 @@
 #ifndef LOG_FILE_WHOLE_FILE_H_
 #define LOG_FILE_WHOLE_FILE_H_
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +21,15 @@ struct Read {
 /// The file's bytes, or why they cannot be had: it cannot be opened, or
 /// read (a folder on POSIX, a disk that fails).
 Read read(const std::string& path);
+
+/// The file's bytes handed over piece by piece, in order, until take()
+/// returns false or the file ends; bytes stays empty. Why not, when the
+/// file cannot be opened or read.
+Read read_pieces(const std::string& path,
+                 const std::function<bool(std::string_view piece)>& take);
+
+/// At most limit bytes from the file's start (all of a smaller file).
+Read read_head(const std::string& path, size_t limit);
 
 struct Written {
   log_file::Opened open_failure;    // problem none when it opened

@@ -139,7 +139,7 @@ constexpr Message kHelpNotes = {
     "port, 3 if not. --watch: 0, 3 when every reading failed. Every "
     "form: 5 when its output cannot be written (standard output, or the "
     "CSV file of --watch, or the figure of --plot). --plot: 0, 1 when "
-    "the log cannot be read.\n",
+    "the log cannot be read, 2 when --output is the log or holds a log.\n",
     "Sous Linux, comN: (majuscules ou minuscules, deux-points "
     "facultatif) est le périphérique que nomme la variable COMN, sinon "
     "/dev/ttyS{N-1} ; tout autre nom est un chemin de périphérique. Sous "
@@ -160,7 +160,8 @@ constexpr Message kHelpNotes = {
     "port, 3 sinon. --watch : 0, 3 si toutes les lectures ont échoué. "
     "Chaque forme : 5 si sa sortie ne peut être écrite (la sortie "
     "standard, ou le fichier CSV de --watch, ou la figure de --plot). "
-    "--plot : 0, 1 si le relevé ne peut être lu.\n"};
+    "--plot : 0, 1 si le relevé ne peut être lu, 2 si --output est le "
+    "relevé ou contient un relevé.\n"};
 
 }  // namespace
 

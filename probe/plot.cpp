@@ -1,5 +1,6 @@
 // --plot: the log read whole, its figure written; the files are
 // log_file's, the reading and the drawing the readings and plot libraries'.
+#include "log_file/file_identity.h"
 #include "log_file/whole_file.h"
 #include "plot/svg.h"
 #include "probe/diagnosis_names.h"
@@ -27,6 +28,26 @@ constexpr Message kUnwritable = {
     "tes2730-probe: cannot write the figure to {1}: {2}\n",
     "tes2730-probe : impossible d'écrire la figure dans {1} : {2}\n"};
 
+// The figure is never written over a log: the one drawn, under any
+// spelling or link, or another one.
+constexpr Message kIsTheLog = {
+    "tes2730-probe: {1} is the log {2} itself: the figure would destroy it; "
+    "give --output another file\n",
+    "tes2730-probe : {1} est le relevé {2} lui-même : la figure le "
+    "détruirait ; donnez à --output un autre fichier\n"};
+constexpr Message kOutIsTheLog = {
+    "tes2730-probe: standard output goes to the log {1} itself: the figure "
+    "would be written into it; give --output another file\n",
+    "tes2730-probe : la sortie standard va dans le relevé {1} lui-même : la "
+    "figure y serait écrite ; donnez à --output un autre fichier\n"};
+constexpr Message kHoldsALog = {
+    "tes2730-probe: {1} holds a reading log: the figure is not written over "
+    "it; give --output another file\n",
+    "tes2730-probe : {1} contient un relevé : la figure ne l'écrase pas ; "
+    "donnez à --output un autre fichier\n"};
+// Enough of a file's start for its first line, a header or a row.
+constexpr size_t kHeadBytes = 4096;
+
 // Why a file could not be had, in the watch's log's words.
 std::string why(const log_file::Opened& opened, Language language) {
   return log_open_problem_words(
@@ -40,9 +61,38 @@ constexpr text::CountedMessage kSkipped = {
      "tes2730-probe : {2} : {1} lignes ignorées, incomplètes (la première à "
      "la ligne {3})\n"}};
 
+// The refusal of the figure's destination, before anything is written:
+// the message, or "" when the figure may go there.
+std::string refusal(const Options& options, Language language) {
+  const std::optional<log_file::FileIdentity> log =
+      log_file::file_identity(options.plot_path);
+  const std::string shown = text::visible(options.plot_path);
+  if (options.output_path.empty()) {
+    if (log && log_file::standard_output_identity() == log) {
+      return fill(text(language, kOutIsTheLog), {shown});
+    }
+    return "";
+  }
+  const std::string output = text::visible(options.output_path);
+  if (log && log_file::file_identity(options.output_path) == log) {
+    return fill(text(language, kIsTheLog), {output, shown});
+  }
+  const whole_file::Read head =
+      whole_file::read_head(options.output_path, kHeadBytes);
+  if (head.bytes && readings::holds_log(*head.bytes)) {
+    return fill(text(language, kHoldsALog), {output});
+  }
+  return "";
+}
+
 }  // namespace
 
 int plot(const Options& options, Language language) {
+  const std::string refused = refusal(options, language);
+  if (!refused.empty()) {
+    text::write_err(refused);
+    return status_code(ExitStatus::usage);
+  }
   const std::string shown = text::visible(options.plot_path);
   const whole_file::Read log_text = whole_file::read(options.plot_path);
   if (!log_text.bytes) {

@@ -337,4 +337,16 @@ Log read_log(std::string_view text) {
   return log;
 }
 
+bool holds_log(std::string_view head) {
+  if (head.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+    head.remove_prefix(kByteOrderMark.size());
+  }
+  const size_t start = head.find_first_not_of("\r\n");
+  if (start == std::string_view::npos) return false;
+  const size_t end = head.find('\n', start);
+  const Log log = read_log(head.substr(
+      start, end == std::string_view::npos ? end : end + 1 - start));
+  return log.header || !log.rows.empty();
+}
+
 }  // namespace readings

@@ -54,6 +54,10 @@ inline constexpr std::string_view kGoodStatus = "ok";
 /// CR LF or LF, quoted or not. A header line is taken wherever it is.
 Log read_log(std::string_view text);
 
+/// The first bytes of a file hold a reading log: its first line that is
+/// not empty is the log's header or one of its rows.
+bool holds_log(std::string_view head);
+
 /// "2026-12-22T17:05:03.123+01:00", "2026-12-22 17:05:03,123",
 /// "22/12/2026 17:05:03" (a spreadsheet's own): the local clock time in
 /// milliseconds from 1970-01-01 00:00; nothing for any other text.

@@ -351,6 +351,55 @@ class WhatCannotBeDone(LogTest):
         self.assertIn("aucune lecture dans ce relevé", done.stdout.decode("utf-8"))
         ET.fromstring(done.stdout)
 
+    def test_a_figure_never_written_over_a_log(self):
+        # The log under other spellings and links, and other logs of
+        # either form: each refused before anything is written.
+        folder = os.path.join(self.scratch, "t")
+        os.makedirs(folder)
+        log = os.path.join(folder, "b.csv")
+        row = "2026-12-22T17:05:03.123+01:00,com1:,00 01 13 CB 00,1,2 V,1.234,V,ok\r\n"
+        logs = {log: b"time,port,reply,range_code,range,value,unit,status\r\n" + row.encode(),
+                os.path.join(folder, "other.csv"): row.encode(),
+                os.path.join(folder, "tableur.csv"):
+                    "\ufefftime;port;reply;range_code;range;value;unit;status\r\n"
+                    "22/12/2026 17:05:03;com1:;;6;Test diode;0,543;;ok\r\n".encode()}
+        for path, data in logs.items():
+            with open(path, "wb") as file:
+                file.write(data)
+        same = "the figure would destroy it"
+        cases = [(os.path.join(folder, "..", "t", "b.csv"), same),
+                 (os.path.join(folder, "other.csv"), "holds a reading log"),
+                 (os.path.join(folder, "tableur.csv"), "holds a reading log")]
+        # Links made on the host, which Wine follows as Linux does.
+        os.symlink("b.csv", os.path.join(folder, "link.csv"))
+        os.link(log, os.path.join(folder, "hard.csv"))
+        cases += [(os.path.join(folder, "link.csv"), same),
+                  (os.path.join(folder, "hard.csv"), same)]
+        for output, words in cases:
+            for language, said in (("en", words), ("fr", "donnez à --output un autre fichier")):
+                with self.subTest(output=output, language=language):
+                    done = self.probe.run("--plot", self.name_of(log), "-o",
+                                          self.name_of(output), "--lang", language)
+                    self.assertEqual(done.returncode, 2, done)
+                    self.assertIn(said, done.stderr.decode("utf-8"))
+                    for path, data in logs.items():
+                        with open(path, "rb") as file:
+                            self.assertEqual(file.read(), data, path)
+        # Standard output appended to the log itself. (Wine tells nothing
+        # of a standard output that a Linux process handed it.)
+        if TARGET == "linux":
+            with open(log, "ab") as out:
+                done = self.probe.run("--plot", self.name_of(log), stdout=out)
+            self.assertEqual(done.returncode, 2, done)
+            self.assertIn("standard output goes to the log", done.stderr.decode("utf-8"))
+            with open(log, "rb") as file:
+                self.assertEqual(file.read(), logs[log])
+        # A figure written before is no log: drawn again over it.
+        figure = os.path.join(folder, "b.svg")
+        for _ in range(2):
+            done = self.probe.run("--plot", self.name_of(log), "-o", self.name_of(figure))
+            self.assertEqual(done.returncode, 0, done)
+
 
 if __name__ == "__main__":
     unittest.main()

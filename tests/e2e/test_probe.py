@@ -91,10 +91,11 @@ class Probe:
     def run(self, *args, locale="C.UTF-8", prefix=(), timeout=60, **kwargs):
         start = time.monotonic()
         done = subprocess.run([*prefix, *self.command(self.exe, *args)],
-                              stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                              env=self.env(locale), timeout=timeout, **kwargs)
+                              stdout=kwargs.pop("stdout", subprocess.PIPE),
+                              stderr=subprocess.PIPE, env=self.env(locale), timeout=timeout,
+                              **kwargs)
         done.seconds = time.monotonic() - start
-        done.text = done.stdout.decode("utf-8")
+        done.text = (done.stdout or b"").decode("utf-8")
         return done
 
     def driver(self, *words, locale="C.UTF-8"):

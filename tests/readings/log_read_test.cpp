@@ -167,4 +167,26 @@ TEST(ReadLog, ReplyBytesAsTheMeterSentThem) {
   EXPECT_EQ(log.rows[1].reply_length, 0);
 }
 
+TEST(HoldsLog, ALogsFirstLineInEitherFormAndNothingElse) {
+  const struct {
+    std::string head;
+    bool log;
+  } cases[] = {
+      {readings::csv_header(readings::CsvForm::standard), true},
+      {readings::csv_header(readings::CsvForm::spreadsheet), true},
+      {"\r\n" + kStandardRows, true},
+      // A row cut where the head ends is no row; a whole one without its
+      // line end is.
+      {kStandardRows.substr(0, 40), false},
+      {kStandardRows.substr(0, kStandardRows.find('\r')), true},
+      {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg>", false},
+      {"Bonjour,\nles mesures de mardi\n", false},
+      {"", false},
+      {"\r\n\r\n", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(readings::holds_log(c.head), c.log) << c.head;
+  }
+}
+
 }  // namespace
