@@ -319,7 +319,7 @@ Log read_log(std::string_view text) {
     }
     row.has_value = fields[kStatus] == kGoodStatus;
     if (row.has_value) {
-      // The unit may be empty: the diode test's reading has none.
+      // The diode test's reading has a value and no unit.
       const std::optional<Number> number = log_number(fields[kValue]);
       if (!number) {
         skip();

@@ -22,11 +22,12 @@ struct Row {
   int64_t time_ms;  // the row's local clock time, as milliseconds
                     // counted from 1970-01-01 00:00 on that clock
   double value;     // on the display, in its unit; a failed row has none
-  bool has_value;   // a reading: status ok, with a value (and a unit,
-                    // but for the diode test)
+  bool has_value;   // a reading: status ok, with a value (the diode
+                    // test's has no unit)
   int decimals;     // the value's, as written
   int range_code;   // -1 when the reply was not decoded
-  uint32_t unit;    // into Log::units ("" for a failed row)
+  uint32_t unit;    // into Log::units ("" for a failed row and the
+                    // diode test)
   uint32_t range;   // into Log::ranges
   uint32_t status;  // into Log::statuses
   // The reply's bytes as the meter sent them, for a replay: reply_known

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "meter/range_table.h"
+#include "meter/reply_encoder.h"
+#include "readings/log_read.h"
+
 namespace readings {
 namespace {
 
@@ -102,6 +106,36 @@ TEST(LogRow, APortNameIsNeverASpreadsheetFormula) {
     EXPECT_EQ(log_fields(time, port, "", meaning, Cause::no_reply,
                          CsvForm::standard, Language::fr)[1],
               port);
+  }
+}
+
+TEST(LogRow, ARowOfEveryRangeCodeReadsBack) {
+  // The diode test's reading has no unit, HOLD's and code 67's no value:
+  // each is still a writer's own row, in either form and language.
+  const LocalTime time = {2026, 12, 22, 17, 5, 3, 7, 60};
+  for (const meter::RangeRow& range : meter::kRangeTable) {
+    const std::string reply = meter::encode_reply(
+        static_cast<uint8_t>(range.code), meter::Display{false, 543, 1000});
+    const ReplyMeaning meaning = interpret_reply(reply);
+    const Cause cause = whole_reply_cause(meaning);
+    for (CsvForm form : {CsvForm::standard, CsvForm::spreadsheet}) {
+      for (Language language : {Language::en, Language::fr}) {
+        const Log log =
+            read_log(csv_header(form) + log_row(time, "com1:", reply, meaning,
+                                                cause, form, language));
+        SCOPED_TRACE(testing::Message() << "code " << int{range.code});
+        EXPECT_EQ(log.skipped, 0u);
+        ASSERT_EQ(log.rows.size(), 1u);
+        const Row& row = log.rows[0];
+        EXPECT_EQ(row.range_code, int{range.code});
+        EXPECT_EQ(log.statuses[row.status], csv_keyword(cause));
+        EXPECT_EQ(row.has_value, cause == Cause::ok);
+        if (row.has_value) {
+          EXPECT_DOUBLE_EQ(row.value, 0.543);
+          EXPECT_EQ(log.units[row.unit], meter::display_unit(range.code));
+        }
+      }
+    }
   }
 }
 
