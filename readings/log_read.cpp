@@ -42,18 +42,22 @@ bool take(std::string_view text, size_t& at, std::string_view any) {
 class Names {
  public:
   explicit Names(std::vector<std::string>& list) : list_(list) {}
+  static constexpr uint32_t kFull = UINT32_MAX;
+  // The name's number; kFull when it is new and the list holds kNamesMax.
   uint32_t of(std::string_view name) {
     // Rows mostly repeat the row before: that one is looked at first,
     // without the copy the map's look-up takes.
     if (last_ < list_.size() && list_[last_] == name) return last_;
-    last_ = find(name);
-    return last_;
+    const uint32_t at = find(name);
+    if (at != kFull) last_ = at;
+    return at;
   }
 
  private:
   uint32_t find(std::string_view name) {
     const auto found = index_.find(std::string(name));
     if (found != index_.end()) return found->second;
+    if (list_.size() >= kNamesMax) return kFull;
     const uint32_t at = static_cast<uint32_t>(list_.size());
     list_.emplace_back(name);
     index_.emplace(list_.back(), at);
@@ -132,6 +136,12 @@ char separator_of(std::string_view first_line) {
 }  // namespace
 
 std::optional<int64_t> log_time_ms(std::string_view text) {
+  const std::optional<Stamp> stamp = log_stamp(text);
+  if (!stamp) return std::nullopt;
+  return stamp->time_ms;
+}
+
+std::optional<Stamp> log_stamp(std::string_view text) {
   size_t at = 0;
   int year, month, day;
   const size_t lead = text.find_first_not_of("0123456789");
@@ -167,16 +177,21 @@ std::optional<int64_t> log_time_ms(std::string_view text) {
     }
     if (n == 0) return std::nullopt;
   }
-  // The offset, when there is one, says where the clock was; the figure
-  // shows that clock, as the row's own time text does.
+  // The offset, when there is one, says where the clock was, and so the
+  // row's true instant.
+  bool has_offset = false;
+  int offset = 0;
   if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
+    const int sign = text[at] == '-' ? -1 : 1;
     ++at;
-    if (digits(text, at, 2) < 0 || !take(text, at, ":") ||
-        digits(text, at, 2) < 0) {
-      return std::nullopt;
-    }
-  } else {
-    take(text, at, "Z");
+    const int hours = digits(text, at, 2);
+    if (hours < 0 || !take(text, at, ":")) return std::nullopt;
+    const int minutes = digits(text, at, 2);
+    if (minutes < 0 || hours > 23 || minutes > 59) return std::nullopt;
+    has_offset = true;
+    offset = sign * (hours * 60 + minutes);
+  } else if (take(text, at, "Z")) {
+    has_offset = true;
   }
   if (at != text.size() || year < 0 || month < 1 || month > 12 || day < 1 ||
       day > 31 || hour < 0 || hour > 23 || minute < 0 || minute > 59 ||
@@ -185,8 +200,9 @@ std::optional<int64_t> log_time_ms(std::string_view text) {
   }
   const int64_t days = days_from_civil(year, static_cast<unsigned>(month),
                                        static_cast<unsigned>(day));
-  return ((days * 24 + hour) * 60 + minute) * 60000 +
-         static_cast<int64_t>(second) * 1000 + ms;
+  return Stamp{((days * 24 + hour) * 60 + minute) * 60000 +
+                   static_cast<int64_t>(second) * 1000 + ms,
+               has_offset, offset};
 }
 
 Clock clock_of(int64_t time_ms) {
@@ -261,79 +277,146 @@ bool log_reply(std::string_view text, Row& row) {
   return true;
 }
 
-Log read_log(std::string_view text) {
-  Log log;
-  if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
-    text.remove_prefix(kByteOrderMark.size());
+struct LogReader::State {
+  explicit State(std::function<void(const Row&)> on_row)
+      : take(std::move(on_row)),
+        units(log.units),
+        ranges(log.ranges),
+        statuses(log.statuses),
+        ports(log.ports) {}
+
+  void line(std::string_view text);
+  // A line without its LF; the log's first loses the byte-order mark.
+  void whole(std::string_view text) {
+    if (line_number == 0 &&
+        text.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+      text.remove_prefix(kByteOrderMark.size());
+    }
+    line(text);
   }
-  Names units(log.units), ranges(log.ranges), statuses(log.statuses);
-  log.rows.reserve(text.size() / 64);  // a row takes some 80 bytes
+  void skip() {
+    if (log.skipped++ == 0) log.first_skipped = line_number;
+  }
+
+  std::function<void(const Row&)> take;
+  Log log;
+  Names units, ranges, statuses, ports;
+  std::string carry;      // the line begun in the last piece
+  bool too_long = false;  // the line being read is past kLineMax
   std::vector<std::string_view> fields;
   std::vector<std::string> spare;
   char separator = 0;
   uint64_t line_number = 0;
-  size_t at = 0;
-  while (at < text.size()) {
+};
+
+void LogReader::State::line(std::string_view text) {
+  ++line_number;
+  if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+  if (text.empty()) return;
+  if (separator == 0) separator = separator_of(text);
+  if (!split(text, separator, fields, spare)) return skip();
+  if (is_header(fields)) {
+    log.header = true;
+    return;
+  }
+  if (fields.size() != kColumnCount || fields[kStatus].empty()) return skip();
+  const std::optional<Stamp> stamp = log_stamp(fields[kTime]);
+  if (!stamp) return skip();
+  Row row{};
+  row.time_ms = stamp->time_ms;
+  row.has_offset = stamp->has_offset;
+  row.offset_minutes = stamp->offset_minutes;
+  row.instant_ms =
+      stamp->time_ms - static_cast<int64_t>(stamp->offset_minutes) * 60000;
+  row.range_code = -1;
+  if (!fields[kRangeCode].empty()) {
+    const std::optional<Number> code = log_number(fields[kRangeCode]);
+    if (!code || code->decimals != 0 || code->value < 0 || code->value > 255) {
+      return skip();
+    }
+    row.range_code = static_cast<int>(code->value);
+  }
+  row.has_value = fields[kStatus] == kGoodStatus;
+  if (row.has_value) {
+    // The diode test's reading has a value and no unit.
+    const std::optional<Number> number = log_number(fields[kValue]);
+    if (!number) return skip();
+    row.value = number->value;
+    row.decimals = number->decimals;
+  }
+  row.unit = units.of(row.has_value ? fields[kUnit] : std::string_view());
+  row.range = ranges.of(fields[kRange]);
+  row.status = statuses.of(fields[kStatus]);
+  row.port = ports.of(fields[kPort]);
+  if (row.unit == Names::kFull || row.range == Names::kFull ||
+      row.status == Names::kFull || row.port == Names::kFull) {
+    return skip();
+  }
+  row.reply_known = log_reply(fields[kReply], row);
+  take(row);
+}
+
+LogReader::LogReader(std::function<void(const Row& row)> take)
+    : state_(std::make_unique<State>(std::move(take))) {}
+
+LogReader::~LogReader() = default;
+
+const Log& LogReader::log() const { return state_->log; }
+
+void LogReader::feed(std::string_view piece) {
+  State& s = *state_;
+  while (!piece.empty()) {
     // A line is a record: a quoted field in this log never holds a line
     // end, and a cut or hand-edited one must not swallow the rows after it.
-    size_t end = text.find('\n', at);
-    const size_t next = end == std::string_view::npos ? text.size() : end + 1;
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(at, end - at);
-    at = next;
-    ++line_number;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line.empty()) continue;
-    if (separator == 0) separator = separator_of(line);
-    const auto skip = [&] {
-      if (log.skipped++ == 0) log.first_skipped = line_number;
-    };
-    if (!split(line, separator, fields, spare)) {
-      skip();
+    const size_t end = piece.find('\n');
+    const std::string_view part =
+        piece.substr(0, end == std::string_view::npos ? end : end + 1);
+    piece.remove_prefix(part.size());
+    if (!s.too_long && s.carry.size() + part.size() > kLineMax + 2) {
+      s.too_long = true;
+      s.carry.clear();
+    }
+    if (end == std::string_view::npos) {
+      if (!s.too_long) s.carry.append(part);
+      break;
+    }
+    if (s.too_long) {
+      ++s.line_number;
+      s.skip();
+      s.too_long = false;
       continue;
     }
-    if (is_header(fields)) {
-      log.header = true;
-      continue;
+    // A line whole within the piece is read where it is.
+    if (s.carry.empty()) {
+      s.whole(part.substr(0, part.size() - 1));
+    } else {
+      s.carry.append(part);
+      s.whole(std::string_view(s.carry).substr(0, s.carry.size() - 1));
+      s.carry.clear();
     }
-    if (fields.size() != kColumnCount || fields[kStatus].empty()) {
-      skip();
-      continue;
-    }
-    const std::optional<int64_t> time = log_time_ms(fields[kTime]);
-    if (!time) {
-      skip();
-      continue;
-    }
-    Row row{};
-    row.time_ms = *time;
-    row.range_code = -1;
-    if (!fields[kRangeCode].empty()) {
-      const std::optional<Number> code = log_number(fields[kRangeCode]);
-      if (!code || code->decimals != 0 || code->value < 0 ||
-          code->value > 255) {
-        skip();
-        continue;
-      }
-      row.range_code = static_cast<int>(code->value);
-    }
-    row.has_value = fields[kStatus] == kGoodStatus;
-    if (row.has_value) {
-      // The diode test's reading has a value and no unit.
-      const std::optional<Number> number = log_number(fields[kValue]);
-      if (!number) {
-        skip();
-        continue;
-      }
-      row.value = number->value;
-      row.decimals = number->decimals;
-    }
-    row.unit = units.of(row.has_value ? fields[kUnit] : std::string_view());
-    row.range = ranges.of(fields[kRange]);
-    row.status = statuses.of(fields[kStatus]);
-    row.reply_known = log_reply(fields[kReply], row);
-    log.rows.push_back(row);
   }
+}
+
+void LogReader::finish() {
+  State& s = *state_;
+  if (s.too_long) {
+    ++s.line_number;
+    s.skip();
+  } else if (!s.carry.empty()) {
+    s.whole(s.carry);
+  }
+  s.carry.clear();
+  s.too_long = false;
+}
+
+Log read_log(std::string_view text) {
+  std::vector<Row> rows;
+  rows.reserve(text.size() / 64);  // a row takes some 80 bytes
+  LogReader reader([&](const Row& row) { rows.push_back(row); });
+  reader.feed(text);
+  reader.finish();
+  Log log = reader.log();
+  log.rows = std::move(rows);
   return log;
 }
 

@@ -86,11 +86,11 @@ TEST(ReadLog, EveryFormGivesTheSameRows) {
 
 TEST(ReadLog, LinesThatAreNoWholeRowAreSkippedAndCounted) {
   const char* broken[] = {
-      "2026-12-22T17:05:06.000+01:00,com1:,00",              // cut short
-      "2026-12-22T17:05:06.000+01:00,com1:,,,,,,,extra",     // a column more
-      "17:05:06,com1:,00 01 13 CB 00,1,x,1.0,V,ok",          // no date
-      "2026-13-22T17:05:06.000+01:00,com1:,,,,,,no_reply",   // month 13
-      "2026-12-22T17:05:06.000+01:00,com1:,00,1,x,,V,ok",    // ok, no value
+      "2026-12-22T17:05:06.000+01:00,com1:,00",             // cut short
+      "2026-12-22T17:05:06.000+01:00,com1:,,,,,,,extra",    // a column more
+      "17:05:06,com1:,00 01 13 CB 00,1,x,1.0,V,ok",         // no date
+      "2026-13-22T17:05:06.000+01:00,com1:,,,,,,no_reply",  // month 13
+      "2026-12-22T17:05:06.000+01:00,com1:,00,1,x,,V,ok",   // ok, no value
       "2026-12-22T17:05:06.000+01:00,com1:,00,1,x,1.2.3,V,ok",
       "2026-12-22T17:05:06.000+01:00,com1:,00,999,x,1.0,V,ok",
       "2026-12-22T17:05:06.000+01:00,com1:,,,,,,",            // no status
@@ -187,6 +187,53 @@ TEST(HoldsLog, ALogsFirstLineInEitherFormAndNothingElse) {
   for (const auto& c : cases) {
     EXPECT_EQ(readings::holds_log(c.head), c.log) << c.head;
   }
+}
+
+TEST(LogReader, PiecesOfAnySizeReadAsTheWhole) {
+  const std::string text =
+      readings::csv_header(readings::CsvForm::standard) +
+      "2026-12-22T17:05:02.000+01:00,com1:,,6,Diode test,0.543,,ok\r\n" +
+      std::string(readings::kLineMax + 10, 'x') + "\r\n" + kStandardRows +
+      "2026-12-22T17:05:06.000+01:00,com1:,00";
+  const Log whole = read_log(text);
+  EXPECT_EQ(whole.rows.size(), 4u);
+  EXPECT_EQ(whole.skipped, 2u);  // the long line and the cut last one
+  EXPECT_EQ(whole.first_skipped, 3u);
+  for (size_t size : {1, 2, 3, 7, 64, 4099}) {
+    std::vector<readings::Row> rows;
+    readings::LogReader reader(
+        [&](const readings::Row& row) { rows.push_back(row); });
+    for (size_t at = 0; at < text.size(); at += size) {
+      reader.feed(std::string_view(text).substr(at, size));
+    }
+    reader.finish();
+    SCOPED_TRACE(size);
+    ASSERT_EQ(rows.size(), whole.rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+      EXPECT_EQ(rows[i].instant_ms, whole.rows[i].instant_ms);
+      EXPECT_EQ(rows[i].status, whole.rows[i].status);
+      EXPECT_EQ(rows[i].value, whole.rows[i].value);
+    }
+    EXPECT_EQ(reader.log().skipped, whole.skipped);
+    EXPECT_EQ(reader.log().first_skipped, whole.first_skipped);
+    EXPECT_TRUE(reader.log().header);
+  }
+}
+
+TEST(LogReader, TheTrueInstantIsTheLocalTimeLessItsOffset) {
+  // The October change: 02:30 in summer time, then 02:10 in winter time,
+  // forty minutes later.
+  const Log log = read_log(
+      "2026-10-25T02:30:00.000+02:00,com1:,,,,,,no_reply\n"
+      "2026-10-25T02:10:00.000+01:00,com1:,,,,,,no_reply\n"
+      "2026-10-25 02:20:00.000,com1:,,,,,,no_reply\n");
+  ASSERT_EQ(log.rows.size(), 3u);
+  EXPECT_EQ(log.rows[1].instant_ms - log.rows[0].instant_ms, 40 * 60000);
+  EXPECT_GT(log.rows[0].time_ms, log.rows[1].time_ms);
+  EXPECT_EQ(log.rows[1].offset_minutes, 60);
+  // Without its offset, a row's instant is its clock's.
+  EXPECT_FALSE(log.rows[2].has_offset);
+  EXPECT_EQ(log.rows[2].instant_ms, log.rows[2].time_ms);
 }
 
 }  // namespace
