@@ -9,6 +9,7 @@
 #include "meter/protocol.h"
 #include "meter/range_words.h"
 #include "meter/reply_timing.h"
+#include "readings/log_status.h"
 
 namespace diagnosis {
 namespace {
@@ -379,6 +380,24 @@ Values ended_late_values(const Examined& examined, Language language) {
   return {ms(examined.reply.ended_ms), count_of(examined, language), ""};
 }
 
+// Each status's name in a figure's legend and headings.
+constexpr Message kLegendOk = {"reading", "lecture"};
+constexpr Message kLegendNoReply = {"no reply", "pas de réponse"};
+constexpr Message kLegendShort = {"reply cut short", "réponse tronquée"};
+constexpr Message kLegendLate = {"late", "en retard"};
+constexpr Message kLegendNotPlausible = {"not plausible", "pas plausible"};
+constexpr Message kLegendHold = {"on HOLD", "en mode HOLD"};
+constexpr Message kLegendFlood = {"sends unasked", "émet sans requête"};
+constexpr Message kLegendOpenFailed = {"port did not open", "port pas ouvert"};
+constexpr Message kLegendSlow = {"reply still coming",
+                                 "réponse encore en cours"};
+constexpr Message kLegendOtherReader = {"another program reads",
+                                        "un autre programme lit"};
+constexpr Message kLegendUnmatched = {"reply not matched",
+                                      "réponse non rattachée"};
+constexpr Message kLegendEcho = {"request sent back", "requête renvoyée"};
+constexpr Message kLegendLineEnded = {"line ended", "ligne coupée"};
+
 constexpr CauseWording kNone = {nullptr, nullptr, nullptr, nullptr};
 
 }  // namespace
@@ -387,6 +406,7 @@ constexpr CauseWording kNone = {nullptr, nullptr, nullptr, nullptr};
 constexpr CauseRow kCauses[] = {
     {Cause::ok,
      ExitStatus::reading,
+     {"#0000C8", false, &kLegendOk},
      {&kPlausible, nullptr, &kReadingOk, reading_values},
      nullptr,
      kNone,
@@ -394,6 +414,7 @@ constexpr CauseRow kCauses[] = {
      kAddsNothing},
     {Cause::no_reply,
      ExitStatus::no_reading,
+     {"#D55E00", false, &kLegendNoReply},
      {&kNoReply, &kAdviseNoReply, &kSilent, silent_values},
      kept_to_deadline,
      {&kNoReply, &kAdviseNoReply, &kSilentLate, deadline_values},
@@ -401,6 +422,7 @@ constexpr CauseRow kCauses[] = {
      kUnseenReader | kDecodeFaults},
     {Cause::short_reply,
      ExitStatus::no_reading,
+     {"#56B4E9", false, &kLegendShort},
      {&kCut, &kAdviseCable, &kCutShort, cut_values},
      nullptr,
      kNone,
@@ -408,6 +430,7 @@ constexpr CauseRow kCauses[] = {
      kUnseenReader | kDecodeFaults},
     {Cause::late,
      ExitStatus::no_reading,
+     {"#E69F00", false, &kLegendLate},
      {&kLate, &kAdviseTooSlow, &kLateShort, late_values},
      beyond_listening,
      {&kLateBeyond, &kAdviseTooSlow, &kLateBeyondShort, covered_values},
@@ -415,6 +438,7 @@ constexpr CauseRow kCauses[] = {
      kAddsNothing},
     {Cause::not_plausible,
      ExitStatus::not_a_reading,
+     {"#CC79A7", false, &kLegendNotPlausible},
      {&kNotPlausible, &kAdviseGarbled, &kNotThisMeter, bytes_values},
      unknown_code,
      {&kNotPlausible, &kAdviseUnknown, &kNotThisMeter, bytes_values},
@@ -422,6 +446,7 @@ constexpr CauseRow kCauses[] = {
      kDecodeFaults},
     {Cause::hold,
      ExitStatus::not_a_reading,
+     {"#F0E442", false, &kLegendHold},
      {&kHold, &kAdviseHold, &kReasonAndAdvice, hold_values},
      nullptr,
      kNone,
@@ -429,6 +454,7 @@ constexpr CauseRow kCauses[] = {
      kAddsNothing},
     {Cause::flood,
      ExitStatus::not_a_reading,
+     {"#009E73", false, &kLegendFlood},
      {&kFlood, &kAdviseFlood, &kFloodShort, flood_values},
      nullptr,
      kNone,
@@ -436,6 +462,7 @@ constexpr CauseRow kCauses[] = {
      kAddsNothing},
     {Cause::open_failed,
      ExitStatus::not_opened,
+     {"#000000", false, &kLegendOpenFailed},
      {nullptr, &kOpenAdvice, &kCannotOpen, open_values},
      nullptr,
      kNone,
@@ -443,6 +470,7 @@ constexpr CauseRow kCauses[] = {
      kAddsNothing},
     {Cause::slow,
      ExitStatus::no_reading,
+     {"#E69F00", true, &kLegendSlow},
      {&kTooSlow, &kAdviseTooSlow, &kSlowShort, slow_values},
      nullptr,
      kNone,
@@ -450,6 +478,7 @@ constexpr CauseRow kCauses[] = {
      kDecodeFaults},
     {Cause::other_reader,
      ExitStatus::no_reading,
+     {"#56B4E9", true, &kLegendOtherReader},
      {&kReader, &kAdviseCloseReader, &kReaderShort, reader_values},
      nullptr,
      kNone,
@@ -457,6 +486,7 @@ constexpr CauseRow kCauses[] = {
      kDecodeFaults},
     {Cause::unmatched,
      ExitStatus::unmatched,
+     {"#D55E00", true, &kLegendUnmatched},
      {&kUnmatched, &kAdviseUnmatched, &kUnmatchedShort, unmatched_values},
      nullptr,
      kNone,
@@ -464,6 +494,7 @@ constexpr CauseRow kCauses[] = {
      kAddsNothing},
     {Cause::echo,
      ExitStatus::not_a_reading,
+     {"#009E73", true, &kLegendEcho},
      {&kEcho, &kAdviseEcho, &kEchoShort, echo_values},
      nullptr,
      kNone,
@@ -471,6 +502,7 @@ constexpr CauseRow kCauses[] = {
      kAddsNothing},
     {Cause::line_ended,
      ExitStatus::no_reading,
+     {"#CC79A7", true, &kLegendLineEnded},
      {&kLineEnded, &kAdvisePlugIn, &kEndedShort, ended_values},
      ended_late,
      {&kLineEndedLate, &kAdvisePlugIn, &kEndedLateShort, ended_late_values},
@@ -500,12 +532,20 @@ const CauseRow& cause_row(Cause cause) {
   // every cause catch it.
   static constexpr CauseRow kNoRow = {Cause::open_failed,
                                       ExitStatus::not_a_reading,
+                                      {"#999999", true, nullptr},
                                       kNone,
                                       nullptr,
                                       kNone,
                                       nullptr,
                                       kAddsNothing};
   return index < kCauseCount ? kCauses[index] : kNoRow;
+}
+
+const CauseRow* cause_of_keyword(std::string_view keyword) {
+  for (const CauseRow& row : kCauses) {
+    if (readings::csv_keyword(row.cause) == keyword) return &row;
+  }
+  return nullptr;
 }
 
 const CauseWording& cause_wording(const CauseRow& row,

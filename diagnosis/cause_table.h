@@ -45,9 +45,19 @@ enum CauseAdds : unsigned {
   kDecodeFaults = 2,
 };
 
+/// How a log's figure shows a status: a fixed colour of Okabe and Ito's
+/// set, which colour-blind readers tell apart, hatched for the second
+/// status of a colour, and the status's name in the legend.
+struct FigureMark {
+  const char* colour;  // "#D55E00"
+  bool hatched;
+  const text::Message* name;
+};
+
 struct CauseRow {
   Cause cause;  // its keyword: readings/log_status.h
   ExitStatus status;
+  FigureMark mark;
   CauseWording words;
   // The other wording, for the exchanges that ask for it (null: none).
   bool (*other_when)(const Examined& examined);
@@ -61,6 +71,9 @@ extern const size_t kCauseCount;
 
 /// The row of a cause.
 const CauseRow& cause_row(Cause cause);
+
+/// The row of a log's status keyword; nullptr for a keyword of no cause.
+const CauseRow* cause_of_keyword(std::string_view keyword);
 
 /// The wording the exchange asks for: the row's own or its other.
 const CauseWording& cause_wording(const CauseRow& row,

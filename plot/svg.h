@@ -23,7 +23,7 @@ inline constexpr int kPanelHeight = 240;
 inline constexpr int kMaxPanels = 8;
 
 /// The line's colour, kept for the line alone (the tests look for it).
-inline constexpr const char* kLineColour = "#0000c8";
+inline constexpr const char* kLineColour = "#0000C8";
 
 std::string figure_svg(const readings::Log& log, text::Language language);
 

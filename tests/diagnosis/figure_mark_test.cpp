@@ -1,0 +1,49 @@
+// The marks a log's figure gives the statuses: one per status, fixed by the
+// cause table, that colour-blind readers tell apart.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <utility>
+
+#include "diagnosis/cause_table.h"
+#include "plot/svg.h"
+#include "readings/log_status.h"
+
+namespace {
+
+using diagnosis::kCauseCount;
+using diagnosis::kCauses;
+
+TEST(FigureMark, EveryFailedStatusHasAMarkOfItsOwnInTheSafeColours) {
+  // Okabe and Ito's colours, the line's blue left out.
+  const std::set<std::string> safe = {"#E69F00", "#56B4E9", "#009E73",
+                                      "#F0E442", "#D55E00", "#CC79A7",
+                                      "#000000"};
+  std::set<std::pair<std::string, bool>> marks;
+  for (size_t i = 0; i < kCauseCount; ++i) {
+    const diagnosis::CauseRow& row = kCauses[i];
+    SCOPED_TRACE(std::string(readings::csv_keyword(row.cause)));
+    ASSERT_NE(row.mark.name, nullptr);
+    EXPECT_NE(std::string(text::text(text::Language::fr, *row.mark.name)),
+              std::string(readings::csv_keyword(row.cause)));
+    if (row.cause == diagnosis::Cause::ok) {
+      // A reading is the line.
+      EXPECT_EQ(std::string(row.mark.colour), plot::kLineColour);
+      continue;
+    }
+    EXPECT_EQ(safe.count(row.mark.colour), 1u);
+    EXPECT_TRUE(marks.insert({row.mark.colour, row.mark.hatched}).second);
+  }
+}
+
+TEST(FigureMark, AKeywordFindsItsRow) {
+  for (size_t i = 0; i < kCauseCount; ++i) {
+    EXPECT_EQ(
+        diagnosis::cause_of_keyword(readings::csv_keyword(kCauses[i].cause)),
+        &kCauses[i]);
+  }
+  EXPECT_EQ(diagnosis::cause_of_keyword("no reply"), nullptr);
+}
+
+}  // namespace
