@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
     const std::string log = generated_log(form, rows);
     const auto start = std::chrono::steady_clock::now();
     const readings::Log read = readings::read_log(log);
-    const std::string svg = plot::figure_svg(read, text::Language::fr);
+    const std::string svg = plot::figure_svg(read, {}, text::Language::fr);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
             .count();

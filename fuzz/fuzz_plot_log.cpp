@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const readings::Log log = readings::read_log(text);
   if (log.rows.size() + log.skipped > size) std::abort();
   const std::string svg = plot::figure_svg(
-      log, size > 0 && (data[0] & 1) ? text::Language::fr : text::Language::en);
+      log, {},
+      size > 0 && (data[0] & 1) ? text::Language::fr : text::Language::en);
   if (svg.size() >= 1000000) std::abort();
   for (size_t i = 0; i < svg.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(svg[i]);

@@ -1,5 +1,9 @@
-// --plot: the log read whole, its figure written; the files are
-// log_file's, the reading and the drawing the readings and plot libraries'.
+// --plot: the log read twice as a stream, its figure written; the files
+// are log_file's, the reading and the drawing the readings and plot
+// libraries', the statuses' marks the cause table's.
+#include <new>
+
+#include "diagnosis/cause_table.h"
 #include "log_file/file_identity.h"
 #include "log_file/whole_file.h"
 #include "plot/svg.h"
@@ -45,6 +49,7 @@ constexpr Message kHoldsALog = {
     "it; give --output another file\n",
     "tes2730-probe : {1} contient un relevé : la figure ne l'écrase pas ; "
     "donnez à --output un autre fichier\n"};
+constexpr Message kNoMemory = {"not enough memory", "mémoire insuffisante"};
 // Enough of a file's start for its first line, a header or a row.
 constexpr size_t kHeadBytes = 4096;
 
@@ -60,6 +65,23 @@ constexpr text::CountedMessage kSkipped = {
      "line {3})\n",
      "tes2730-probe : {2} : {1} lignes ignorées, incomplètes (la première à "
      "la ligne {3})\n"}};
+
+// The statuses' looks, from the cause table's marks.
+std::vector<plot::StatusLook> looks_of(const readings::Log& lists,
+                                       Language language) {
+  std::vector<plot::StatusLook> looks;
+  for (const std::string& keyword : lists.statuses) {
+    const diagnosis::CauseRow* row = diagnosis::cause_of_keyword(keyword);
+    if (row == nullptr || row->mark.name == nullptr) {
+      looks.emplace_back();  // the figure's own for a status of no cause
+      continue;
+    }
+    looks.push_back({row->mark.colour, row->mark.hatched,
+                     text(language, *row->mark.name),
+                     static_cast<int>(row - diagnosis::kCauses)});
+  }
+  return looks;
+}
 
 // The refusal of the figure's destination, before anything is written:
 // the message, or "" when the figure may go there.
@@ -85,39 +107,63 @@ std::string refusal(const Options& options, Language language) {
   return "";
 }
 
-}  // namespace
-
-int plot(const Options& options, Language language) {
-  const std::string refused = refusal(options, language);
-  if (!refused.empty()) {
-    text::write_err(refused);
-    return status_code(ExitStatus::usage);
-  }
+// Both passes, then the figure written.
+int draw(const Options& options, Language language) {
   const std::string shown = text::visible(options.plot_path);
-  const whole_file::Read log_text = whole_file::read(options.plot_path);
-  if (!log_text.bytes) {
+  plot::Figure figure;
+  uint64_t rows = 0;
+  readings::LogReader first([&](const readings::Row& row) {
+    figure.survey(row);
+    ++rows;
+  });
+  uint64_t length = 0;  // what the first pass read: the second reads as much
+  const whole_file::Read read =
+      whole_file::read_pieces(options.plot_path, [&](std::string_view piece) {
+        length += piece.size();
+        first.feed(piece);
+        return true;
+      });
+  if (!read.bytes) {
     text::write_err(fill(text(language, kUnreadable),
-                         {shown, why(log_text.failure, language)}));
+                         {shown, why(read.failure, language)}));
     return status_code(ExitStatus::not_opened);
   }
-  const readings::Log log = readings::read_log(*log_text.bytes);
-  if (!log.header && log.rows.empty()) {
+  first.finish();
+  const readings::Log& lists = first.log();
+  if (!lists.header && rows == 0) {
     text::write_err(
         fill(text(language, kUnreadable), {shown, text(language, kNoLog)}));
     return status_code(ExitStatus::not_opened);
   }
-  if (log.skipped > 0) {
+  if (lists.skipped > 0) {
     text::write_err(
-        text::fill_count(language, kSkipped, log.skipped,
-                         {shown, std::to_string(log.first_skipped)}));
+        text::fill_count(language, kSkipped, lists.skipped,
+                         {shown, std::to_string(lists.first_skipped)}));
   }
-  const std::string figure = plot::figure_svg(log, language);
+  figure.start_drawing(lists, looks_of(lists, language));
+  readings::LogReader second(
+      [&](const readings::Row& row) { figure.place(row); });
+  uint64_t left = length;
+  const whole_file::Read again =
+      whole_file::read_pieces(options.plot_path, [&](std::string_view piece) {
+        piece = piece.substr(0, left);
+        left -= piece.size();
+        second.feed(piece);
+        return left > 0;
+      });
+  if (!again.bytes) {
+    text::write_err(fill(text(language, kUnreadable),
+                         {shown, why(again.failure, language)}));
+    return status_code(ExitStatus::not_opened);
+  }
+  second.finish();
+  const std::string svg = figure.svg(lists, language);
   if (options.output_path.empty()) {
-    text::write_out(figure);
+    text::write_out(svg);
     return 0;
   }
   const whole_file::Written written =
-      whole_file::write(options.output_path, figure);
+      whole_file::write(options.output_path, svg);
   if (!written.ok()) {
     const std::string reason =
         written.open_failure.problem != log_file::OpenProblem::none
@@ -131,6 +177,26 @@ int plot(const Options& options, Language language) {
     return status_code(ExitStatus::output_lost);
   }
   return 0;
+}
+
+}  // namespace
+
+int plot(const Options& options, Language language) {
+  const std::string refused = refusal(options, language);
+  if (!refused.empty()) {
+    text::write_err(refused);
+    return status_code(ExitStatus::usage);
+  }
+  try {
+    return draw(options, language);
+  } catch (const std::bad_alloc&) {
+    // The figure's memory is bounded; a system that cannot give even that
+    // still gets an answer, not an abort.
+    text::write_err(
+        fill(text(language, kUnreadable),
+             {text::visible(options.plot_path), text(language, kNoMemory)}));
+    return status_code(ExitStatus::not_opened);
+  }
 }
 
 }  // namespace probe

@@ -111,14 +111,30 @@ class Figure:
         raise AssertionError("no %s with id %s" % (tag, ident))
 
     def status_colour(self, status):
-        for text in self.root.iter(SVG + "text"):
-            if text.text == status:
-                rect = [r for r in self.root.iter(SVG + "rect")
-                        if (r.get("id") or "").startswith("status-") and
-                        abs(float(r.get("x")) + 18 - float(text.get("x"))) < 0.5]
-                colour = rect[0].get("fill")
+        """The colour of a status, from the legend's mark that names its
+        keyword."""
+        for group in self.root.iter(SVG + "g"):
+            title = group.find(SVG + "title")
+            if (group.get("id") or "").startswith("legend-status-") and \
+                    title is not None and title.text == status:
+                colour = group.find(SVG + "rect").get("fill")
                 return tuple(int(colour[i:i + 2], 16) for i in (1, 3, 5))
         raise AssertionError("no legend for " + status)
+
+    def strip(self, n=1):
+        """The failures' strip under panel n: left, top, right, bottom."""
+        rect = self.find("rect", "strip-%d" % n)
+        left, top = float(rect.get("x")), float(rect.get("y"))
+        return left, top, left + float(rect.get("width")), top + float(rect.get("height"))
+
+
+def coverage(pixel, colour):
+    """How much of a pixel a colour covers over white, 0 to 1, read from
+    the channel where the colour is darkest."""
+    channel = min(range(3), key=lambda i: colour[i])
+    if colour[channel] >= 250:
+        return 0.0
+    return max(0.0, min(1.0, (255 - pixel[channel]) / (255 - colour[channel])))
 
 
 def read_rows(path):
@@ -212,18 +228,29 @@ class InABrowser(LogTest):
                 places = [figure.x_of(seconds(t)) for t, v in good if v == extreme]
                 self.assertTrue(any(abs(x - p) < 3.5 for x in xs for p in places),
                                 (xs[:10], places[:10]))
-        # The failed rows: each sits in the gap's colour, and inside the run
-        # of them no line crosses.
+        # The failed rows: each stands in the strip under the panel, in
+        # its status's colour from the strip's bottom to its top, nothing
+        # else of the strip is; and inside the run of them no line crosses.
         colour = figure.status_colour(failed_status)
-        gap_columns = {x for x in range(left, right)
-                       if sum(pixels[y][x] == colour for y in range(top, bottom)) >
-                       (bottom - top) // 2}
-        self.assertTrue(gap_columns, "no gap in the picture")
+        s_left, s_top, s_right, s_bottom = (int(v) for v in figure.strip())
+        marked = {x for x in range(s_left + 2, s_right - 1)
+                  if all(near(pixels[y][x], colour) for y in range(s_top + 2, s_bottom - 1))}
+        self.assertTrue(marked, "no failure in the strip")
         failed = [figure.x_of(seconds(t)) for t, v, s in rows if s == failed_status]
         for x in failed:
-            self.assertTrue(any(abs(x - c) <= 1.5 for c in gap_columns), (x, sorted(gap_columns)[:5]))
+            self.assertTrue(any(abs(x - c) <= 1.5 for c in marked), (x, sorted(marked)[:5]))
         run = sorted(failed)
-        inside = [c for c in gap_columns if run[0] + 3 < c < run[-1] - 3]
+        # The run stands for its time: half way to the readings either side.
+        xs = sorted(figure.x_of(seconds(t)) for t, _, _ in rows)
+        before = [x for x in xs if x < run[0]]
+        after = [x for x in xs if x > run[-1]]
+        low = (before[-1] + run[0]) / 2 if before else run[0]
+        high = (run[-1] + after[0]) / 2 if after else run[-1]
+        inked = {x for x in range(s_left + 2, s_right - 1)
+                 if any(coverage(pixels[y][x], colour) > 0.2
+                        for y in range(s_top + 2, s_bottom - 1))}
+        self.assertEqual({x for x in inked if not low - 2 <= x <= high + 2}, set(), (low, high))
+        inside = [c for c in marked if run[0] + 3 < c < run[-1] - 3]
         crossing = [(x, y) for x, y in line if x in inside]
         self.assertEqual(crossing, [])
         return figure

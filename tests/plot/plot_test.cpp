@@ -1,10 +1,14 @@
-// The figure of a log: the reduction to pixel columns, the ticks, and the
+// The figure of a log: the rows gathered into pixel columns whatever
+// their order, the line's breaks, the failures' strip, the ticks, and the
 // SVG document's structure.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 
-#include "plot/reduce.h"
+#include "plot/columns.h"
+#include "plot/survey.h"
 #include "plot/svg.h"
 #include "plot/ticks.h"
 #include "plot/xml_text.h"
@@ -15,15 +19,16 @@ namespace {
 using readings::Log;
 using readings::Row;
 
-// A log of one unit, one row a second: NaN for a failed row.
+// A log of one unit on one port, one row a second: NaN for a failed row.
 Log log_of(const std::vector<double>& values) {
   Log log;
   log.units = {"V", ""};
   log.ranges = {"2 V"};
-  log.statuses = {"ok", "no_reply"};
+  log.statuses = {"ok", "no_reply", "late"};
+  log.ports = {"com1:", "com2:"};
   for (size_t i = 0; i < values.size(); ++i) {
     Row row{};
-    row.time_ms = static_cast<int64_t>(i) * 1000;
+    row.time_ms = row.instant_ms = static_cast<int64_t>(i) * 1000;
     row.has_value = values[i] == values[i];
     row.value = row.has_value ? values[i] : 0;
     row.unit = row.has_value ? 0 : 1;
@@ -36,83 +41,222 @@ Log log_of(const std::vector<double>& values) {
 
 constexpr double kFailed = __builtin_nan("");
 
-TEST(Reduce, EveryColumnKeepsItsSpikeAndTheLineBreaksAtGaps) {
+std::string svg_of(const Log& log, text::Language language) {
+  return plot::figure_svg(log, {}, language);
+}
+
+// The survey and the columns of a log, on this many columns.
+struct Passes {
+  plot::Survey survey;
+  std::unique_ptr<plot::Columns> columns;
+  Passes(const Log& log, int count) {
+    for (const Row& row : log.rows) survey.take(row);
+    survey.finish();
+    columns =
+        std::make_unique<plot::Columns>(survey, count, survey.failed_statuses);
+    for (const Row& row : log.rows) columns->take(survey, row);
+  }
+};
+
+TEST(Columns, EveryColumnKeepsItsSpikeAndItsFirstAndLast) {
   // 100 readings on 10 columns: a spike up in the third column, one down
-  // in the seventh, a failed row in the fifth.
+  // in the seventh.
   std::vector<double> values(100, 1.0);
   values[25] = 9.0;
   values[66] = -4.0;
-  values[45] = kFailed;
-  const Log log = log_of(values);
-  const plot::TimeAxis axis{0, 99000, 10};
-  const plot::Reduced r = plot::reduce(log, 0, axis);
-  EXPECT_EQ(r.count, 99u);
-  EXPECT_DOUBLE_EQ(r.high, 9.0);
-  EXPECT_DOUBLE_EQ(r.low, -4.0);
-  // Column 4 holds the failed row: the line breaks there, and it is split
-  // in two columns' worth at most.
-  ASSERT_LE(r.columns.size(), 11u);
-  bool spike_up = false, spike_down = false;
-  int moves = 0;
-  for (const plot::Column& c : r.columns) {
-    spike_up |= c.high == 9.0;
-    spike_down |= c.low == -4.0;
-    moves += c.joined ? 0 : 1;
-  }
-  EXPECT_TRUE(spike_up && spike_down);
-  EXPECT_EQ(moves, 2);  // the start, and after the gap
-  ASSERT_EQ(r.gaps.size(), 1u);
-  EXPECT_EQ(r.gaps[0].status, 1u);
-  EXPECT_GE(r.gaps[0].to, r.gaps[0].from);
-  EXPECT_NEAR(r.gaps[0].from, 45 * 9.0 / 99, 0.1);
+  values[22] = 2.0;  // column 2 holds rows 22 to 32
+  values[32] = 3.0;
+  const Passes passes(log_of(values), 10);
+  const std::vector<plot::Cell>& cells = passes.columns->panels[0];
+  EXPECT_DOUBLE_EQ(cells[2].high, 9.0);
+  EXPECT_DOUBLE_EQ(cells[6].low, -4.0);
+  EXPECT_DOUBLE_EQ(cells[2].first, 2.0);
+  EXPECT_DOUBLE_EQ(cells[2].last, 3.0);
+  EXPECT_EQ(passes.survey.panels[0].count, 100u);
 }
 
-TEST(Reduce, AMillionRowsStayWithinTheColumns) {
+TEST(Columns, TheLineBreaksAcrossColumnsOfFailuresAloneAndAtARangeChange) {
+  struct Case {
+    const char* what;
+    std::vector<double> values;
+    int range_change_at;  // the row from which the range is 2, or -1
+    size_t pieces;
+    size_t range_changes;
+  } cases[] = {
+      {"joined", {1, 2, 3, 4, 5}, -1, 1, 0},
+      {"a failure alone in its column", {1, 2, kFailed, 4, 5}, -1, 2, 0},
+      {"two failures", {1, kFailed, kFailed, 4, 5}, -1, 2, 0},
+      {"a range change", {5.1, 5.1, 1.3, 1.3, 1.3}, 2, 2, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Log log = log_of(c.values);
+    for (int i = c.range_change_at; i >= 0 && i < int(log.rows.size()); ++i) {
+      log.rows[i].range_code = 2;
+    }
+    const Passes passes(log, int(c.values.size()));
+    EXPECT_EQ(plot::line_pieces(passes.columns->panels[0],
+                                passes.columns->port_rows[0])
+                  .size(),
+              c.pieces);
+    EXPECT_EQ(plot::range_changes(passes.columns->panels[0]).size(),
+              c.range_changes);
+  }
+  // A failure among many readings of its column does not break the line:
+  // the strip shows it.
+  std::vector<double> dense(1000, 1.0);
+  dense[500] = kFailed;
+  const Passes passes(log_of(dense), 10);
+  EXPECT_EQ(
+      plot::line_pieces(passes.columns->panels[0], passes.columns->port_rows[0])
+          .size(),
+      1u);
+}
+
+TEST(Columns, AnEmptyColumnStandsForTheNearerRows) {
+  // Rows at columns 0, 100, 200, 300, 400: each stands for the columns up
+  // to half way to its neighbours, so that a sparse failure is as wide as
+  // the time it took.
+  const Passes passes(log_of({1, 2, kFailed, 4, 5}), 401);
+  const std::vector<int> stand =
+      plot::standing_for(passes.columns->port_rows[0]);
+  EXPECT_EQ(stand[149], 100);
+  EXPECT_EQ(stand[150], 100);  // a tie goes to the one before
+  EXPECT_EQ(stand[151], 200);
+  EXPECT_EQ(stand[250], 200);
+  EXPECT_EQ(stand[251], 300);
+  EXPECT_EQ(stand[0], 0);
+  EXPECT_EQ(stand[400], 400);
+}
+
+TEST(Columns, RowsArePlacedByTheirInstantAndAClockChangeIsMarked) {
+  // The October change: 02:50 and 02:55 in summer time, then 02:05 and
+  // 02:10 in winter time, 15 and 20 minutes after the second.
+  Log log = log_of({1, 2, 3, 4});
+  const int64_t minute = 60000;
+  const int64_t locals[] = {170 * minute, 175 * minute, 125 * minute,
+                            130 * minute};
+  const int offsets[] = {120, 120, 60, 60};
+  for (size_t i = 0; i < 4; ++i) {
+    log.rows[i].time_ms = locals[i];
+    log.rows[i].offset_minutes = offsets[i];
+    log.rows[i].has_offset = true;
+    log.rows[i].instant_ms = locals[i] - offsets[i] * minute;
+  }
+  const Passes passes(log, 21);
+  const std::vector<plot::Cell>& cells = passes.columns->panels[0];
+  // 0, 5, 15 and 20 minutes on 21 columns a minute apart.
+  EXPECT_EQ(cells[0].count, 1u);
+  EXPECT_EQ(cells[5].count, 1u);
+  EXPECT_EQ(cells[15].count, 1u);
+  EXPECT_EQ(cells[20].count, 1u);
+  const std::vector<plot::ClockChange> changes =
+      plot::clock_changes(*passes.columns);
+  ASSERT_EQ(changes.size(), 1u);
+  EXPECT_EQ(changes[0].column, 15);
+  EXPECT_EQ(changes[0].from, 120);
+  EXPECT_EQ(changes[0].to, 60);
+  // The line runs forward only: its x never goes back.
+  const std::string svg = svg_of(log, text::Language::en);
+  const size_t d = svg.find("id=\"line-1\" d=\"") + 15;
+  const std::string path = svg.substr(d, svg.find('"', d) - d);
+  double last_x = -1;
+  for (size_t at = 0; (at = path.find_first_of("ML", at)) != std::string::npos;
+       ++at) {
+    const double x = std::stod(path.substr(at + 1));
+    EXPECT_GE(x, last_x) << path;
+    last_x = x;
+  }
+  EXPECT_NE(svg.find("+02:00 \xE2\x86\x92 +01:00"), std::string::npos);
+  EXPECT_NE(svg.find(">clock change<"), std::string::npos);
+}
+
+TEST(Svg, TheFigureIsTheSameWhateverTheRowsOrderAndStaysSmall) {
+  // A million rows, a failure every 7th and 11th, shuffled: the figure of
+  // the rows in time, under 1 MB.
   std::vector<double> values(1000000);
   for (size_t i = 0; i < values.size(); ++i) {
     values[i] = (i % 7 == 0 || i % 11 == 0) ? kFailed : double(i % 100);
   }
   const Log log = log_of(values);
-  const plot::Reduced r =
-      plot::reduce(log, 0, {0, int64_t(values.size() - 1) * 1000, 880});
-  EXPECT_LE(r.columns.size(), 2 * 880u);  // a column split once by a gap
-  EXPECT_LE(r.gaps.size(), 880u);
-  const std::string svg = plot::figure_svg(log, text::Language::en);
+  Log shuffled = log;
+  std::shuffle(shuffled.rows.begin(), shuffled.rows.end(), std::mt19937(2730));
+  const std::string svg = svg_of(log, text::Language::en);
   EXPECT_LT(svg.size(), 1000000u);
+  EXPECT_EQ(svg_of(shuffled, text::Language::en), svg);
 }
 
-TEST(Reduce, SparseGapsReachHalfWayToTheirNeighbours) {
-  const Log log = log_of({1, 2, kFailed, 4, 5});
-  const plot::Reduced r = plot::reduce(log, 0, {0, 4000, 401});
-  ASSERT_EQ(r.gaps.size(), 1u);
-  EXPECT_DOUBLE_EQ(r.gaps[0].from, 150);
-  EXPECT_DOUBLE_EQ(r.gaps[0].to, 250);
-}
-
-TEST(Reduce, AClockPutBackBreaksTheLine) {
-  Log log = log_of({1, 2, 3, 4, 5});
-  log.rows[3].time_ms = 1500;  // after 3 at 2000
-  log.rows[4].time_ms = 2500;
-  const plot::Reduced r = plot::reduce(log, 0, {0, 2500, 251});
-  ASSERT_EQ(r.columns.size(), 5u);
-  EXPECT_TRUE(r.columns[2].joined);
-  EXPECT_FALSE(r.columns[3].joined);
-  EXPECT_TRUE(r.columns[4].joined);
-}
-
-TEST(Reduce, ARangeChangeBreaksTheLineAndStaysMarked) {
-  // 5.1 V on 20 V, then 1.3 V on 2 V: no line from one to the other, in
-  // columns of their own and within one column alike.
-  for (int columns : {5, 1}) {
-    SCOPED_TRACE(columns);
-    Log log = log_of({5.1, 5.1, 1.3, 1.3});
-    log.rows[0].range_code = log.rows[1].range_code = 2;
-    const plot::Reduced r = plot::reduce(log, 0, {0, 3000, columns});
-    ASSERT_EQ(r.range_changes.size(), 1u);
-    int moves = 0;
-    for (const plot::Column& c : r.columns) moves += c.joined ? 0 : 1;
-    EXPECT_EQ(moves, 2);  // the start, and at the range change
+TEST(Svg, ManyPortsAndStatusesInAnyOrderStayUnder1MB) {
+  // Eight ports, sixteen statuses, at random, the rows in no order.
+  Log log = log_of({});
+  log.ports.clear();
+  log.statuses = {"ok"};
+  for (int i = 0; i < 8; ++i) log.ports.push_back("com" + std::to_string(i));
+  for (int i = 0; i < 16; ++i) log.statuses.push_back("s" + std::to_string(i));
+  std::mt19937 random(2730);
+  for (int i = 0; i < 2000000; ++i) {
+    Row row{};
+    row.time_ms = row.instant_ms = int64_t(random() % 604800000);
+    row.port = random() % 8;
+    row.status = random() % 17;
+    row.has_value = row.status == 0;
+    row.value = double(random() % 2000) / 1000;
+    row.unit = row.has_value ? 0 : 1;
+    row.range_code = 1;
+    log.rows.push_back(row);
   }
+  const std::string svg = svg_of(log, text::Language::fr);
+  EXPECT_LT(svg.size(), 1000000u);
+  EXPECT_NE(svg.find("id=\"panel-8\""), std::string::npos);
+}
+
+TEST(Svg, OnePanelPerPortAndUnitEachWithItsOwnFigures) {
+  // Two watches into one file, rows interleaved: 1.0 V on com1:, 1.9 V on
+  // com2:, which failed once.
+  Log log = log_of({1.0, 1.9, 1.0, 1.9, 1.0, kFailed});
+  for (size_t i = 0; i < log.rows.size(); ++i) {
+    log.rows[i].port = i % 2;
+    log.rows[i].decimals = 1;
+  }
+  const std::string svg = svg_of(log, text::Language::en);
+  EXPECT_NE(svg.find(">3 readings: min 1.0 V, mean 1.00 V, max 1.0 V<"),
+            std::string::npos);
+  EXPECT_NE(svg.find(">2 readings: min 1.9 V, mean 1.90 V, max 1.9 V<"),
+            std::string::npos);
+  EXPECT_NE(svg.find("id=\"failed-1\">failed: 0 of 3 rows (0.00%)<"),
+            std::string::npos);
+  EXPECT_NE(svg.find("id=\"failed-2\">failed: 1 of 3 rows (33.33%): no_reply "
+                     "1 (33.33%)<"),
+            std::string::npos);
+  EXPECT_NE(svg.find("id=\"port-2\">com2:"), std::string::npos);
+}
+
+TEST(Svg, TheHeadingCountsTheFailuresByStatusInTheFiguresLanguage) {
+  Log log = log_of({1, kFailed, kFailed, 2, kFailed, 3, 4, 5, 6, 7});
+  log.rows[4].status = 2;
+  std::vector<plot::StatusLook> looks(3);
+  looks[1] = {"#D55E00", false, "pas de réponse", 1};
+  looks[2] = {"#E69F00", false, "en retard", 3};
+  const std::string svg = plot::figure_svg(log, looks, text::Language::fr);
+  EXPECT_NE(svg.find("id=\"failed-1\">échouées : 3 lignes sur 10 (30,00 %) : "
+                     "pas de réponse 2 (20,00 %), en retard 1 (10,00 %)<"),
+            std::string::npos);
+  // The legend in the same words, each mark its colour, the keyword kept
+  // for whoever looks it up.
+  EXPECT_NE(svg.find("<title>no_reply</title>"), std::string::npos);
+  EXPECT_NE(svg.find(">pas de réponse</text>"), std::string::npos);
+  EXPECT_NE(svg.find("fill=\"#E69F00\""), std::string::npos);
+  EXPECT_EQ(svg.find("no_reply</text>"), std::string::npos);
+}
+
+TEST(Svg, TheDiodeTestsPanelIsNamedByItsRange) {
+  Log log = log_of({0.543, 0.544});
+  for (Row& row : log.rows) row.decimals = 3;
+  log.units = {"", ""};
+  log.ranges = {"Diode test"};
+  const std::string svg = svg_of(log, text::Language::en);
+  EXPECT_NE(svg.find("id=\"unit-1\">Diode test<"), std::string::npos);
+  EXPECT_NE(svg.find("2 readings: min 0.543, mean"), std::string::npos);
 }
 
 TEST(Ticks, RoundStepsThatCoverTheSpan) {
@@ -145,7 +289,7 @@ TEST(Svg, TheLogsTextIsEscapedAndTheDocumentIsPlain) {
   log.units[0] = "<V&\"'>";
   log.statuses[1] = "x</text><script>";
   log.ranges[0] = std::string("bad \xFF byte \x01");
-  const std::string svg = plot::figure_svg(log, text::Language::fr);
+  const std::string svg = svg_of(log, text::Language::fr);
   EXPECT_EQ(svg.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg ", 0),
             0u);
   EXPECT_EQ(svg.find("<script"), std::string::npos);
@@ -165,19 +309,18 @@ TEST(Svg, APanelsFiguresAreOfEveryReadingOfItsUnitOnEveryRange) {
   Log log = log_of({5.1, 1.3, 1.3, 1.3});
   log.rows[0].range_code = 2;
   for (Row& row : log.rows) row.decimals = 1;
-  const std::string svg = plot::figure_svg(log, text::Language::en);
+  const std::string svg = svg_of(log, text::Language::en);
   EXPECT_NE(svg.find("4 readings: min 1.3 V, mean 2.25 V, max 5.1 V"),
             std::string::npos);
 }
 
 TEST(Svg, OneReadingIsSingularAndALogWithNoRowHasNoDate) {
-  const std::string one = plot::figure_svg(log_of({1.5}), text::Language::fr);
+  const std::string one = svg_of(log_of({1.5}), text::Language::fr);
   EXPECT_NE(one.find(">1 lecture : min "), std::string::npos);
-  EXPECT_NE(plot::figure_svg(log_of({1.5}), text::Language::en)
-                .find(">1 reading: min "),
+  EXPECT_NE(svg_of(log_of({1.5}), text::Language::en).find(">1 reading: min "),
             std::string::npos);
   // Only the header: no row's time to start the axis from.
-  const std::string empty = plot::figure_svg(log_of({}), text::Language::en);
+  const std::string empty = svg_of(log_of({}), text::Language::en);
   EXPECT_NE(empty.find(">local time<"), std::string::npos);
   EXPECT_EQ(empty.find("1970"), std::string::npos);
 }
@@ -195,11 +338,10 @@ TEST(Svg, TheLegendShowsWhatTheFigureHoldsAlone) {
     SCOPED_TRACE(c.values.size());
     Log log = log_of(c.values);
     if (c.range_change) log.rows.back().range_code = 2;
-    const std::string svg = plot::figure_svg(log, text::Language::en);
+    const std::string svg = svg_of(log, text::Language::en);
     EXPECT_EQ(svg.find(">range change<") != std::string::npos, c.range_change);
     EXPECT_EQ(svg.find(">readings<") != std::string::npos, c.readings);
-    EXPECT_EQ(svg.find("failed readings, by status") != std::string::npos,
-              c.failed);
+    EXPECT_EQ(svg.find("legend-status-0") != std::string::npos, c.failed);
   }
 }
 
@@ -207,7 +349,7 @@ TEST(Svg, TimeLabelsAtTheFramesEdgesStayInsideTheFigure) {
   // A week, with ticks at both of its ends: labels of a day and a time.
   Log log = log_of({1, 2});
   log.rows[1].time_ms = 7 * 86400000LL;
-  const std::string svg = plot::figure_svg(log, text::Language::en);
+  const std::string svg = svg_of(log, text::Language::en);
   const size_t group = svg.find("<g id=\"x-labels-1\"");
   ASSERT_NE(group, std::string::npos);
   const size_t end = svg.find("</g>", group);
@@ -234,7 +376,7 @@ TEST(Svg, TheFrenchFigureCallsARangeACalibre) {
   Log log = log_of({1, 2, 3});
   log.ranges[0] = "calibre 200 °C";
   log.rows[2].range_code = 2;  // a range change, so that its legend shows
-  const std::string svg = plot::figure_svg(log, text::Language::fr);
+  const std::string svg = svg_of(log, text::Language::fr);
   EXPECT_NE(svg.find("calibre : calibre 200 °C"), std::string::npos);
   EXPECT_NE(svg.find("changement de calibre"), std::string::npos);
   EXPECT_EQ(svg.find("gamme"), std::string::npos);
