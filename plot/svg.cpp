@@ -503,10 +503,12 @@ std::string Figure::svg(const readings::Log& lists, Language language) const {
              std::to_string(kPlotWidth) + "\" height=\"" +
              std::to_string(kPlotHeight) +
              "\" fill=\"#ffffff\" stroke=\"#444444\" stroke-width=\"1\"");
-    svg.line("rect id=\"strip-" + n + "\" x=\"" + std::to_string(kPlotLeft) +
-             "\" y=\"" + px(strip_top) + "\" width=\"" +
-             std::to_string(kPlotWidth) + "\" height=\"" +
-             std::to_string(kStripHeight) +
+    // The strip's border outside its height, so that a sliver of failures
+    // at its bottom is never under it.
+    svg.line("rect id=\"strip-" + n + "\" x=\"" + px(kPlotLeft - 0.5) +
+             "\" y=\"" + px(strip_top - 0.5) + "\" width=\"" +
+             std::to_string(kPlotWidth + 1) + "\" height=\"" +
+             std::to_string(kStripHeight + 1) +
              "\" fill=\"#ffffff\" stroke=\"#444444\" stroke-width=\"1\"");
     svg.text(kPlotLeft - 6, strip_top + 14, "end", 11,
              text(language, kFailedStrip));
@@ -546,8 +548,12 @@ std::string Figure::svg(const readings::Log& lists, Language language) const {
     svg.open("g id=\"x-ticks-" + n + "\" stroke=\"#dddddd\"");
     for (int64_t t : times.times) {
       const double x = x_of(columns.axis.x(t - first_offset_ms));
+      // Over the readings, and a tick under the strip: the strip holds the
+      // failures' ink alone.
       svg.line("line x1=\"" + px(x) + "\" y1=\"" + px(plot_top) + "\" x2=\"" +
-               px(x) + "\" y2=\"" + px(strip_bottom + 4) + "\"");
+               px(x) + "\" y2=\"" + px(plot_top + kPlotHeight) + "\"");
+      svg.line("line x1=\"" + px(x) + "\" y1=\"" + px(strip_bottom) +
+               "\" x2=\"" + px(x) + "\" y2=\"" + px(strip_bottom + 4) + "\"");
     }
     svg.close("g");
     svg.open("g id=\"x-labels-" + n + "\" fill=\"#000000\"");

@@ -7,6 +7,7 @@ failed readings' colour sits where they are, with no line across it. The
 document is read by an XML parser too."""
 
 import os
+import random
 import shutil
 import struct
 import subprocess
@@ -16,7 +17,7 @@ import xml.etree.ElementTree as ET
 import zlib
 from datetime import datetime, timedelta
 
-from harness import TARGET
+from harness import EMULATED, TARGET
 import test_spreadsheet
 from test_spreadsheet import DOUBLE_CLICK, SAVE_SPREADSHEET, SOFFICE
 from test_watch_log import LogTest
@@ -94,7 +95,10 @@ class Figure:
         ys = [float(line.get("y1")) for line in self.find("g", "y-ticks-1")]
         values = [number(text.text) for text in self.find("g", "y-labels-1")]
         self.y_of = linear(list(zip(values, ys)))
-        xs = [float(line.get("x1")) for line in self.find("g", "x-ticks-1")]
+        # A tick's grid line starts at the frame's top; its mark under the
+        # strip does not.
+        xs = [float(line.get("x1")) for line in self.find("g", "x-ticks-1")
+              if float(line.get("y1")) == self.top]
         times = []
         for text in self.find("g", "x-labels-1"):
             clock = [int(part) for part in text.text.split()[-1].split(":")]
@@ -122,10 +126,12 @@ class Figure:
         raise AssertionError("no legend for " + status)
 
     def strip(self, n=1):
-        """The failures' strip under panel n: left, top, right, bottom."""
+        """The failures' strip under panel n, within its border: left, top,
+        right, bottom."""
         rect = self.find("rect", "strip-%d" % n)
-        left, top = float(rect.get("x")), float(rect.get("y"))
-        return left, top, left + float(rect.get("width")), top + float(rect.get("height"))
+        left, top = float(rect.get("x")) + 0.5, float(rect.get("y")) + 0.5
+        return (left, top, left + float(rect.get("width")) - 1,
+                top + float(rect.get("height")) - 1)
 
 
 def coverage(pixel, colour):
@@ -154,6 +160,24 @@ def read_rows(path):
         value = number(fields[5]) if fields[7] == "ok" else None
         rows.append((time, value, fields[7]))
     return rows
+
+
+ROW = '%s,com1:,00 01 13 CB 00,1,"DC voltage, 2 V range",%.3f,V,ok\r\n'
+FAILED_ROW = "%s,com1:,,,,,,%s\r\n"
+
+
+def made_log(path, seconds, status_at, start=datetime(2026, 12, 21)):
+    """A log of a reading a second for this many seconds, as the watch
+    writes one: status_at(i) names row i's failure, or None for a reading
+    of a slow saw-tooth between 1.2 and 1.5 V."""
+    with open(path, "w", newline="") as file:
+        file.write("time,port,reply,range_code,range,value,unit,status\r\n")
+        for i in range(seconds):
+            t = (start + timedelta(seconds=i)).strftime("%Y-%m-%dT%H:%M:%S.000+01:00")
+            status = status_at(i)
+            file.write(FAILED_ROW % (t, status) if status else
+                       ROW % (t, 1.2 + 0.3 * (i % 7200) / 7200))
+    return path
 
 
 @unittest.skipUnless(CHROMIUM, "needs Debian's chromium")
@@ -254,6 +278,97 @@ class InABrowser(LogTest):
         crossing = [(x, y) for x, y in line if x in inside]
         self.assertEqual(crossing, [])
         return figure
+
+
+    def rendered(self, log, language="en"):
+        svg = log[:-4] + ".svg"
+        self.plot(log, svg, "--lang", language)
+        figure = Figure(svg, read_rows(log)[0][0])
+        return figure, self.screenshot(svg, figure)[2]
+
+    def strip_ink(self, figure, pixels, colour, columns=None):
+        """The share of the strip the colour covers, in these columns."""
+        left, top, right, bottom = (int(v) for v in figure.strip())
+        xs = columns or range(left, right)
+        ys = range(top, bottom)
+        return sum(coverage(pixels[y][x], colour) for x in xs for y in ys) / (
+            len(xs) * len(ys))
+
+    def test_one_failure_in_a_hundred_draws_nearly_the_day_without_any(self):
+        day = 86400
+        lottery = random.Random(2730)
+        failed = {i for i in range(day) if lottery.random() < 0.01}
+        clean = made_log(os.path.join(self.scratch, "clean.csv"), day, lambda i: None)
+        spotted = made_log(os.path.join(self.scratch, "spotted.csv"), day,
+                           lambda i: "no_reply" if i in failed else None)
+        figure, pixels = self.rendered(clean)
+        spotted_figure, spotted_pixels = self.rendered(spotted)
+        colour = spotted_figure.status_colour("no_reply")
+        left, right = int(figure.left) + 1, int(figure.right) - 1
+        top, bottom = int(figure.top) + 1, int(figure.bottom) - 1
+        # The same picture of the readings, the line unbroken...
+        differing = sum(1 for y in range(top, bottom) for x in range(left, right)
+                        if any(abs(a - b) > 40 for a, b in
+                               zip(pixels[y][x], spotted_pixels[y][x])))
+        self.assertLess(differing, 0.005 * (right - left) * (bottom - top))
+        # ...and 1% of the strip inked, where the clean day has none.
+        self.assertLess(self.strip_ink(figure, pixels, colour), 0.001)
+        ink = self.strip_ink(spotted_figure, spotted_pixels, colour)
+        self.assertTrue(0.005 < ink < 0.02, ink)
+        self.assertIn("no reply %d (%.2f%%)" % (len(failed), 100 * len(failed) / day),
+                      spotted_figure.find("text", "failed-1").text)
+
+    def test_a_two_hour_outage_is_marked_in_its_place_at_its_width(self):
+        outage = range(10 * 3600, 12 * 3600)
+        log = made_log(os.path.join(self.scratch, "outage.csv"), 86400,
+                       lambda i: "no_reply" if i in outage else None)
+        figure, pixels = self.rendered(log, "fr")
+        colour = figure.status_colour("no_reply")
+        left, top, right, bottom = (int(v) for v in figure.strip())
+        full = [x for x in range(left, right)
+                if all(coverage(pixels[y][x], colour) > 0.9 for y in range(top, bottom))]
+        start, end = figure.x_of(outage[0]), figure.x_of(outage[-1] + 1)
+        self.assertEqual(full, list(range(full[0], full[-1] + 1)))  # one stretch
+        self.assertLess(abs(full[0] - start), 2.5, (full[0], start))
+        self.assertLess(abs(full[-1] + 1 - end), 2.5, (full[-1], end))
+        # Nothing else of the strip, and no line across the outage.
+        self.assertLess(self.strip_ink(figure, pixels, colour,
+                                       [x for x in range(left, right)
+                                        if not start - 3 < x < end + 3]), 0.001)
+        line = [x for y in range(int(figure.top) + 2, int(figure.bottom) - 2)
+                for x in range(int(start) + 3, int(end) - 3)
+                if all(abs(a - b) <= 40 for a, b in zip(pixels[y][x], LINE))]
+        self.assertEqual(line, [])
+        self.assertIn("pas de réponse 7200 (8,33 %)", figure.find("text", "failed-1").text)
+
+    def test_readings_alone_between_failures_stay_visible(self):
+        # A reading a minute, every other one failed: each reading a dot.
+        log = made_log(os.path.join(self.scratch, "alternate.csv"), 400,
+                       lambda i: "late" if i % 2 else None)
+        with open(log) as file:
+            lines = file.read().splitlines()
+        with open(log, "w", newline="") as file:  # a minute apart, not a second
+            file.write(lines[0] + "\r\n")
+            for i, line in enumerate(lines[1:]):
+                t = (datetime(2026, 12, 21) + timedelta(minutes=i)).strftime(
+                    "%Y-%m-%dT%H:%M:%S.000+01:00")
+                file.write(t + line[29:] + "\r\n")
+        figure, pixels = self.rendered(log)
+        rows = read_rows(log)
+        top, bottom = int(figure.top) + 1, int(figure.bottom) - 1
+        checked = 0
+        for t, value, _ in rows:
+            if value is None:
+                continue
+            x = round(figure.x_of((t - rows[0][0]).total_seconds()))
+            y = round(figure.y_of(value))
+            if not (figure.left + 4 < x < figure.right - 4 and top + 4 < y < bottom - 4):
+                continue  # a dot at the frame's edge is half hidden
+            checked += 1
+            dot = [(a, b) for a in range(x - 3, x + 4) for b in range(max(top, y - 3), min(bottom, y + 4))
+                   if all(abs(p - q) <= 60 for p, q in zip(pixels[b][a], LINE))]
+            self.assertGreaterEqual(len(dot), 9, (t, value, x, y))
+        self.assertGreater(checked, 150)
 
     def demo_log(self, path, *args):
         """As the demo makes one, with the meter silent for a while: good
