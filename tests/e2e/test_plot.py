@@ -164,6 +164,7 @@ def read_rows(path):
 
 ROW = '%s,com1:,00 01 13 CB 00,1,"DC voltage, 2 V range",%.3f,V,ok\r\n'
 FAILED_ROW = "%s,com1:,,,,,,%s\r\n"
+HEADER_LINE = b"time,port,reply,range_code,range,value,unit,status\r\n"
 
 
 def made_log(path, seconds, status_at, start=datetime(2026, 12, 21)):
@@ -440,6 +441,79 @@ class InABrowser(LogTest):
         done = self.plot(log, svg, "--lang", "en")
         self.assertIn("1 line skipped", done.stderr.decode("utf-8"))
         self.check(log, svg, "no_reply")
+
+
+class BoundedByTheFigure(LogTest):
+    """The figure's memory is the figure's, not the log's: a week's log
+    takes a few megabytes, and ten million rows are drawn by the 32-bit
+    Windows build as well."""
+
+    def plot_measured(self, log, svg, *args):
+        """The probe's run on the log, and on Linux its peak resident memory
+        in kB as GNU time reads it from the kernel: a process that this
+        test's own would fork carries the test's memory into its count."""
+        words = ("--plot", self.name_of(log), "-o", self.name_of(svg), *args)
+        if TARGET != "linux" or EMULATED:
+            done = self.probe.run(*words, timeout=1800)
+            return done.returncode, done.stderr, None
+        if not os.path.exists("/usr/bin/time"):
+            self.skipTest("needs GNU time (Debian's time)")
+        peak = os.path.join(self.scratch, "peak")
+        done = self.probe.run(*words, prefix=("/usr/bin/time", "-f", "%M", "-o", peak),
+                              timeout=1800)
+        with open(peak) as file:
+            return done.returncode, done.stderr, int(file.read().split()[-1])
+
+    def figure_text(self, svg, ident):
+        for element in ET.parse(svg).getroot().iter(SVG + "text"):
+            if element.get("id") == ident:
+                return element.text
+        raise AssertionError("no text " + ident)
+
+    @unittest.skipIf(TARGET != "linux" or EMULATED,
+                     "the kernel's count of a Linux process's own memory")
+    def test_a_weeks_figure_takes_under_32_mb(self):
+        week = 7 * 86400
+        log = made_log(os.path.join(self.scratch, "week.csv"), week,
+                       lambda i: "no_reply" if 200000 <= i < 203600 or i % 1000 == 7 else None)
+        svg = os.path.join(self.scratch, "week.svg")
+        status, errors, peak_kb = self.plot_measured(log, svg)
+        self.assertEqual((status, errors), (0, b""))
+        # The log is 54 MB: a figure that held its rows would take more.
+        self.assertLess(peak_kb, 32 * 1024)
+        self.assertLess(os.path.getsize(svg), 1000000)
+        self.assertEqual(self.figure_text(svg, "stats-1").split(":")[0],
+                         "%d readings" % (week - 3600 - 601))
+
+    def test_ten_million_rows_are_drawn(self):
+        # Ten rows a second for 278 hours, one in a thousand failed: an hour
+        # made once, then written with each hour's own time.
+        hour = []
+        for i in range(36000):
+            t = "2026-12-01T00:%02d:%02d.%03d+01:00" % (i // 600, i // 10 % 60, i % 10 * 100)
+            hour.append(FAILED_ROW % (t, "late") if i % 1000 == 999 else
+                        ROW % (t, 1 + (i % 1000) / 1000))
+        hour = "".join(hour).encode()
+        rows = 10000000
+        log = os.path.join(self.scratch, "large.csv")
+        with open(log, "wb") as file:
+            file.write(HEADER_LINE)
+            for h in range(rows // 36000 + 1):
+                stamp = (datetime(2026, 12, 1) + timedelta(hours=h)).strftime("%Y-%m-%dT%H")
+                part = hour.replace(b"2026-12-01T00", stamp.encode())
+                left = rows - h * 36000
+                if left < 36000:
+                    part = b"".join(part.splitlines(keepends=True)[:left])
+                file.write(part)
+        svg = os.path.join(self.scratch, "large.svg")
+        status, errors, peak_kb = self.plot_measured(log, svg, "--lang", "fr")
+        self.assertEqual((status, errors), (0, b""))
+        failed = rows // 1000
+        self.assertEqual(self.figure_text(svg, "stats-1").split(":")[0].strip(),
+                         "%d lectures" % (rows - failed))
+        self.assertIn("en retard %d (0,10 %%)" % failed, self.figure_text(svg, "failed-1"))
+        if peak_kb is not None:
+            self.assertLess(peak_kb, 32 * 1024)
 
 
 class WhatCannotBeDone(LogTest):
