@@ -91,15 +91,15 @@ void Survey::take(const readings::Row& row) {
   }
   // The port's counts; a port is drawn once it has a panel, which the
   // failed rows of a port without readings get in finish().
-  PortSurvey* port = nullptr;
-  for (PortSurvey& p : ports) {
-    if (p.port == row.port) port = &p;
+  if (last_port_ >= ports.size() || ports[last_port_].port != row.port) {
+    last_port_ = ports.size();
+    for (size_t i = 0; i < ports.size(); ++i) {
+      if (ports[i].port == row.port) last_port_ = i;
+    }
+    if (last_port_ == ports.size())
+      ports.push_back(PortSurvey{row.port, 0, 0, {}});
   }
-  if (port == nullptr) {
-    if (ports.size() >= static_cast<size_t>(kMaxPanels)) return;
-    ports.push_back(PortSurvey{row.port, 0, 0, {}});
-    port = &ports.back();
-  }
+  PortSurvey* port = &ports[last_port_];
   ++port->rows;
   if (row.has_value) return;
   ++port->failed;
@@ -122,11 +122,17 @@ void Survey::finish() {
     bool has_readings = false;
     for (const PanelSurvey& panel : panels)
       has_readings |= panel.port == port.port;
-    if (!has_readings && panels.size() < static_cast<size_t>(kMaxPanels)) {
+    if (has_readings) continue;
+    if (panels.size() < static_cast<size_t>(kMaxPanels)) {
       PanelSurvey panel;
       panel.port = port.port;
       panel.none = true;
       panels.push_back(panel);
+    } else {
+      ++not_drawn_count;
+      if (not_drawn.size() < kNotDrawnNamed) {
+        not_drawn.push_back({port.port, kNoUnit});
+      }
     }
   }
   ports.erase(std::remove_if(ports.begin(), ports.end(),
@@ -151,6 +157,7 @@ void Survey::finish() {
                      return rank(a.port) < rank(b.port);
                    });
   last_panel_ = -1;
+  last_port_ = SIZE_MAX;
 }
 
 }  // namespace plot

@@ -17,6 +17,8 @@ namespace plot {
 
 /// At most this many panels: the others are said, not drawn.
 inline constexpr int kMaxPanels = 8;
+/// A port's rows that had no reading.
+inline constexpr uint32_t kNoUnit = UINT32_MAX;
 /// The most ranges a panel's heading names.
 inline constexpr size_t kNamedRanges = 3;
 
@@ -46,8 +48,10 @@ struct Survey {
   int64_t first_ms = 0, last_ms = 0;  // the rows' true instants
   int64_t first_local_ms = 0;         // the local time of the earliest
   std::vector<PanelSurvey> panels;    // at most kMaxPanels, by port
-  std::vector<PortSurvey> ports;      // the drawn panels' ports
-  std::vector<std::pair<uint32_t, uint32_t>> not_drawn;  // port, unit
+  std::vector<PortSurvey> ports;      // every port; after finish(), the drawn
+  // The port and unit of panels not drawn: kNoUnit for a port that had
+  // no reading.
+  std::vector<std::pair<uint32_t, uint32_t>> not_drawn;
   uint64_t not_drawn_count = 0;
   std::vector<uint32_t> failed_statuses;  // as they first came
   bool any_offset = false;                // a row said its clock's offset
@@ -64,6 +68,7 @@ struct Survey {
  private:
   std::vector<uint32_t> port_order_;  // ports, as they first came
   mutable int last_panel_ = -1;
+  size_t last_port_ = SIZE_MAX;
 };
 
 }  // namespace plot

@@ -390,8 +390,10 @@ std::string Figure::svg(const readings::Log& lists, Language language) const {
   }
   std::string not_drawn;
   for (const auto& [port, unit] : survey.not_drawn) {
-    not_drawn += (not_drawn.empty() ? "" : ", ") + name_of(lists.units, unit) +
-                 " (" + name_of(lists.ports, port) + ")";
+    not_drawn += (not_drawn.empty() ? "" : ", ") +
+                 (unit == kNoUnit ? name_of(lists.ports, port)
+                                  : name_of(lists.units, unit) + " (" +
+                                        name_of(lists.ports, port) + ")");
   }
   if (survey.not_drawn_count > survey.not_drawn.size()) not_drawn += ", …";
   const double notes_top = legend_top + 24 + 20.0 * legend_rows;

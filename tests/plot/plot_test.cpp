@@ -231,6 +231,28 @@ TEST(Svg, OnePanelPerPortAndUnitEachWithItsOwnFigures) {
   EXPECT_NE(svg.find("id=\"port-2\">com2:"), std::string::npos);
 }
 
+TEST(Svg, PortsPastThePanelsAreNamedNotDrawn) {
+  // Nine ports that only failed, then one with readings.
+  Log log = log_of({});
+  log.ports.clear();
+  for (int i = 0; i < 10; ++i) log.ports.push_back("p" + std::to_string(i));
+  for (uint32_t port = 0; port < 10; ++port) {
+    Row row{};
+    row.time_ms = row.instant_ms = port * 1000;
+    row.port = port;
+    row.has_value = port == 9;
+    row.status = row.has_value ? 0 : 1;
+    row.unit = row.has_value ? 0 : 1;
+    row.value = 1.5;
+    log.rows.push_back(row);
+  }
+  const std::string svg = svg_of(log, text::Language::en);
+  EXPECT_NE(svg.find("id=\"panel-8\""), std::string::npos);
+  EXPECT_EQ(svg.find("id=\"panel-9\""), std::string::npos);
+  EXPECT_NE(svg.find(">1 reading: min "), std::string::npos);
+  EXPECT_NE(svg.find("not drawn: p7, p8"), std::string::npos);
+}
+
 TEST(Svg, TheHeadingCountsTheFailuresByStatusInTheFiguresLanguage) {
   Log log = log_of({1, kFailed, kFailed, 2, kFailed, 3, 4, 5, 6, 7});
   log.rows[4].status = 2;
