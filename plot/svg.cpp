@@ -56,6 +56,9 @@ constexpr int kPlotHeight = 150;
 constexpr int kStripHeight = 20;
 constexpr int kHeaderHeight = 40;
 constexpr int kLineStep = 17;  // between the lines of a heading
+// From a panel's top to its frame's, past the heading's first two lines
+// and the unit over the value labels.
+constexpr int kHeadingHeight = 52;
 // The widest a character of the common sans-serif fonts shows at 12 px
 // (a digit is some 7 px), and the margin kept to the figure's edge.
 constexpr double kCharWidth = 7.5;
@@ -338,7 +341,8 @@ std::string Figure::svg(const readings::Log& lists, Language language) const {
               share(port.failed, port.rows, language)});
     failure_lines.push_back(wrapped(lead, items, text_width));
     panel_tops.push_back(top);
-    top += 46 + kLineStep * static_cast<double>(failure_lines.back().size()) +
+    top += kHeadingHeight +
+           kLineStep * static_cast<double>(failure_lines.back().size()) +
            kPlotHeight + 4 + kStripHeight + 26;
   }
   if (survey.panels.empty()) top += 240;
@@ -443,7 +447,7 @@ std::string Figure::svg(const readings::Log& lists, Language language) const {
     const std::vector<uint32_t>& port_rows = columns.port_rows[port_index];
     const double panel_top = panel_tops[p];
     const double plot_top =
-        panel_top + 46 +
+        panel_top + kHeadingHeight +
         kLineStep * static_cast<double>(failure_lines[p].size());
     const double strip_top = plot_top + kPlotHeight + 4;
     const double strip_bottom = strip_top + kStripHeight;
