@@ -15,6 +15,9 @@ namespace log_file {
 struct FileIdentity {
   uint64_t volume = 0;
   uint64_t index = 0;
+  // A plain file, which can be read without waiting on another program
+  // (not a pipe, a device or a folder); no part of the identity.
+  bool plain = false;
   bool operator==(const FileIdentity& other) const {
     return volume == other.volume && index == other.index;
   }

@@ -7,7 +7,8 @@ namespace {
 
 FileIdentity identity_of(const struct stat& status) {
   return FileIdentity{static_cast<uint64_t>(status.st_dev),
-                      static_cast<uint64_t>(status.st_ino)};
+                      static_cast<uint64_t>(status.st_ino),
+                      S_ISREG(status.st_mode)};
 }
 
 }  // namespace

@@ -10,9 +10,13 @@ std::optional<FileIdentity> identity_of(HANDLE file) {
   BY_HANDLE_FILE_INFORMATION info;
   // Zero on failure.
   if (!GetFileInformationByHandle(file, &info)) return std::nullopt;
+  // FILE_TYPE_DISK for a file or a folder, the attributes tell which.
+  const bool plain = GetFileType(file) == FILE_TYPE_DISK &&
+                     !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
   return FileIdentity{
       info.dwVolumeSerialNumber,
-      (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+      (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow,
+      plain};
 }
 
 }  // namespace

@@ -96,9 +96,13 @@ std::string refusal(const Options& options, Language language) {
     return "";
   }
   const std::string output = text::visible(options.output_path);
-  if (log && log_file::file_identity(options.output_path) == log) {
+  const std::optional<log_file::FileIdentity> out =
+      log_file::file_identity(options.output_path);
+  if (log && out == log) {
     return fill(text(language, kIsTheLog), {output, shown});
   }
+  // Only a plain file can hold a log; a pipe's reader is not waited for.
+  if (!out || !out->plain) return "";
   const whole_file::Read head =
       whole_file::read_head(options.output_path, kHeadBytes);
   if (head.bytes && readings::holds_log(*head.bytes)) {

@@ -12,6 +12,7 @@ import shutil
 import struct
 import subprocess
 import tempfile
+import threading
 import unittest
 import xml.etree.ElementTree as ET
 import zlib
@@ -610,6 +611,18 @@ class WhatCannotBeDone(LogTest):
             self.assertIn("standard output goes to the log", done.stderr.decode("utf-8"))
             with open(log, "rb") as file:
                 self.assertEqual(file.read(), logs[log])
+        # A pipe with a program reading it is no log either: the figure
+        # goes to it, without waiting for a writer to learn what it holds.
+        if TARGET == "linux":
+            fifo = os.path.join(folder, "pipe.svg")
+            os.mkfifo(fifo)
+            got = []
+            reader = threading.Thread(target=lambda: got.append(open(fifo, "rb").read()))
+            reader.start()
+            done = self.probe.run("--plot", log, "-o", fifo, timeout=30)
+            reader.join(30)
+            self.assertEqual(done.returncode, 0, done)
+            self.assertTrue(got and got[0].startswith(b"<?xml"), got)
         # A figure written before is no log: drawn again over it.
         figure = os.path.join(folder, "b.svg")
         for _ in range(2):
