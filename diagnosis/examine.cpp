@@ -2,6 +2,7 @@
 
 #include "meter/exchange.h"
 #include "meter/meter.h"
+#include "process/error_name.h"
 #include "ucommw32/ucommw32.h"
 
 namespace diagnosis {
@@ -35,8 +36,7 @@ Examined examine(const std::string& name, const ExchangePlan& plan) {
     if (examined.failure.kind == ucommw32::OpenFailureKind::no_device) {
       examined.port.kind = ucommw32::ports::PortKind::unknown;
     }
-    examined.failure_code =
-        ucommw32::ports::error_name(examined.failure.system_code);
+    examined.failure_code = process::error_name(examined.failure.system_code);
     examined.why = ucommw32::ports::failure_facts(name, examined.failure.kind);
     return examined;
   }

@@ -10,11 +10,11 @@
 #include "probe/diagnosis_names.h"
 #include "probe/log_words.h"
 #include "probe/modes.h"
+#include "process/error_name.h"
 #include "process/exit_status.h"
 #include "readings/log_read.h"
 #include "text/console.h"
 #include "text/visible.h"
-#include "ucommw32/ports.h"
 
 namespace probe {
 namespace {
@@ -55,8 +55,8 @@ constexpr size_t kHeadBytes = 4096;
 
 // Why a file could not be had, in the watch's log's words.
 std::string why(const log_file::Opened& opened, Language language) {
-  return log_open_problem_words(
-      opened, ucommw32::ports::error_name(opened.system_code), language);
+  return log_open_problem_words(opened, process::error_name(opened.system_code),
+                                language);
 }
 constexpr text::CountedMessage kSkipped = {
     {"tes2730-probe: {2}: {1} line skipped, not a whole row (line {3})\n",
@@ -172,10 +172,10 @@ int draw(const Options& options, Language language) {
     const std::string reason =
         written.open_failure.problem != log_file::OpenProblem::none
             ? why(written.open_failure, language)
-            : log_write_problem_words(written.write_failure.problem,
-                                      ucommw32::ports::error_name(
-                                          written.write_failure.system_code),
-                                      language);
+            : log_write_problem_words(
+                  written.write_failure.problem,
+                  process::error_name(written.write_failure.system_code),
+                  language);
     text::write_err(fill(text(language, kUnwritable),
                          {text::visible(options.output_path), reason}));
     return status_code(ExitStatus::output_lost);

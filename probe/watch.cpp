@@ -10,6 +10,7 @@
 #include "probe/modes.h"
 #include "probe/watch_pace.h"
 #include "probe/watch_tally.h"
+#include "process/error_name.h"
 #include "process/exit_status.h"
 #include "process/local_time.h"
 #include "process/session.h"
@@ -36,9 +37,9 @@ void say_cannot_write(const Options& options, const log_file::Outcome& outcome,
   text::write_err(
       fill(text(language, kCsvCannotWrite),
            {text::visible(options.csv_path),
-            log_write_problem_words(
-                outcome.problem,
-                ucommw32::ports::error_name(outcome.system_code), language)}) +
+            log_write_problem_words(outcome.problem,
+                                    process::error_name(outcome.system_code),
+                                    language)}) +
       "\n");
 }
 
@@ -53,8 +54,7 @@ readings::OpenLog open_log(const Options& options, Language language) {
     text::write_err(
         fill(text(language, kCsvCannotOpen),
              {path, log_open_problem_words(
-                        log.opened,
-                        ucommw32::ports::error_name(log.opened.system_code),
+                        log.opened, process::error_name(log.opened.system_code),
                         language)}) +
         "\n");
   } else if (log.resume.refusal != readings::LogRefusal::none) {

@@ -11,9 +11,21 @@
 
 namespace process::session {
 
+/// Which requests to stop the session notes.
+enum class Stops {
+  // A person's or the system's: Ctrl-C, SIGTERM, SIGHUP, the console's
+  // close, a logoff or a shutdown.
+  asked,
+  // Those, and on POSIX every other signal from outside whose default
+  // ends the process (SIGQUIT, SIGUSR1, the real-time ones...): a program
+  // that leaves a file pointing at a device it made must remove it first,
+  // however it is told to end.
+  every_ending_signal,
+};
+
 /// After the process start-up: each request to stop is noted for
 /// stop_requested() instead of ending the process.
-void start_up();
+void start_up(Stops stops = Stops::asked);
 
 /// Whether a request to stop has come.
 bool stop_requested();

@@ -1,4 +1,5 @@
-// The session on POSIX: SIGINT, SIGTERM and SIGHUP.
+// The session on POSIX: SIGINT, SIGTERM and SIGHUP, or every signal from
+// outside that ends a process.
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -29,6 +30,13 @@ void note_stop(int) {
 
 // Ctrl-C; a service manager, `timeout` or kill; the terminal closing.
 constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// The other signals whose default action ends the process and that come
+// from outside; the program's own faults (SIGSEGV and the like) and
+// SIGKILL are not among them. The real-time signals come beside them.
+constexpr int kOtherEndingSignals[] = {
+    SIGQUIT, SIGUSR1,   SIGUSR2, SIGALRM, SIGPOLL,
+    SIGPROF, SIGVTALRM, SIGXCPU, SIGXFSZ, SIGPWR,
+};
 
 // poll takes an int of milliseconds; a pause of days goes in such steps.
 constexpr int64_t kLongestPollMs = int64_t{1} << 30;
@@ -41,7 +49,7 @@ int64_t now_ms() {
 
 }  // namespace
 
-void start_up() {
+void start_up(Stops stops) {
   // -1 on failure: waits then run their full length, pauses still end on
   // the signal's EINTR. Non-blocking, so that the handler never waits.
   if (pipe(stop_pipe) != 0) {
@@ -56,8 +64,15 @@ void start_up() {
   action.sa_handler = note_stop;
   sigemptyset(&action.sa_mask);
   // No SA_RESTART: a wait that does not watch the pipe returns at once too.
-  for (const int number : kStopSignals) {
-    sigaction(number, &action, nullptr);  // -1 on failure: the default stays
+  // sigaction returns -1 on failure (a number the system lacks): the
+  // default stays.
+  for (const int number : kStopSignals) sigaction(number, &action, nullptr);
+  if (stops != Stops::every_ending_signal) return;
+  for (const int number : kOtherEndingSignals) {
+    sigaction(number, &action, nullptr);
+  }
+  for (int number = SIGRTMIN; number <= SIGRTMAX; ++number) {
+    sigaction(number, &action, nullptr);
   }
 }
 

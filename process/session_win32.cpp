@@ -33,7 +33,9 @@ BOOL WINAPI note_stop(DWORD control) {
 
 }  // namespace
 
-void start_up() {
+// The console's events are all there is to note, whichever stops are
+// asked for.
+void start_up(Stops) {
   // NULL on failure: pauses then simply run their full length.
   stop_event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   SetConsoleCtrlHandler(note_stop, TRUE);  // FALSE on failure

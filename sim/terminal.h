@@ -1,5 +1,6 @@
 // The virtual meter's side of the operating system: its pseudo-terminal,
-// the link to it, the ending signals and one monotonic clock.
+// the link to it and one monotonic clock. The requests to stop are the
+// process session's (process/session.h), whose stop ends every wait here.
 //
 // Principles of operation: the meter makes a pseudo-terminal and holds its
 // other side (the slave) open itself, so that the line keeps its settings
@@ -26,16 +27,6 @@ struct Failure {
 /// The system's text for an errno value, then its name: "No such file or
 /// directory (ENOENT)".
 std::string error_text(int error);
-
-/// The errno value's name (ENOENT), or its number when it has none.
-std::string error_name(int error);
-
-/// Turns every signal that ends a process from outside into a request to
-/// stop, so that the link can be removed first.
-void catch_ending_signals();
-
-/// Whether an ending signal has come.
-bool stop_requested();
 
 /// Makes the pseudo-terminal, holds its slave in raw mode and starts
 /// watching its opens; false with `failure` filled when it cannot.

@@ -3,7 +3,6 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/inotify.h>
@@ -16,6 +15,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "process/error_name.h"
+#include "process/session.h"
 #include "sim/terminal.h"
 
 namespace sim::terminal {
@@ -39,24 +40,6 @@ constexpr double kWatchLookMs = 20;
 
 TerminalState state;
 
-volatile sig_atomic_t stop_flag = 0;
-// The signal mask of a wait: the ending signals let in. Outside the waits
-// they are held back, so that one that comes between the caller's check
-// of the flag and its wait is not slept through: ppoll sets this mask and
-// waits in one step.
-sigset_t wait_mask;
-
-void request_stop(int) { stop_flag = 1; }
-
-// Every signal whose default action ends the process and that comes from
-// outside: each must let the meter remove its link first, or the link leads
-// the driver to whatever terminal gets the same number next. The faults of
-// the program itself (SIGSEGV and the like) and SIGKILL are not among them.
-constexpr int kEndingSignals[] = {
-    SIGHUP,  SIGINT,  SIGQUIT,   SIGTERM, SIGUSR1, SIGUSR2, SIGALRM,
-    SIGPOLL, SIGPROF, SIGVTALRM, SIGXCPU, SIGXFSZ, SIGPWR,
-};
-
 // Appends the watch's events to `events`: true for an open, false for a
 // close. Events that are not ours (the watch's removal) are left out.
 void read_watch(std::vector<bool>& events) {
@@ -79,40 +62,10 @@ void read_watch(std::vector<bool>& events) {
 
 }  // namespace
 
-std::string error_name(int error) {
-  // nullptr for a number the C library has no name for.
-  const char* name = strerrorname_np(error);
-  return name != nullptr ? std::string(name) : std::to_string(error);
-}
-
 std::string error_text(int error) {
-  return std::string(strerror(error)) + " (" + error_name(error) + ")";
+  return std::string(strerror(error)) + " (" +
+         process::error_name(static_cast<uint32_t>(error)) + ")";
 }
-
-void catch_ending_signals() {
-  struct sigaction action = {};
-  action.sa_handler = request_stop;  // no SA_RESTART: poll returns EINTR
-  sigemptyset(&action.sa_mask);
-  sigset_t ending;
-  sigemptyset(&ending);
-  // sigaction returns -1 on failure, for a number the system does not have.
-  for (const int number : kEndingSignals) {
-    sigaction(number, &action, nullptr);
-    sigaddset(&ending, number);
-  }
-  for (int number = SIGRTMIN; number <= SIGRTMAX; ++number) {
-    sigaction(number, &action, nullptr);
-    sigaddset(&ending, number);
-  }
-  // sigprocmask returns -1 only for a bad first argument.
-  sigprocmask(SIG_BLOCK, &ending, &wait_mask);
-  for (const int number : kEndingSignals) sigdelset(&wait_mask, number);
-  for (int number = SIGRTMIN; number <= SIGRTMAX; ++number) {
-    sigdelset(&wait_mask, number);
-  }
-}
-
-bool stop_requested() { return stop_flag != 0; }
 
 bool open_terminal(Failure& failure) {
   // Each call below returns -1 (or nullptr) on failure, with errno.
@@ -208,11 +161,14 @@ double now_ms() {
 
 std::vector<Arrival> wait_until(double deadline_ms, bool want_write,
                                 bool& writable) {
-  pollfd ready[3] = {
+  // The session's stop descriptor, readable from the request to stop on,
+  // ends the wait at once; poll skips it when it is -1.
+  pollfd ready[4] = {
       {state.master, static_cast<short>(POLLIN | (want_write ? POLLOUT : 0)),
        0},
       {state.watcher, POLLIN, 0},
-      {state.input, POLLIN, 0}};
+      {state.input, POLLIN, 0},
+      {static_cast<int>(process::session::stop_handle()), POLLIN, 0}};
   writable = false;
   std::vector<Arrival> arrivals;
   // In looks of kWatchLookMs at most, so that each look that finds the
@@ -226,7 +182,7 @@ std::vector<Arrival> wait_until(double deadline_ms, bool want_write,
     const long look_ns = std::lround(look_ms * 1e6);
     const timespec limit = {look_ns / 1000000000L, look_ns % 1000000000L};
     // -1 on failure; EINTR for a signal, which the caller checks.
-    const int count = ppoll(ready, 3, &limit, &wait_mask);
+    const int count = ppoll(ready, 4, &limit, nullptr);
     if (count < 0) return arrivals;
     if (!(ready[1].revents & POLLIN)) state.watch_checked_ms = look_start;
     if (count > 0) break;

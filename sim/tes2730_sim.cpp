@@ -6,7 +6,6 @@
 // monotonic clock (sim/record.h).
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <deque>
 #include <string>
@@ -17,8 +16,10 @@
 #include "cli/arguments.h"
 #include "cli/errors.h"
 #include "meter/protocol.h"
+#include "process/error_name.h"
 #include "process/exit_status.h"
 #include "process/process_layer.h"
+#include "process/session.h"
 #include "sim/line_pace.h"
 #include "sim/record.h"
 #include "sim/replay.h"
@@ -155,7 +156,7 @@ bool superseded(long owner) { return owner >= 0 && line.opens_in_all != owner; }
 // Waits until end_ms on the meter's clock, recording what comes meanwhile;
 // less once the owner is superseded.
 void sleep_until(double end_ms, long owner = -1) {
-  while (terminal::now_ms() < end_ms && !terminal::stop_requested() &&
+  while (terminal::now_ms() < end_ms && !process::session::stop_requested() &&
          !superseded(owner)) {
     take_arrivals(end_ms, false);
   }
@@ -199,7 +200,7 @@ Went send(const std::string& bytes, std::string_view kind, bool each_byte,
   size_t at = 0;
   bool due = !paced;  // the byte at `at` has reached the other side
   while (at < bytes.size()) {
-    if (terminal::stop_requested()) return Went::stopped;
+    if (process::session::stop_requested()) return Went::stopped;
     if (!due) {
       // The deadline is the line's, not the wake-up's: a late wake-up
       // moves no later byte later.
@@ -330,7 +331,7 @@ bool flood_some(const sim::Answer& flood, size_t& next) {
 void wait_until_read() {
   int quiet_ms = 0;
   for (int waited = 0;
-       waited < 1000 && quiet_ms < 30 && !terminal::stop_requested();
+       waited < 1000 && quiet_ms < 30 && !process::session::stop_requested();
        waited += 5) {
     quiet_ms = terminal::unread() > 0 ? 0 : quiet_ms + 5;
     sleep_ms(5);
@@ -395,9 +396,11 @@ int make_link(const sim::Options& options, text::Language language) {
             stderr);
       return status_code(ExitStatus::usage);
     case terminal::LinkOutcome::not_replaced:
-      fputs(cli::error_line(sim::kProgram.name, language,
-                            {shown, sim::link_not_replaced_text(
-                                        language, terminal::error_name(error))})
+      fputs(cli::error_line(
+                sim::kProgram.name, language,
+                {shown, sim::link_not_replaced_text(
+                            language,
+                            process::error_name(static_cast<uint32_t>(error)))})
                 .c_str(),
             stderr);
       return status_code(ExitStatus::not_opened);
@@ -440,7 +443,7 @@ bool serve(const sim::Options& options) {
   bool flooding = false;
   long flood_owner = -1;
   size_t flood_next = 0;
-  while (!terminal::stop_requested() && line_open) {
+  while (!process::session::stop_requested() && line_open) {
     if (line.received.empty()) {
       // A paced flood's next byte is due when the line has sent the last;
       // an unpaced one, or one the terminal held up, goes when there is
@@ -500,7 +503,7 @@ void hang_up_and_watch() {
   // waited for long.
   const double end = terminal::now_ms() + kHangupWatchMs;
   while (line.opens > 0 && terminal::now_ms() < end &&
-         !terminal::stop_requested()) {
+         !process::session::stop_requested()) {
     take_arrivals(end, false);
   }
 }
@@ -512,7 +515,7 @@ int main(int argc, char** argv) {
   // the meter would answer with its own log.
   process::fill_closed_standard_descriptors();
   // A closed pipe is a write that fails, told by the status, not the end.
-  std::signal(SIGPIPE, SIG_IGN);
+  process::start_up();
   const std::vector<std::string> args = cli::arguments(argc, argv);
   const text::Language language =
       cli::language_option(sim::kProgram, args).value_or(text::user_language());
@@ -531,8 +534,10 @@ int main(int argc, char** argv) {
   if (!terminal::open_terminal(failure)) {
     return fail(language, text::visible(failure.what), failure.error);
   }
-  // Before the link exists, so that no ending signal can leave it behind.
-  terminal::catch_ending_signals();
+  // Before the link exists, so that no ending signal can leave it behind:
+  // the link would lead the driver to whatever terminal gets the same
+  // number next.
+  process::session::start_up(process::session::Stops::every_ending_signal);
   if (const int status = make_link(options, language)) return status;
 
   printf("%s\n", terminal::slave_path().c_str());

@@ -35,11 +35,6 @@ std::vector<std::string> list_ports();
 /// hardware). They are no ports, and a scan says so.
 std::vector<std::string> names_without_uart();
 
-/// The system's own name for an error code: "EACCES", or on Windows
-/// "ERROR_ACCESS_DENIED" for the codes an open of a port can meet; else
-/// the number ("errno 200", "GetLastError 1450").
-std::string error_name(uint32_t code);
-
 /// What the system shows about a port that did not open: the group that
 /// owns the device and the processes that hold it, where it shows them.
 struct FailureFacts {

@@ -198,12 +198,6 @@ std::vector<std::string> names_without_uart() {
   return names;
 }
 
-std::string error_name(uint32_t code) {
-  // strerrorname_np gives nullptr for a number that has no name.
-  const char* name = strerrorname_np(static_cast<int>(code));
-  return name != nullptr ? name : "errno " + std::to_string(code);
-}
-
 FailureFacts failure_facts(const std::string& name, OpenFailureKind kind) {
   FailureFacts facts;
   const std::string device = canonical(device_path(name, lookup));

@@ -27,32 +27,6 @@ std::string dos_target(const std::string& name) {
   return utf8_from_utf16(reinterpret_cast<const char16_t*>(target));
 }
 
-// The system's names for the codes an open of a COM port can meet
-// (CreateFileA, then GetFileType), which the probe's log files meet too.
-// Windows has no call that gives a code's name, only its translated text.
-struct ErrorName {
-  DWORD code;
-  const char* name;
-};
-constexpr ErrorName kErrorNames[] = {
-    {ERROR_INVALID_FUNCTION, "ERROR_INVALID_FUNCTION"},  // Wine: no device
-    {ERROR_FILE_NOT_FOUND, "ERROR_FILE_NOT_FOUND"},
-    {ERROR_PATH_NOT_FOUND, "ERROR_PATH_NOT_FOUND"},
-    {ERROR_ACCESS_DENIED, "ERROR_ACCESS_DENIED"},  // also: another holds it
-    {ERROR_INVALID_HANDLE, "ERROR_INVALID_HANDLE"},
-    {ERROR_BAD_UNIT, "ERROR_BAD_UNIT"},
-    {ERROR_NOT_READY, "ERROR_NOT_READY"},
-    {ERROR_GEN_FAILURE, "ERROR_GEN_FAILURE"},
-    {ERROR_SHARING_VIOLATION, "ERROR_SHARING_VIOLATION"},
-    {ERROR_NOT_SUPPORTED, "ERROR_NOT_SUPPORTED"},
-    {ERROR_DEV_NOT_EXIST, "ERROR_DEV_NOT_EXIST"},
-    {ERROR_INVALID_PARAMETER, "ERROR_INVALID_PARAMETER"},
-    {ERROR_INVALID_NAME, "ERROR_INVALID_NAME"},
-    {ERROR_BAD_PATHNAME, "ERROR_BAD_PATHNAME"},
-    {ERROR_FILENAME_EXCED_RANGE, "ERROR_FILENAME_EXCED_RANGE"},
-    {ERROR_DEVICE_NOT_CONNECTED, "ERROR_DEVICE_NOT_CONNECTED"},
-};
-
 }  // namespace
 
 PortFacts describe(const std::string& name) {
@@ -117,13 +91,6 @@ std::vector<std::string> list_ports() {
 
 // Windows lists only the COM ports that exist.
 std::vector<std::string> names_without_uart() { return {}; }
-
-std::string error_name(uint32_t code) {
-  for (const ErrorName& row : kErrorNames) {
-    if (row.code == code) return row.name;
-  }
-  return "GetLastError " + std::to_string(code);
-}
 
 FailureFacts failure_facts(const std::string&, OpenFailureKind) {
   // Windows shows neither the owner of a COM port nor who holds it.

@@ -1,16 +1,17 @@
-// The names the probe shows for a failed open, against the numbers Windows
-// documents for them, so that a name set beside the wrong constant shows.
+// The names the companions show for a failed open, against the numbers
+// Windows documents for them, so that a name set beside the wrong constant
+// shows.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 
-#include "ucommw32/ports.h"
+#include "process/error_name.h"
 
-namespace ucommw32::ports {
+namespace process {
 namespace {
 
-TEST(PortsWin32, AnOpenFailureShowsTheSystemsNameForItsCode) {
+TEST(ErrorNameWin32, AnOpenFailureShowsTheSystemsNameForItsCode) {
   const struct {
     uint32_t code;
     const char* name;
@@ -41,4 +42,4 @@ TEST(PortsWin32, AnOpenFailureShowsTheSystemsNameForItsCode) {
 }
 
 }  // namespace
-}  // namespace ucommw32::ports
+}  // namespace process
