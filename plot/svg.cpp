@@ -39,7 +39,6 @@ constexpr Message kRangeChange = {"range change", "changement de calibre"};
 constexpr Message kClockChange = {"clock change", "changement d'heure"};
 constexpr Message kReadings = {"readings", "lectures"};
 constexpr Message kFailedStrip = {"failed", "échecs"};
-constexpr Message kShareScale = {"share of rows", "part des lignes"};
 constexpr Message kOtherStatuses = {"other statuses", "autres états"};
 constexpr text::CountedMessage kSkipped = {
     {"{1} line skipped (not a whole row): line {2}",
