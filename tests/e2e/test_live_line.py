@@ -14,7 +14,7 @@ import tempfile
 import time
 import unittest
 
-from harness import ROOT, TARGET
+from harness import TARGET
 from test_probe import ProbeTest
 
 DISPLAYS = ("--range", "1", "--display", "1.000", "--display", "1.500", "--display", "1.200")
@@ -25,22 +25,83 @@ HANG = 120 if TARGET == "windows" else 30
 # The time of day: the date and the offset are the log's.
 LINE = re.compile(r"^\d\d:\d\d:\d\d  ")
 
+class Terminal:
+    """A terminal of one test's own: a tmux server on a socket in a folder
+    of the test's scratch, whose one pane runs one command and, once that
+    has ended, stays as it was left until the terminal ends."""
+
+    def __init__(self, folder):
+        self.folder = folder
+        self.socket = os.path.join(folder, "socket")
+        self.server = None
+        config = os.path.join(folder, "tmux.conf")
+        with open(config, "w") as file:
+            # An ended command's pane is kept, unchanged: no "Pane is dead"
+            # line scrolls it.
+            file.write("set-option -g remain-on-exit on\n"
+                       "set-option -g remain-on-exit-format ''\n")
+        self.base = ["tmux", "-S", self.socket, "-f", config]
+
+    def tmux(self, *words):
+        return subprocess.run(self.base + list(words), stdout=subprocess.PIPE, check=True,
+                              timeout=HANG).stdout.decode("utf-8")
+
+    def start(self, command):
+        # The client returns once the server runs and the session is made.
+        self.tmux("new-session", "-d", "-x", str(COLUMNS), "-y", "20", command)
+        self.server = int(self.tmux("display-message", "-p", "#{pid}"))
+
+    def screen(self):
+        return self.tmux("capture-pane", "-p")
+
+    def wait_for_end(self, timeout):
+        """Waits until the pane's command has ended."""
+        deadline = time.monotonic() + timeout
+        while self.tmux("display-message", "-p", "#{pane_dead}").strip() != "1":
+            if time.monotonic() > deadline:
+                raise AssertionError("the terminal's command did not end: %r" % self.screen())
+            time.sleep(0.05)
+
+    def end(self):
+        """Ends the server and waits until its process is gone, then
+        removes its socket, which tmux leaves behind."""
+        if self.server is None:
+            return
+        subprocess.run(self.base + ["kill-server"], stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, timeout=HANG)
+        deadline = time.monotonic() + HANG
+        while not ended(self.server):
+            if time.monotonic() > deadline:
+                raise AssertionError("tmux server %d did not end" % self.server)
+            time.sleep(0.01)
+        self.server = None
+        if os.path.lexists(self.socket):
+            os.unlink(self.socket)
+
+
+def ended(pid):
+    """Whether the process has ended: gone, or a zombie that nobody has
+    reaped yet (the server is no child of ours)."""
+    try:
+        with open("/proc/%d/stat" % pid) as stat:
+            return stat.read().rsplit(")", 1)[1].split()[0] == "Z"
+    except FileNotFoundError:
+        return True
+
 
 @unittest.skipUnless(shutil.which("tmux"), "needs tmux")
 class LiveLine(ProbeTest):
     def setUp(self):
         super().setUp()
-        self.scratch = tempfile.mkdtemp(prefix="tes2730-live-",
-                                        dir=ROOT if TARGET == "windows" else None)
+        self.scratch = tempfile.mkdtemp(prefix="tes2730-live-")
         self.addCleanup(shutil.rmtree, self.scratch, True)
-        # A server of this test's own, so that nothing else's sessions move.
-        self.tmux = ["tmux", "-L", "tes2730-live-%d" % os.getpid(), "-f", "/dev/null"]
-        self.addCleanup(subprocess.run, self.tmux + ["kill-server"],
-                        stderr=subprocess.DEVNULL)
 
     def start(self, *args, locale="C.UTF-8"):
-        """The watch in a 100-column terminal: a shell writes its PID and
-        becomes the watch; the shell around it says its status after."""
+        """The watch in a 100-column terminal of its own: a shell writes its
+        PID and becomes the watch; the shell around it says its status
+        after, and the pane stays as it was left until the terminal ends."""
+        self.terminal = Terminal(tempfile.mkdtemp(dir=self.scratch))
+        self.addCleanup(self.terminal.end)
         self.pid_file = os.path.join(self.scratch, "pid")
         env = self.probe.env(locale)
         command = ["env", "-i"] + ["%s=%s" % item for item in env.items()] + \
@@ -48,23 +109,21 @@ class LiveLine(ProbeTest):
         watch = "echo $$ > %s; exec %s" % (
             shlex.quote(self.pid_file), " ".join(shlex.quote(word) for word in command))
         # bash, which goes on after a Ctrl-C that its command took in hand.
-        around = "bash -c %s; echo status=$?; sleep %d" % (shlex.quote(watch), HANG)
-        subprocess.run(self.tmux + ["new-session", "-d", "-x", str(COLUMNS), "-y", "20",
-                                    "bash -c %s" % shlex.quote(around)], check=True)
+        around = "bash -c %s; echo status=$?" % shlex.quote(watch)
+        self.terminal.start("bash -c %s" % shlex.quote(around))
 
     def screen(self):
-        return subprocess.run(self.tmux + ["capture-pane", "-p"], stdout=subprocess.PIPE,
-                              check=True).stdout.decode("utf-8")
+        return self.terminal.screen()
 
     def wait_for_status(self):
-        deadline = time.monotonic() + HANG
-        while time.monotonic() < deadline:
-            screen = self.screen()
-            found = re.search(r"^status=(\d+)$", screen, re.M)
-            if found:
-                return screen, int(found.group(1))
-            time.sleep(0.05)
-        self.fail("the watch did not end: %r" % self.screen())
+        """The screen once the shell around the watch has ended, and the
+        watch's status that it said."""
+        self.terminal.wait_for_end(HANG)
+        screen = self.screen()
+        found = re.search(r"^status=(\d+)$", screen, re.M)
+        if not found:
+            self.fail("the watch's status was not said: %r" % screen)
+        return screen, int(found.group(1))
 
     def watch_pid(self):
         with open(self.pid_file) as pid:
@@ -95,7 +154,7 @@ class LiveLine(ProbeTest):
                 meter.wait_for(8, "request", timeout=HANG)
                 self.assert_one_live_line(self.screen(), blocks=True)
                 if how == "C-c":
-                    subprocess.run(self.tmux + ["send-keys", "C-c"], check=True)
+                    self.terminal.tmux("send-keys", "C-c")
                 else:
                     os.kill(self.watch_pid(), getattr(signal, "SIG" + how))
                 screen, status = self.wait_for_status()
@@ -109,7 +168,7 @@ class LiveLine(ProbeTest):
                 self.assertIn("readings:", lines[at[0] + 1])
                 self.assertNotIn("readings:", lines[at[0]])
                 self.assertEqual(lines[-1], "status=0", screen)
-                subprocess.run(self.tmux + ["kill-server"], stderr=subprocess.DEVNULL)
+                self.terminal.end()
                 meter.stop()
 
     def test_a_console_without_utf8_gets_plain_characters(self):
