@@ -27,12 +27,15 @@ struct PortFacts {
 /// What the name stands for, resolved as the driver resolves it.
 PortFacts describe(const std::string& name);
 
-/// The names of every serial port of the system, in the form --port takes.
+/// The ports a scan probes, in the form --port takes: those that
+/// TES2730_PORTS lists when it is set (scan_list.h), else every serial port
+/// of the system.
 std::vector<std::string> list_ports();
 
 /// The names the system registers with no port behind them: on Linux the
 /// serial-core ttys without a UART (the 8250 driver names four whatever the
-/// hardware). They are no ports, and a scan says so.
+/// hardware). They are no ports, and a scan says so; none when the scan is
+/// given its list.
 std::vector<std::string> names_without_uart();
 
 /// What the system shows about a port that did not open: the group that

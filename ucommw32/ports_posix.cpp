@@ -15,6 +15,7 @@
 
 #include "ucommw32/device_names.h"
 #include "ucommw32/ports.h"
+#include "ucommw32/system_ports.h"
 #include "ucommw32/terminal_numbers.h"
 #include "ucommw32/uart_type.h"
 #include "ucommw32/ucommw32.h"
@@ -143,7 +144,7 @@ PortFacts describe(const std::string& name) {
   return facts;
 }
 
-std::vector<std::string> list_ports() {
+std::vector<std::string> system_ports() {
   std::vector<std::string> names;
   std::vector<std::string> devices;  // canonical, to list each device once
   // The COMN settings first, by number, as the driver would use them.
@@ -187,7 +188,7 @@ std::vector<std::string> list_ports() {
   return names;
 }
 
-std::vector<std::string> names_without_uart() {
+std::vector<std::string> system_names_without_uart() {
   std::vector<std::string> names;
   for (const std::string& tty : directory("/sys/class/tty")) {
     if (exists("/sys/class/tty/" + tty + "/device") &&

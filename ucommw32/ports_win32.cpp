@@ -7,6 +7,7 @@
 #include "ucommw32/device_names.h"
 #include "ucommw32/port_layer.h"
 #include "ucommw32/ports.h"
+#include "ucommw32/system_ports.h"
 
 namespace ucommw32::ports {
 
@@ -51,7 +52,7 @@ PortFacts describe(const std::string& name) {
   return facts;
 }
 
-std::vector<std::string> list_ports() {
+std::vector<std::string> system_ports() {
   // The whole DOS device list: names separated by zeros, two at the end.
   // QueryDosDeviceW returns 0 and ERROR_INSUFFICIENT_BUFFER when it needs
   // more room.
@@ -90,7 +91,7 @@ std::vector<std::string> list_ports() {
 }
 
 // Windows lists only the COM ports that exist.
-std::vector<std::string> names_without_uart() { return {}; }
+std::vector<std::string> system_names_without_uart() { return {}; }
 
 FailureFacts failure_facts(const std::string&, OpenFailureKind) {
   // Windows shows neither the owner of a COM port nor who holds it.
