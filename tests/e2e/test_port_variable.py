@@ -43,7 +43,10 @@ class PortVariable(WireChecks, unittest.TestCase):
         self.addCleanup(self.meter.stop)
 
     def run_program(self, exe, *words, com1=None, locale="C.UTF-8"):
-        extra = {"COM1": com1} if com1 is not None else {}
+        # A scan probes this suite's ports, never the machine's.
+        extra = {"TES2730_PORTS": "COM1 COM5"}
+        if com1 is not None:
+            extra["COM1"] = com1
         done = subprocess.run(["wine", exe, *words], stdout=subprocess.PIPE,
                               stderr=subprocess.PIPE, timeout=60,
                               env=self.driver.env(extra, locale))

@@ -153,7 +153,9 @@ class ProbeTest(WireChecks, unittest.TestCase):
 
 class OpenFailures(ProbeTest):
     def test_a_missing_port_says_so_and_points_to_the_scan(self):
-        name = "COM9" if TARGET == "windows" else "/dev/tes2730-no-such-port"
+        # Under Wine, a COM number past those the test's prefix keeps for
+        # itself (all up to COM256, so that none is the machine's).
+        name = "\\\\.\\COM300" if TARGET == "windows" else "/dev/tes2730-no-such-port"
         # The system's own name for the code, in either language.
         code = "(ERROR_FILE_NOT_FOUND)" if TARGET == "windows" else "(ENOENT)"
         for locale, words in (("C.UTF-8", "no such device"), ("fr_FR.UTF-8", "aucun périphérique")):
