@@ -43,6 +43,22 @@ LATE_LISTEN_MS = 3000
 GOOD = ("--range", "1", "--display", "1.234")
 
 
+# The variable that tells a scan the only ports it probes: in a test, the
+# test's own, never the machine's.
+SCAN_LIST = "TES2730_PORTS"
+
+
+def scan_list(env):
+    """The test's ports, for a scan: under Wine the prefix's COM1 and COM2,
+    its only ports; on Linux the comN: that the environment's COMN point at
+    the test's links."""
+    if TARGET == "windows":
+        return "COM1 COM2"
+    numbers = sorted(int(name[3:]) for name in env
+                     if name.startswith("COM") and name[3:].isdigit())
+    return " ".join("com%d:" % number for number in numbers)
+
+
 class Probe:
     """Runs the probe of the build under test with two ports, COM1 and COM2,
     each a link that a virtual meter can take."""
@@ -83,17 +99,18 @@ class Probe:
         else:
             env.update({"COM1": self.links[1], "COM2": self.links[2]})
         env.update(extra or {})
+        env.setdefault(SCAN_LIST, scan_list(env))
         return env
 
     def command(self, exe, *args):
         return ["wine", exe, *args] if TARGET == "windows" else [exe, *args]
 
-    def run(self, *args, locale="C.UTF-8", prefix=(), timeout=60, **kwargs):
+    def run(self, *args, locale="C.UTF-8", prefix=(), timeout=60, extra=None, **kwargs):
         start = time.monotonic()
         done = subprocess.run([*prefix, *self.command(self.exe, *args)],
                               stdout=kwargs.pop("stdout", subprocess.PIPE),
-                              stderr=subprocess.PIPE, env=self.env(locale), timeout=timeout,
-                              **kwargs)
+                              stderr=subprocess.PIPE, env=self.env(locale, extra),
+                              timeout=timeout, **kwargs)
         done.seconds = time.monotonic() - start
         done.text = (done.stdout or b"").decode("utf-8")
         return done
@@ -507,20 +524,6 @@ class Scan(ProbeTest):
         self.assertLess(apart, WIRE_SLACK_MS, (silent.lines, answering.lines))
         self.assertClosedAtDeadline(silent)
 
-    @unittest.skipUnless(TARGET == "linux" and os.path.exists("/sys/class/tty/ttyS0/device")
-                         and open("/sys/class/tty/ttyS0/type").read().strip() not in ("", "0"),
-                         "the driver's default port, /dev/ttyS0, with a UART behind it")
-    def test_with_com1_unset_the_driver_s_port_bears_its_name(self):
-        self.meter(2, *GOOD)
-        env = self.probe.env()
-        del env["COM1"]
-        done = subprocess.run([self.probe.exe, "--scan"], stdout=subprocess.PIPE,
-                              stderr=subprocess.PIPE, env=env, timeout=60)
-        lines = done.stdout.decode().splitlines()
-        self.assertEqual(len([line for line in lines
-                              if line.startswith('  "com1:" = /dev/ttyS0')]), 1, lines)
-        self.assertFalse([line for line in lines if line.startswith('  "/dev/ttyS0"')], lines)
-
     def test_french_lines_have_a_space_before_each_colon(self):
         self.meter(2, *GOOD)
         done = self.probe.run("--scan", "--lang", "fr")
@@ -550,8 +553,7 @@ class Scan(ProbeTest):
     @unittest.skipUnless(TARGET == "linux", "Wine does not enforce an exclusive open")
     def test_a_port_held_by_another_program_is_named_in_the_advice(self):
         self.meter(1, *GOOD)
-        # A silent meter on COM2 opens whatever the machine's own ports do
-        # (another suite's scan may hold them): some port always opened.
+        # A silent meter on COM2: a port that opened, and did not answer.
         self.meter(2, *GOOD, "--silent")
         holder = hold_port(self.probe.links[1])
         self.addCleanup(os.close, holder)
@@ -569,32 +571,20 @@ class Scan(ProbeTest):
         # COM1 has no meter, not even a terminal: it did not open.
         self.assertRegex(done.text, 'Pas ouverts : .*"%s"' % re.escape(self.probe.names[1]))
         self.assertIn("Aucun des ports ouverts n'a répondu comme le multimètre", done.text)
-        # A missing port is not one that may be held or refused. The scan
-        # also tries the machine's own ports, which another program (another
-        # suite's probe) may hold or the user may be refused: the advice is
-        # then right, and said for those.
-        machine = [line for line in done.text.splitlines() if line.startswith('  "')
-                   and not line.startswith(tuple('  "%s"' % name
-                                                 for name in self.probe.names.values()))]
-        if not any("tenu par un autre programme" in line or "permission refusée" in line
-                   for line in machine):
-            self.assertNotIn("qu'un autre programme tient", done.text)
+        # A missing port is not one that may be held or refused.
+        self.assertNotIn("qu'un autre programme tient", done.text)
 
     def test_the_advice_says_whether_any_port_opened(self):
-        # No meter on either port: whether any opened depends on the
-        # machine's own ports.
+        # No meter on either port: neither opened.
         done = self.probe.run("--scan", "--lang", "fr")
         self.assertEqual(done.returncode, 3, done.text)
         self.assertRegex(done.text, 'Pas ouverts : .*"%s"' % re.escape(self.probe.names[2]))
         ports = [line for line in done.text.splitlines() if line.startswith('  "')]
-        self.assertTrue(ports, done.text)
-        if all("ouverture impossible" in line for line in ports):
-            self.assertIn("Aucun port n'a répondu comme le multimètre", done.text)
-            self.assertNotIn("Aucun des ports ouverts", done.text)
-        else:
-            self.assertIn("Aucun des ports ouverts n'a répondu", done.text)
-        if not any("refusée" in line or "tenu par" in line for line in ports):
-            self.assertNotIn("qu'un autre programme tient", done.text)
+        self.assertEqual(len(ports), 2, done.text)
+        self.assertTrue(all("ouverture impossible" in line for line in ports), done.text)
+        self.assertIn("Aucun port n'a répondu comme le multimètre", done.text)
+        self.assertNotIn("Aucun des ports ouverts", done.text)
+        self.assertNotIn("qu'un autre programme tient", done.text)
 
 
 ISO_TIME = re.compile(r"^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}[+-]\d\d:\d\d$")

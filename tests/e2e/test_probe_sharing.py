@@ -40,8 +40,7 @@ class Sharing(ProbeTest):
 
     def test_the_scan_probes_a_device_once_under_all_its_names(self):
         self.meter(1, *GOOD)
-        env = self.probe.env()
-        env["COM3"] = self.probe.links[1]
+        env = self.probe.env(extra={"COM3": self.probe.links[1]})
         done = subprocess.run([self.probe.exe, "--scan"], stdout=subprocess.PIPE,
                               stderr=subprocess.PIPE, env=env, timeout=60)
         text = done.stdout.decode()
