@@ -58,7 +58,7 @@ class Commands(DriverTest):
                     self.assertAnswers(self.driver.run(word, channel, "1.5"), line + CRLF)
                     if word in READING_WORDS and channel == "2":
                         seen += 1
-                    self.assertEqual(meter.requests(settle=0.05), seen)
+                    self.assertEqual(meter.requests(), seen)
 
     def test_single_precision_edges(self):
         for words, line in [(("stdsas", "0", "3.4028235677973362e38"), b"-777"),
