@@ -53,8 +53,9 @@ class CommandLine(ProbeTest):
             with self.subTest(where=where):
                 out = os.open("/dev/full", os.O_WRONLY) if where == "/dev/full" else closed_pipe()
                 try:
+                    # COM1 is the test's, with no meter: never the machine's port.
                     done = subprocess.run([DRIVER, "--help"], stdout=out, stderr=subprocess.PIPE,
-                                          timeout=20)
+                                          env={"COM1": self.probe.links[1]}, timeout=20)
                 finally:
                     os.close(out)
                 self.assertEqual((done.returncode, done.stderr), (0, b""))
