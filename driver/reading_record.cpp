@@ -3,6 +3,7 @@
 #include "meter/exchange.h"
 #include "meter/meter.h"
 #include "meter/reply_meaning.h"
+#include "process/error_name.h"
 #include "process/process_layer.h"
 #include "readings/log_append.h"
 #include "readings/log_row.h"
@@ -22,26 +23,26 @@ constexpr Message kNotLogged = {
     "tes2730 : cette lecture n'est pas dans le relevé {1} (TES2730_LOG) : "
     "{2}"};
 constexpr Message kCannotOpen = {
-    "the file cannot be opened for appending (system code {1})",
-    "le fichier ne s'ouvre pas en ajout (code système {1})"};
+    "the file cannot be opened for appending ({1})",
+    "le fichier ne s'ouvre pas en ajout ({1})"};
 constexpr Message kNotPlainFile = {"it is not a plain file",
                                    "ce n'est pas un fichier ordinaire"};
 constexpr Message kNotALog = {
     "the file is not a reading log that rows can be added to",
     "le fichier n'est pas un relevé auquel ajouter des lignes"};
-constexpr Message kCannotWrite = {
-    "the row cannot be written (system code {1})",
-    "la ligne ne peut pas être écrite (code système {1})"};
+constexpr Message kCannotWrite = {"the row cannot be written ({1})",
+                                  "la ligne ne peut pas être écrite ({1})"};
 
-// The one line that says why, in the user's language.
+// The one line that says why, in the user's language, with the system's
+// name for its code (EACCES, ERROR_ACCESS_DENIED) that a reader can look up.
 void say_not_logged(const std::string& path, const Message& why,
                     uint32_t code) {
   const text::Language language = text::user_language();
-  text::write_err(
-      text::fill(text::text(language, kNotLogged),
-                 {text::visible(path), text::fill(text::text(language, why),
-                                                  {std::to_string(code)})}) +
-      "\n");
+  text::write_err(text::fill(text::text(language, kNotLogged),
+                             {text::visible(path),
+                              text::fill(text::text(language, why),
+                                         {process::error_name(code)})}) +
+                  "\n");
 }
 
 // Why the log did not open: the system's refusal, or no plain file, which

@@ -6,7 +6,8 @@ namespace process {
 namespace {
 
 // The system's names for the codes an open of a COM port can meet
-// (CreateFileA, then GetFileType), which the probe's log files meet too.
+// (CreateFileA, then GetFileType), which the log files meet too, with a
+// full disk's.
 // Windows has no call that gives a code's name, only its translated text.
 struct ErrorName {
   DWORD code;
@@ -22,9 +23,11 @@ constexpr ErrorName kErrorNames[] = {
     {ERROR_NOT_READY, "ERROR_NOT_READY"},
     {ERROR_GEN_FAILURE, "ERROR_GEN_FAILURE"},
     {ERROR_SHARING_VIOLATION, "ERROR_SHARING_VIOLATION"},
+    {ERROR_HANDLE_DISK_FULL, "ERROR_HANDLE_DISK_FULL"},
     {ERROR_NOT_SUPPORTED, "ERROR_NOT_SUPPORTED"},
     {ERROR_DEV_NOT_EXIST, "ERROR_DEV_NOT_EXIST"},
     {ERROR_INVALID_PARAMETER, "ERROR_INVALID_PARAMETER"},
+    {ERROR_DISK_FULL, "ERROR_DISK_FULL"},
     {ERROR_INVALID_NAME, "ERROR_INVALID_NAME"},
     {ERROR_BAD_PATHNAME, "ERROR_BAD_PATHNAME"},
     {ERROR_FILENAME_EXCED_RANGE, "ERROR_FILENAME_EXCED_RANGE"},

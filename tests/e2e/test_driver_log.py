@@ -146,22 +146,24 @@ class DriverLog(LogTest):
             file.write(HEADER)
         os.chmod(read_only, 0o444)
         os.chmod(self.scratch, 0o755)
-        cases = [(os.path.join(self.scratch, "no folder", "log.csv"), ()),
-                 (self.scratch, ()),  # a folder
-                 ("/dev/full", ()),
-                 (notes, ())]  # another program's file: left as it is
+        # The system's name for its refusal, which a reader can look up.
+        missing = {"linux": "ENOENT", "windows": "ERROR_PATH_NOT_FOUND"}.get(TARGET, "")
+        cases = [(os.path.join(self.scratch, "no folder", "log.csv"), (), missing),
+                 (self.scratch, (), ""),  # a folder
+                 ("/dev/full", (), ""),
+                 (notes, (), "")]  # another program's file: left as it is
         # A read-only file refuses only a user who is not root, to whom
         # the meter's terminal is refused too: the answer is then 777,
         # with or without the log. Wine runs as the prefix's owner: when
         # that is root, the file is made immutable, which refuses root too.
         if TARGET == "linux":
-            cases.append((read_only, AS_USER))
+            cases.append((read_only, AS_USER, "EACCES"))
         elif os.geteuid() != 0:
-            cases.append((read_only, ()))
+            cases.append((read_only, (), ""))
         elif subprocess.run(["chattr", "+i", read_only], stderr=subprocess.DEVNULL).returncode == 0:
             self.addCleanup(subprocess.run, ["chattr", "-i", read_only])
-            cases.append((read_only, ()))
-        for path, prefix in cases:
+            cases.append((read_only, (), ""))
+        for path, prefix, name in cases:
             with self.subTest(path=path):
                 before = contents(path) if os.path.isfile(path) else None
                 command = [*prefix, *self.probe.command(self.probe.driver_exe, "ead", "0")]
@@ -176,6 +178,7 @@ class DriverLog(LogTest):
                 message = done.stderr.decode("utf-8")
                 self.assertEqual(message.count("\n"), 1, message)
                 self.assertIn("this reading is not in the log", message)
+                self.assertIn(name, message)
                 if before is not None:
                     self.assertEqual(contents(path), before)
 
@@ -199,7 +202,8 @@ class DriverLog(LogTest):
         for _ in range(3):
             done = self.driver("ea 0", log)
             self.assertEqual((done.stdout, done.returncode), (b"1234" + CRLF, 0), done)
-            self.assertIn("the row cannot be written", done.stderr.decode("utf-8"))
+            self.assertIn("the row cannot be written (%s)" % (
+                "ENOSPC" if TARGET == "linux" else "ERROR_DISK_FULL"), done.stderr.decode("utf-8"))
             self.assertEqual(done.stderr.count(b"\n"), 1, done.stderr)
         self.assertEqual(len(self.records(log)), kept)
 
