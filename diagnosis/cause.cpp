@@ -9,27 +9,42 @@ using meter::TimedReply;
 using meter::Whose;
 
 bool late_beyond_listening(const TimedReply& reply) {
-  // Replies while the line went quiet are the earlier requests' own: one
+  // Replies came to this program's other requests, none to this one: one
   // stray reply before them, then nothing, is a silent meter's line too.
-  return reply.asked_again && reply.line_quiet && reply.whose == Whose::none &&
-         reply.bytes.empty() && reply.late_bytes.empty() &&
-         reply.quiet_heard > 0;
+  return reply.judged.unanswered && reply.judged.ours_before > 0 &&
+         !meter::line_ended(reply);
 }
 
 bool only_others_replied(const TimedReply& reply) {
-  return reply.asked_again && reply.other_replies > 0 &&
-         reply.whose != Whose::own;
+  return reply.judged.others > 0 && !reply.judged.reply_known &&
+         !reply.judged.unanswered;
+}
+
+bool delay_proven(const TimedReply& reply) {
+  const meter::Judgement& judged = reply.judged;
+  return judged.reply_known && judged.delay_known &&
+         judged.reply_ms <= meter::kCoveredMs;
 }
 
 Cause reading_cause(const TimedReply& reply, const ReplyMeaning& meaning,
                     bool another_reader) {
+  const meter::Judgement& judged = reply.judged;
+  // The reading's own reply came past the deadline, and the times say
+  // when: whatever the driver took, it is late.
+  const bool late_known =
+      delay_proven(reply) &&
+      judged.reply_ms + meter::kAstrideMs >= meter::kDeadlineMs;
   if (reply.bytes.size() == meter::kReplyBytes) {
     // Bytes that never stop: the meter sends on, whatever the five say.
     if (meter::floods(reply)) return Cause::flood;
     if (meter::echoes_request(reply.bytes, reply.after_head)) {
       return Cause::echo;
     }
-    if (reply.whose != Whose::own) return Cause::unmatched;
+    if (judged.whose != Whose::own) {
+      if (late_known) return Cause::late;
+      // The line ended after it: nobody's reply can come to tell.
+      return meter::line_ended(reply) ? Cause::line_ended : Cause::unmatched;
+    }
     return readings::whole_reply_cause(meaning);
   }
   if (another_reader) return Cause::other_reader;
@@ -37,15 +52,12 @@ Cause reading_cause(const TimedReply& reply, const ReplyMeaning& meaning,
     // A line that ended says nothing of the meter's delay, even after
     // earlier replies (a hang-up after the first).
     if (meter::line_ended(reply)) return Cause::line_ended;
-    // Replies came to the request asked again, none of them its own: no
-    // one delay of the meter's explains what the exchange heard.
-    if (only_others_replied(reply)) return Cause::unmatched;
-    if (late_beyond_listening(reply)) return Cause::late;
-    if (reply.late_bytes.size() == meter::kReplyBytes &&
-        reply.whose == Whose::unproven) {
-      return Cause::unmatched;
+    if (late_known) return Cause::late;
+    if (judged.unanswered || judged.frames.empty()) {
+      return late_beyond_listening(reply) ? Cause::late : Cause::no_reply;
     }
-    return reply.late_bytes.empty() ? Cause::no_reply : Cause::late;
+    // Frames came, and no one explanation makes one of them its own.
+    return Cause::unmatched;
   }
   // A loopback plug: the request byte back, and nothing else.
   if (reply.late_bytes.empty() && meter::echoes_request(reply.bytes, "")) {
@@ -54,8 +66,12 @@ Cause reading_cause(const TimedReply& reply, const ReplyMeaning& meaning,
   if (meter::line_ended(reply)) return Cause::line_ended;
   // Come whole at the deadline, as a late reply to another request does:
   // only its own tells of the meter's pace.
-  if (meter::astride_deadline(reply) && reply.whose != Whose::own) {
+  if (meter::astride_deadline(reply) && !judged.reply_known) {
     return Cause::unmatched;
+  }
+  if (late_known && judged.frames[judged.reply_frame].from >
+                        reply.request_at + reply.total_ms) {
+    return Cause::late;
   }
   return meter::still_coming(reply) ? Cause::slow : Cause::short_reply;
 }

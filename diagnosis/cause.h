@@ -32,9 +32,13 @@ Cause reading_cause(const meter::TimedReply& reply, const ReplyMeaning& meaning,
 /// line went quiet.
 bool late_beyond_listening(const meter::TimedReply& reply);
 
-/// Replies came to the request asked again, and each answered another
-/// request: none is left as the reply.
+/// Replies came that answer other requests, and none is known to be the
+/// request's own.
 bool only_others_replied(const meter::TimedReply& reply);
+
+/// The judgement gives the meter's delay for the reading's request, within
+/// the listening: the figure the words may give.
+bool delay_proven(const meter::TimedReply& reply);
 
 /// The exit status of a diagnosis, a brief one or a scanned port.
 ExitStatus exit_status(Cause cause);

@@ -188,16 +188,13 @@ constexpr Message kAdviseUnmatched = {
 constexpr Message kUnmatchedShort = {
     "cannot tell whose reply: {1}", "réponse de qui ? impossible à dire : {1}"};
 // Why the probe cannot tell whose the reply is.
-constexpr Message kUnconfirmed = {
-    "it came at {1} ms, and the same request sent again at once got no "
-    "reply within the deadline",
-    "elle est arrivée à {1} ms, et la même requête renvoyée aussitôt n'a "
-    "pas eu de réponse dans le délai"};
-constexpr Message kDisagrees = {
-    "asked again on a quiet line, the reply came at {1} ms, and the first "
-    "request's at {2} ms",
-    "redemandée sur une ligne calme, la réponse est arrivée à {1} ms, et "
-    "celle de la première requête à {2} ms"};
+constexpr Message kNotProven = {
+    "it came at {1} ms, and the meter's rules (one request at a time, in "
+    "order) do not show it to be this request's own among all the line "
+    "carried",
+    "elle est arrivée à {1} ms, et les règles du multimètre (une requête à "
+    "la fois, dans l'ordre) ne montrent pas qu'elle est celle de cette "
+    "requête parmi tout ce que la ligne a porté"};
 constexpr Message kNeverQuiet = {
     "the line never stayed quiet for {1} ms, so the request could not be "
     "asked again on a quiet line",
@@ -258,13 +255,6 @@ uint32_t last_byte_ms(const TimedReply& reply) {
   return reply.arrival_ms.empty() ? 0 : reply.arrival_ms.back();
 }
 
-// When the whole reply taken began; the causes that give it have one.
-uint32_t reply_ms(const TimedReply& reply) {
-  uint32_t ms = 0;
-  meter::whole_reply_ms(reply, ms);
-  return ms;
-}
-
 Values reading_values(const Examined& examined, Language language) {
   return {display_words(examined.meaning, language),
           meter::range_in_words(examined.meaning.code, language), ""};
@@ -301,8 +291,9 @@ Values cut_values(const Examined& examined, Language language) {
   return {count_of(examined, language), hex_bytes(examined.reply.bytes), ""};
 }
 
+// The meter's delay, as the judgement proves it.
 Values late_values(const Examined& examined, Language) {
-  return {ms(examined.reply.late_ms), "", ""};
+  return {ms(examined.reply.judged.delay_ms), "", ""};
 }
 
 bool beyond_listening(const Examined& examined) {
@@ -356,14 +347,18 @@ Values unmatched_values(const Examined& examined, Language language) {
     return {fill(text(language, kNeverQuiet), {ms(meter::kQuietLineMs)}), "",
             ""};
   }
-  if (reply.asked_again) {
-    // A reply set aside as another request's is no longer the reply.
-    const uint32_t at =
-        only_others_replied(reply) ? reply.other_ms : reply_ms(reply);
-    return {fill(text(language, kDisagrees), {ms(at), ms(reply.first_ms)}), "",
-            ""};
+  // The whole reply taken, or else the first frame heard after the
+  // request.
+  uint32_t at = 0;
+  if (!meter::whole_reply_ms(reply, at)) {
+    for (const meter::Frame& frame : reply.judged.frames) {
+      if (frame.from >= reply.request_at) {
+        at = meter::ms_between(reply.request_at, frame.from);
+        break;
+      }
+    }
   }
-  return {fill(text(language, kUnconfirmed), {ms(reply_ms(reply))}), "", ""};
+  return {fill(text(language, kNotProven), {ms(at)}), "", ""};
 }
 
 Values echo_values(const Examined& examined, Language) {
@@ -371,10 +366,17 @@ Values echo_values(const Examined& examined, Language) {
 }
 
 Values ended_values(const Examined& examined, Language language) {
-  return {ms(examined.reply.total_ms), count_of(examined, language), ""};
+  const TimedReply& reply = examined.reply;
+  return {ms(reply.late_ended ? reply.ended_ms : reply.total_ms),
+          count_of(examined, language), ""};
 }
 
-bool ended_late(const Examined& examined) { return examined.reply.late_ended; }
+// The line ended past the deadline; one that ended before it, even after
+// a whole reply, is said to have ended then.
+bool ended_late(const Examined& examined) {
+  return examined.reply.late_ended &&
+         examined.reply.ended_ms >= meter::kDeadlineMs;
+}
 
 Values ended_late_values(const Examined& examined, Language language) {
   return {ms(examined.reply.ended_ms), count_of(examined, language), ""};

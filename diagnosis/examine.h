@@ -31,7 +31,7 @@
 namespace diagnosis {
 
 using meter::ExchangePlan;
-using meter::LineBefore;
+using meter::LineMemory;
 using meter::Patience;
 using meter::Prelude;
 using meter::TimedReply;

@@ -134,7 +134,7 @@ std::string reading_words(const Examined& examined, Language language) {
 
 std::string reading_notes(const Examined& examined, Language language) {
   std::string notes;
-  if (examined.reply.reply_on_its_way) {
+  if (examined.reply.judged.on_its_way) {
     notes += text(language, kThenBefore);
     notes += text(language, kOnItsWay);
   }
@@ -144,7 +144,7 @@ std::string reading_notes(const Examined& examined, Language language) {
 }
 
 std::string on_its_way_words(const Examined& examined, Language language) {
-  return examined.reply.reply_on_its_way ? text(language, kOnItsWay) : "";
+  return examined.reply.judged.on_its_way ? text(language, kOnItsWay) : "";
 }
 
 std::string true_777_words(const Examined& examined,

@@ -1,6 +1,5 @@
 #include "meter/reply_timing.h"
 
-#include <algorithm>
 #include <string>
 
 #include "meter/protocol.h"
@@ -28,36 +27,6 @@ AfterReply after_reply(int64_t reply_end, const std::vector<int64_t>& at,
   after.ms = ms_between(reply_end, at.back());
   after.stopped = ms_between(at.back(), listened_until) >= kAfterQuietMs;
   return after;
-}
-
-bool second_confirms(int64_t first_reply_at, int64_t second_reply_at) {
-  return ms_between(first_reply_at, second_reply_at) < kDeadlineMs;
-}
-
-bool agrees(const std::vector<Heard>& earlier, uint32_t measured_ms) {
-  for (const Heard& heard : earlier) {
-    const bool near = heard.replied &&
-                      heard.reply_ms + kAgreeMs >= measured_ms &&
-                      measured_ms + kAgreeMs >= heard.reply_ms;
-    // It listened past the delay and nothing began there: the delay is not
-    // the meter's. One that stopped before it says nothing.
-    if (!near && heard.listened_ms >= measured_ms + kAgreeMs) return false;
-  }
-  return true;
-}
-
-bool answered_in_order(const std::vector<int64_t>& asked_at,
-                       std::vector<int64_t> frames, uint32_t measured_ms) {
-  std::sort(frames.begin(), frames.end());
-  size_t next = 0;
-  for (const int64_t at : asked_at) {
-    const int64_t soonest =
-        at + static_cast<int64_t>(measured_ms) - static_cast<int64_t>(kAgreeMs);
-    while (next < frames.size() && frames[next] < soonest) ++next;
-    if (next == frames.size()) return false;
-    ++next;  // that request's own
-  }
-  return true;
 }
 
 bool echoes_request(std::string_view reply, std::string_view after) {

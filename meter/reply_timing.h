@@ -1,13 +1,6 @@
-// Whose reply is it, and when did it come: the pure rules of the timed
-// exchange (meter/timed_exchange.h), on times of the link's one clock.
-//
-// A meter later than a program's deadline sends that program's reply into
-// the next program's exchange, at any moment. The rules that tell such a
-// reply from one that answers this request rest on two facts: every program
-// that asks the meter waits at least the driver's 1000 ms for its reply
-// before it lets the port go (the driver, the scan, a watch's previous
-// request), and a meter answers each request once, in order, after about
-// the same delay.
+// The timed exchange's times and figures (meter/timed_exchange.h), on the
+// link's one clock: its deadline and listening, and what came after a
+// reply. Whose a reply is, the judgement says (meter/line_judgement.h).
 #ifndef METER_REPLY_TIMING_H_
 #define METER_REPLY_TIMING_H_
 
@@ -30,7 +23,7 @@ constexpr uint32_t kQuietCapMs = 3 * kQuietLineMs;
 /// After a whole reply, the listening for more ends once the line has
 /// been quiet this long: a frame sent after the reply comes at once.
 constexpr uint32_t kAfterQuietMs = 50;
-/// Two measures of one meter's delay agree within this.
+/// Two delays of one meter agree within this.
 constexpr uint32_t kAgreeMs = 250;
 
 /// Milliseconds from `from` to `to`, two times on one clock; 0 when `to` is
@@ -50,38 +43,6 @@ struct AfterReply {
 };
 AfterReply after_reply(int64_t reply_end, const std::vector<int64_t>& at,
                        int64_t listened_until);
-
-/// Whether a second request's whole reply, asked for at once after the
-/// first one's, shows the first to be its request's own: both came less
-/// than a deadline apart. A reply to an earlier program's request leaves
-/// this request's own one, and any other program's, a deadline or more
-/// after it.
-bool second_confirms(int64_t first_reply_at, int64_t second_reply_at);
-
-/// What one request of an exchange heard: over how long it listened, and
-/// when its whole reply began, if one came.
-struct Heard {
-  uint32_t listened_ms = 0;
-  bool replied = false;
-  uint32_t reply_ms = 0;
-};
-
-/// Whether a delay measured on a quiet line agrees with what the earlier
-/// requests of the exchange heard: each that listened past that delay got
-/// a reply at that delay. A reply that came only to the measuring request,
-/// when an earlier one listened as long and heard none, answers something
-/// else.
-bool agrees(const std::vector<Heard>& earlier, uint32_t measured_ms);
-
-/// Whether a meter whose delay is `measured_ms` answered the earlier
-/// requests of the exchange, sent at `asked_at`, once each and in order:
-/// each has a whole reply of its own among `frames` (when the whole replies
-/// heard began), after the one before's and no sooner than that delay, less
-/// kAgreeMs, after its request. A busy meter may answer later, never
-/// sooner; a reply that only the request asked again got, while an earlier
-/// request's is nowhere, answers that earlier one.
-bool answered_in_order(const std::vector<int64_t>& asked_at,
-                       std::vector<int64_t> frames, uint32_t measured_ms);
 
 /// Whether the line echoes the request (a loopback plug, a half-duplex
 /// adapter): the reply begins with the request byte, and nothing follows it

@@ -1,22 +1,23 @@
 // One timed exchange on the open port: the driver's reading's own request
 // and receive (meter/exchange.h) with each byte's time, so that it takes
 // what the driver's reading takes, and the listening around it that tells
-// whose reply came (meter/reply_timing.h).
+// whose reply came.
 //
 // Principles of operation:
-//  - a whole reply within the deadline is checked by a second request at
-//    once: when its reply follows within a deadline, the first answered its
-//    own request (a reply left by an earlier program's request puts every
-//    other reply a deadline or more after it);
-//  - any other reply (a late one, or a prompt one the second request does
-//    not bear out) is asked for again once the line has been quiet for
-//    kQuietLineMs: then no reply of a delay the listening covers is still on
-//    its way, and the first reply to come answers that request; it must
-//    agree with what the earlier requests heard, or the exchange says it
-//    cannot tell;
-//  - on a line that the exchange before left clean (every request answered,
-//    none on its way), one request is enough; on one where it left a reply
-//    on its way, the exchange waits for a quiet line first.
+//  - everything the exchange sends and hears goes into its record, a list
+//    of events (meter/line_events.h); one judgement over that list
+//    (meter/line_judgement.h) says whose each frame is, and nothing else
+//    here decides it;
+//  - the exchange asks until the judgement settles the reading's request:
+//    its request, then, when the judgement cannot yet tell, the request
+//    again once the line has been quiet kAtOnceMs and more (so that a reply
+//    sent at once after another is not taken for the second request's),
+//    then, when it still cannot, the request asked again once the line has
+//    been quiet kQuietLineMs, which is then the reading's, and once more
+//    at once;
+//  - a watch hands what is still in doubt on to its next reading
+//    (LineMemory): a reply of its own still on its way is then known as
+//    the earlier request's.
 // Every time comes from the link's one clock.
 #ifndef METER_TIMED_EXCHANGE_H_
 #define METER_TIMED_EXCHANGE_H_
@@ -25,18 +26,21 @@
 #include <string>
 #include <vector>
 
+#include "meter/line_events.h"
+#include "meter/line_judgement.h"
 #include "meter/reply_timing.h"
 
 namespace meter {
 
-/// Whose the reply taken is.
-enum class Whose {
-  none,      // no whole reply came to tell
-  own,       // this request's own, as the checks show
-  unproven,  // it may answer an earlier request: the checks could not tell
-};
-
 struct TimedReply {
+  // The record: the events handed on from the readings before (the first
+  // `carried`), then this exchange's; and the judgement over them.
+  std::vector<LineEvent> events;
+  size_t carried = 0;
+  bool clean_start = false;
+  Judgement judged;
+
+  // The same record as the words tell it.
   // Before the first request, when the exchange listens first: the bytes
   // that came then, kept out of the reply.
   bool listened_first = false;
@@ -64,8 +68,7 @@ struct TimedReply {
   bool late_ended = false;  // the line ended then,
   uint32_t ended_ms = 0;    // that long after the request
 
-  Whose whose = Whose::none;
-  // The second request at once, when it was sent: whether a whole reply
+  // The request again at once, when it was sent: whether a whole reply
   // came to it in its deadline, and when.
   bool second_sent = false;
   bool second_replied = false;
@@ -74,21 +77,16 @@ struct TimedReply {
   // what that request heard, and first_* what the first one heard.
   bool second_ended = false;
   // The request asked again on a quiet line, when it was: the reply above
-  // is then its reply (the first one to agree with what the first request
-  // heard); first_* is what the first request heard.
+  // is then its reply; first_* is what the first request heard.
   bool asked_again = false;
-  bool line_quiet = false;     // the line went quiet before kQuietCapMs
-  bool quiet_ended = false;    // the line ended while waiting for it
-  uint32_t quiet_heard = 0;    // bytes that came while waiting for it
-  uint32_t other_replies = 0;  // whole replies to it that answer others,
-  uint32_t other_ms = 0;       // the first of them from its request
+  bool line_quiet = false;   // the line went quiet before kQuietCapMs
+  bool quiet_ended = false;  // the line ended while waiting for it
+  uint32_t quiet_heard = 0;  // bytes that came while waiting for it
   bool first_replied = false;
   uint32_t first_ms = 0;
   std::string first_bytes;
   uint32_t first_in_time = 0;   // of them, within the deadline
   uint32_t first_total_ms = 0;  // when its receive ended
-  // A request of this exchange may still get its reply after it ended.
-  bool reply_on_its_way = false;
   // A request to stop came (ucommw32::set_stop_handle) and cut the
   // exchange short: what it heard tells nothing.
   bool stopped = false;
@@ -99,18 +97,21 @@ struct TimedReply {
 enum class Patience { deadline_only, listen_late };
 
 /// Whether to listen a while before the request for bytes nobody asked
-/// for, or to send it at once.
-enum class Prelude { request_at_once, listen_first };
-
-/// What the exchange before this one left on the line, when it was this
-/// program's own.
-enum class LineBefore { unknown, clean, reply_on_its_way };
+/// for (a reply already on its way), or only until the line is quiet
+/// kBeforeAgainMs: a frame that comes at once as the port opens, after one
+/// sent while it was closed, is then heard before the request.
+enum class Prelude { listen_briefly, listen_first };
 
 /// How long the exchange listens before the request: a reply already on
 /// its way comes in this time when it was due soon; others are left to the
-/// checks. A frame still coming at its end is heard out (twice this at
+/// judgement. A frame still coming at its end is heard out (twice this at
 /// most).
 constexpr uint32_t kBeforeRequestMs = 400;
+
+/// The line quiet this long before a request: longer than a reply sent at
+/// once after another takes to begin, so that such a reply is never taken
+/// for the request's.
+constexpr uint32_t kBeforeAgainMs = kAtOnceMs + 20;
 
 /// The longest listening after a whole reply for bytes that keep coming.
 constexpr uint32_t kAfterReplyMs = 200;
@@ -118,9 +119,37 @@ constexpr uint32_t kAfterReplyMs = 200;
 struct ExchangePlan {
   Patience patience = Patience::listen_late;
   Prelude prelude = Prelude::listen_first;
-  LineBefore line = LineBefore::unknown;
+  // What this program's readings before left in doubt (a watch's).
+  LineMemory line;
   uint32_t after_reply_ms = kAfterReplyMs;
 };
+
+/// One receive on the link's clock: its bytes, when each came, and when it
+/// began and ended.
+struct Received {
+  std::string bytes;
+  std::vector<int64_t> at;
+  int64_t from = 0;
+  int64_t until = 0;
+};
+
+/// What the exchange does on the line: the port's, or a model's in the
+/// tests.
+class ExchangeLink {
+ public:
+  virtual ~ExchangeLink() = default;
+  /// The link's one clock.
+  virtual int64_t now() = 0;
+  /// The driver's request and its receive; `from` is the request's time.
+  virtual Received request() = 0;
+  /// Up to `count` bytes within `timeout_ms`.
+  virtual Received receive(uint16_t count, uint32_t timeout_ms) = 0;
+  /// A request to stop cut the receives short: nothing more is asked.
+  virtual bool stopped() = 0;
+};
+
+/// The exchange on a link, as the plan says.
+TimedReply exchange_on(ExchangeLink& link, const ExchangePlan& plan);
 
 /// Exchanges on the open port as the plan says; the port stays open.
 TimedReply timed_exchange(const ExchangePlan& plan);
@@ -130,8 +159,8 @@ TimedReply timed_exchange(const ExchangePlan& plan);
 /// request's, however long the program took after the exchange.
 uint32_t ms_since_request(const TimedReply& reply);
 
-/// What the exchange leaves on the line, for the next one of the program.
-LineBefore line_after(const TimedReply& reply);
+/// What the exchange leaves in doubt, for the next reading of the program.
+LineMemory line_after(const TimedReply& reply);
 
 /// The receive gave up well before the deadline: the line hung up or the
 /// port failed (an adapter unplugged).
@@ -152,8 +181,7 @@ constexpr uint32_t kAstrideMs = 50;
 /// The reply came whole astride the deadline, as a late reply does: it
 /// began within kAstrideMs of the deadline (counted from the request, so
 /// that a receive a busy machine ended late does not move it) and its rest
-/// came past the receive's end. Like a late one, it may answer an earlier
-/// request.
+/// came past the receive's end.
 bool astride_deadline(const TimedReply& reply);
 
 /// When the whole reply began, from its request, as `ms`: in time, astride

@@ -48,6 +48,11 @@ constexpr Message kSecondOwn = {
     "  la requête à nouveau aussitôt, pour savoir de qui est la réponse : "
     "une réponse entière dès {1} ms, la première répondait donc à sa propre "
     "requête"};
+constexpr Message kSecondHeard = {
+    "  the request again at once, to tell whose reply it was: a whole reply "
+    "from {1} ms",
+    "  la requête à nouveau aussitôt, pour savoir de qui est la réponse : "
+    "une réponse entière dès {1} ms"};
 constexpr Message kSecondLate = {
     "  the request again at once, to tell whose reply it was: no whole reply "
     "within 1000 ms",
@@ -95,19 +100,19 @@ constexpr CountedMessage kNotQuiet = {
     {"  then {1} bytes more: the line never stayed quiet for {2} ms",
      "  puis {1} octets de plus : la ligne n'est jamais restée calme {2} "
      "ms"}};
+// The meter answers one request at a time, in order: a frame that every
+// explanation of the line gives to another request is not this one's.
 constexpr CountedMessage kOtherReplies = {
-    {"  {1} whole reply came first that answers another request (an "
-     "earlier request heard nothing at that delay, or had no reply of its "
-     "own before it); the listening went on",
-     "  {1} réponse entière est d'abord arrivée, qui répond à une autre "
-     "requête (une requête précédente n'a rien eu à ce délai, ou pas encore "
-     "sa propre réponse) ; l'écoute a continué"},
-    {"  {1} whole replies came first that answer other requests (an "
-     "earlier request heard nothing at those delays, or had no reply of its "
-     "own before them); the listening went on",
-     "  {1} réponses entières sont d'abord arrivées, qui répondent à "
-     "d'autres requêtes (une requête précédente n'a rien eu à ces délais, "
-     "ou pas encore sa propre réponse) ; l'écoute a continué"}};
+    {"  {1} frame heard answers another request, in every explanation of "
+     "the line by the meter's rules (one request at a time, in order)",
+     "  {1} trame reçue répond à une autre requête, dans toute explication "
+     "de la ligne par les règles du multimètre (une requête à la fois, dans "
+     "l'ordre)"},
+    {"  {1} frames heard answer other requests, in every explanation of the "
+     "line by the meter's rules (one request at a time, in order)",
+     "  {1} trames reçues répondent à d'autres requêtes, dans toute "
+     "explication de la ligne par les règles du multimètre (une requête à "
+     "la fois, dans l'ordre)"}};
 constexpr Message kMeaning = {"Meaning:", "Signification :"};
 constexpr Message kRangeCode = {"  range code {1} (0x{2}): {3}",
                                 "  code de calibre {1} (0x{2}) : {3}"};
@@ -182,16 +187,17 @@ void say_exchange(const TimedReply& reply, Language language) {
     } else {
       say(fill_count(language, kQuiet, reply.quiet_heard, {quiet}));
     }
-    if (reply.other_replies > 0) {
-      say(fill_count(language, kOtherReplies, reply.other_replies));
+    if (reply.judged.others > 0) {
+      say(fill_count(language, kOtherReplies, reply.judged.others));
     }
   }
   say_replies(reply, language);
   if (reply.second_sent && !reply.asked_again) {
-    say(reply.second_replied && reply.whose == meter::Whose::own
-            ? fill(text(language, kSecondOwn),
-                   {std::to_string(reply.second_ms)})
-            : std::string(text(language, kSecondLate)));
+    const std::string second = std::to_string(reply.second_ms);
+    say(!reply.second_replied ? std::string(text(language, kSecondLate))
+        : reply.judged.whose == meter::Whose::own
+            ? fill(text(language, kSecondOwn), {second})
+            : fill(text(language, kSecondHeard), {second}));
   }
 }
 

@@ -35,7 +35,7 @@ using diagnosis::kNoDevice;
 using diagnosis::kNotSerial;
 using diagnosis::kPermission;
 using diagnosis::kRefused;
-using diagnosis::LineBefore;
+using diagnosis::LineMemory;
 using diagnosis::on_its_way_words;
 using diagnosis::open_failure_advice;
 using diagnosis::open_failure_choice;

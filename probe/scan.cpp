@@ -104,15 +104,19 @@ std::vector<std::vector<std::string>> devices(
 }
 
 // One thread per device, each with a link of its own, so that all wait out
-// one deadline together; none waits past it.
+// one deadline together; none waits past it. Each listens first, as the
+// diagnosis does: a reply another program left on its way is then told
+// from the meter's own.
 std::vector<Examined> examine_all(
     const std::vector<std::vector<std::string>>& aliases) {
   std::vector<Examined> results(aliases.size());
   std::vector<std::thread> threads;
   for (size_t i = 0; i < aliases.size(); ++i) {
     threads.emplace_back([&results, &aliases, i] {
-      results[i] = examine(aliases[i].front(),
-                           {Patience::deadline_only, Prelude::request_at_once});
+      results[i] = examine(aliases[i].front(), {Patience::deadline_only,
+                                                Prelude::listen_first,
+                                                {},
+                                                meter::kAfterReplyMs});
     });
   }
   for (std::thread& thread : threads) thread.join();

@@ -116,7 +116,7 @@ int watch(const Options& options, Language language) {
   const Clock::time_point start =
       Clock::now() + std::chrono::milliseconds(meter::kBeforeRequestMs);
   Tally tally;
-  LineBefore line = LineBefore::unknown;
+  LineMemory line;
   bool log_lost = false;
   Live live;
   {
@@ -127,18 +127,20 @@ int watch(const Options& options, Language language) {
   for (uint64_t slot = 0; !options.count || tally.readings < *options.count;) {
     if (process::session::stop_requested()) break;
     // The same exchange as every mode; it reopens the port every time. The
-    // first one listens before its request and checks whose reply came,
-    // as a program that read the meter just before may have left a late
-    // reply on its way; later ones know what the last one left.
+    // first one listens before its request, as a program that read the
+    // meter just before may have left a late reply on its way; later ones
+    // are handed what the last one left in doubt.
     const Examined examined = examine(
         options.port,
         {Patience::listen_late,
-         tally.readings == 0 ? Prelude::listen_first : Prelude::request_at_once,
+         tally.readings == 0 ? Prelude::listen_first : Prelude::listen_briefly,
          line,
          after_reply_listen_ms(options.interval_ms, meter::kAfterReplyMs)});
     if (cut_short(examined)) break;
+    // A port that did not open leaves nothing known: what it had in doubt
+    // is then of unknown fate, as another program's request would be.
     line = examined.cause == Cause::open_failed
-               ? LineBefore::unknown
+               ? LineMemory{}
                : meter::line_after(examined.reply);
     // The reading's time is its request's: both clocks read together.
     const process::LocalTime time =

@@ -56,14 +56,35 @@ Examined examined_of(const Facts& facts, bool waited = true) {
   reply.late_bytes = std::string(facts.late_bytes, '\0');
   reply.late_ms = facts.late_ms;
   reply.last_late_ms = facts.late_ms;
+  reply.request_at = 10000;
   const bool whole = facts.bytes.size() + facts.late_bytes == 5;
-  reply.whose = whole ? meter::Whose::own : meter::Whose::none;
+  // What the judgement said of the line.
+  meter::Judgement& judged = reply.judged;
+  judged.explained = true;
+  const uint32_t start =
+      facts.bytes.empty() ? facts.late_ms : facts.arrival_ms.front();
+  meter::Frame frame;
+  frame.from = reply.request_at + start;
+  frame.bytes = 5;
+  if (whole) judged.frames = {frame};
   switch (facts.told) {
-    case Told::own: break;
+    case Told::own:
+      if (whole) {
+        judged.reply_known = true;
+        judged.reply_ms = start;
+        if (facts.bytes.size() == 5) judged.whose = meter::Whose::own;
+        if (facts.bytes.empty()) {
+          judged.delay_known = true;
+          judged.delay_ms = facts.late_ms;
+        }
+      } else {
+        judged.unanswered = facts.bytes.empty() && facts.late_bytes == 0;
+      }
+      break;
     case Told::unconfirmed:
       reply.second_sent = true;
-      reply.whose = meter::Whose::unproven;
-      reply.reply_on_its_way = true;
+      if (facts.bytes.size() == 5) judged.whose = meter::Whose::unproven;
+      judged.on_its_way = true;
       break;
     case Told::disagreed:
     case Told::never_quiet:
@@ -74,18 +95,22 @@ Examined examined_of(const Facts& facts, bool waited = true) {
       reply.line_quiet = facts.told != Told::never_quiet;
       reply.first_replied = true;
       reply.first_ms = 90;
-      reply.whose =
-          facts.told == Told::disagreed || facts.told == Told::never_quiet
-              ? meter::Whose::unproven
-              : meter::Whose::none;
+      if (facts.bytes.size() == 5) judged.whose = meter::Whose::unproven;
       // A late meter's replies to the earlier requests come while the line
-      // goes quiet.
-      if (facts.told == Told::nothing_again) reply.quiet_heard = 5;
-      if (facts.told == Told::others_only) {
-        reply.other_replies = 1;
-        reply.other_ms = 1;
+      // goes quiet, and answer them.
+      if (facts.told == Told::nothing_again) {
+        reply.quiet_heard = 5;
+        judged.unanswered = true;
+        judged.ours_before = 1;
+        judged.frames = {frame};
       }
-      reply.reply_on_its_way = true;
+      if (facts.told == Told::stray_only) judged.unanswered = true;
+      if (facts.told == Told::others_only) {
+        frame.from = reply.request_at + 1;
+        judged.frames = {frame};
+        judged.others = 1;
+      }
+      judged.on_its_way = true;
       break;
   }
   examined.readers.all_seen = true;
@@ -374,9 +399,10 @@ TEST(Cause, TheWordsOfTheFaultsThatSendTechniciansTheWrongWay) {
       examined_of({"", {}, 1000, 0, 0, 0, false, Told::others_only});
   EXPECT_EQ(cause_reasons(others, Language::en).front(),
             "a reply came, but the probe cannot tell which request it "
-            "answers: asked again on a quiet line, the reply came at 1 ms, "
-            "and the first request's at 90 ms; a meter later than the "
-            "driver's 1000 ms sends each reply into the next reading");
+            "answers: it came at 1 ms, and the meter's rules (one request at "
+            "a time, in order) do not show it to be this request's own among "
+            "all the line carried; a meter later than the driver's 1000 ms "
+            "sends each reply into the next reading");
 
   // The line ended while the late reply was listened for: not silence.
   Examined ended_late = examined_of({"", {}, 1001});

@@ -47,7 +47,7 @@ TEST(ReplyMeaning, DisplayAndPlausibility) {
     reply.bytes = c.reply;
     reply.arrival_ms.assign(c.reply.size(), 1);
     reply.total_ms = c.reply.size() == 5 ? 1 : 1001;
-    reply.whose = meter::Whose::own;
+    reply.judged.whose = meter::Whose::own;
     EXPECT_EQ(status_code(exit_status(reading_cause(reply, meaning, false))),
               c.status)
         << hex_bytes(c.reply);
@@ -59,7 +59,7 @@ TEST(ReplyMeaning, HoldSaysSoAndWhatToDo) {
   Examined examined;
   examined.reply.bytes = hold;
   examined.reply.arrival_ms.assign(5, 1);
-  examined.reply.whose = meter::Whose::own;
+  examined.reply.judged.whose = meter::Whose::own;
   examined.meaning = interpret_reply(hold);
   examined.cause = reading_cause(examined.reply, examined.meaning, false);
   EXPECT_TRUE(examined.meaning.hold);

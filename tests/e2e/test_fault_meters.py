@@ -47,11 +47,12 @@ FAULT_METERS = [
      GOOD + ("--silent", "--on-open", LATE_REPLY.hex(" "), "--on-open-delay", "1500"), 3,
      "no reply: the meter is switched off", "silent (no reply, even", "silent (late?)",
      "no_reply"),
-    # Late once, then prompt: the request asked again has its reply at
-    # once, where the first request heard none; no one delay explains both.
-    ("late once", GOOD + ("--delay", "1500", "--faulty", "1"), 6,
-     "the probe cannot tell which request it answers: asked again on a quiet line",
-     "cannot tell whose reply: asked again on a quiet line", "silent (late?)", "unmatched"),
+    # Late once, then prompt: the request again, once the late reply has
+    # come, has its own at once, which no reply to another request left on
+    # its way could be: the first request's delay is the meter's.
+    ("late once", GOOD + ("--delay", "1500", "--faulty", "1"), 3,
+     "the meter answers after 1", "late: the meter answers after 1", "silent (late?)",
+     "late"),
     ("at the deadline", GOOD + ("--delay", "1000"), 0, "a plausible reading",
      "the meter answers: 1.234 V", "the meter answers: 1.234 V", "ok"),
     # Right at the deadline the driver itself now and then misses the reply

@@ -19,18 +19,21 @@ from harness import (AS_USER, DEADLINE_MS, EARLY_MS, EMULATED, LINUX_BUILD, ROOT
                      WINDOWS_BUILD, WINE_ENVIRONMENT, WINE_FOLDER, WIRE_SLACK_MS, Meter,
                      WireChecks, WineDriver, hold_port)
 
-# What tells whose a reply is: a second request after a whole reply in
-# time; after a late one, a quiet line of 4 s, then the request again with
-# all of the listening (deadline and late listening).
+# What tells whose a reply is: after a whole reply, in time or late, the
+# request again once the line has been quiet a moment; when that cannot
+# tell (a frame at once behind the reply), a quiet line of 4 s, then the
+# request again and once more at once.
 QUIET_LINE = 4.0
 
 
 def diagnosis_requests(options, status):
-    """The requests a diagnosis sends the meter: a whole reply in time gets
-    a second one (a flood is known without it), a late one the request
-    again on a quiet line, anything else none."""
+    """The requests a diagnosis sends the meter: a whole reply gets a
+    second one (a flood is known without it), two frames together a third
+    on a quiet line, anything else one."""
     if "--flood" in options:
         return 1
+    if "--extra" in options:
+        return 3
     if "--delay" in options and int(options[options.index("--delay") + 1]) > 1000:
         return 2
     return 2 if status in (0, 4) else 1
@@ -284,13 +287,16 @@ REPLIES = [
     # Late: past the deadline the driver takes nothing, but the probe
     # listens on and tells it from silence.
     (GOOD + ("--delay", "1300"), 3, ["0 of 5 bytes", "the meter answers after 1",
-                                     "first request: a whole reply from 1",
-                                     "(00 01 13 CB 00), past the deadline\n"]),
+                                     "past the deadline: 5 of 5 bytes, from 1",
+                                     "the request again at once, to tell whose reply it "
+                                     "was: no whole reply within 1000 ms"]),
     # Later than the port's own time limit: the listening keeps to its own.
     (GOOD + ("--delay", "2500"), 3, ["0 of 5 bytes", "the meter answers after 2"]),
     # Too much: a meter that sends on unasked is a fault of its own.
     (GOOD + ("--flood",), 4, ["the meter sends continuously"]),
-    # A few stray bytes after a whole reply leave the reading good.
+    # A few stray bytes at once after a whole reply could be a reply at
+    # once behind another's: asked again on a quiet line, the reading is
+    # good.
     (GOOD + ("--extra", "AA BB"), 0, ["a plausible reading",
                                       "2 more bytes came within"]),
     # Hanging up mid-reply: the meter hangs up once its 2 bytes are read.
@@ -333,23 +339,22 @@ class Replies(ProbeTest):
                 listens = status == 3 and ("--hangup-after" not in options
                                            or TARGET == "windows")
                 requests = diagnosis_requests(options, status)
-                asked_again = listens and requests == 2
+                again_at_once = listens and requests == 2
                 self.assertEqual(meter.requests(), requests)
-                self.assertOnItsClock(meter, options, listens, asked_again)
+                self.assertOnItsClock(meter, options, listens, again_at_once)
                 meter.stop()
 
-    def assertOnItsClock(self, meter, options, listens, asked_again):
+    def assertOnItsClock(self, meter, options, listens, again_at_once):
         """The diagnosis's times on the meter's clock: its listening before
-        the first request; a late reply asked again after a quiet line; and
-        from the last request to the close, at most the deadline and the
-        late listening, all of it when the reply never came whole."""
+        the first request; a late reply's request sent again once the line
+        is quiet a moment, not after a quiet line; and from the last request
+        to the close, at most the deadline and the late listening, all of it
+        when the reply never came whole."""
         self.assertListenedBeforeRequest(meter)
         last = meter.requests() - 1
-        if asked_again:
+        if again_at_once:
             quiet = meter.request_time(1) - meter.times("sent")[0]
-            slack = 10 * WIRE_SLACK_MS if EMULATED else WIRE_SLACK_MS
-            self.assertTrue(QUIET_LINE * 1000 - EARLY_MS <= quiet
-                            < QUIET_LINE * 1000 + slack, (quiet, meter.lines))
+            self.assertLess(quiet, QUIET_LINE * 1000 - EARLY_MS, meter.lines)
         whole = len(meter.sent_after_request(last)) >= 5
         if listens and not whole and "--hangup-after" not in options:
             self.assertClosedAtDeadline(meter, k=last, after_ms=LATE_LISTEN_MS)
@@ -367,7 +372,9 @@ class Replies(ProbeTest):
             (GOOD + ("--hangup-after", "5"),
              "the request again at once, to tell whose reply it was:\n  0 of 5 bytes in ",
              ["stayed quiet", "no whole reply within"]),
-            (GOOD + ("--hangup-after", "5", "--delay", "1500"), late, []),
+            (GOOD + ("--hangup-after", "5", "--delay", "1500"),
+             "the request again at once, to tell whose reply it was: no whole reply",
+             ["stayed quiet"]),
             (GOOD + ("--hangup-after", "0", "--delay", "1500"), late, []),
         ]
         for options, shown, absent in cases:
