@@ -11,6 +11,7 @@ import csv
 import os
 import re
 import tempfile
+import time
 import unittest
 
 from harness import DEADLINE_MS, EMULATED, ROOT, TARGET, WINE_FOLDER, WIRE_SLACK_MS, Meter
@@ -183,6 +184,147 @@ class WhoseReply(ProbeTest):
         for (delay, earlier, mode), failures in results:
             with self.subTest(delay=delay, earlier=earlier, mode=mode):
                 self.assertEqual(failures, [])
+
+
+def meter_replies(meter):
+    """The meter's record as requests (their times) and replies (first
+    byte's time, bytes), the k-th reply answering the k-th request."""
+    events = meter.settle()
+    requests = [event.ms for event in events if event.kind == "request"]
+    replies = [event for event in events if event.kind == "reply"]
+    groups = [replies[i:i + 5] for i in range(0, len(replies) - 4, 5)]
+    return requests, [(group[0].ms, b"".join(e.data for e in group)) for group in groups]
+
+
+def answers_the_latest(requests, replies, k):
+    """Whether reply k began after its own request and before any later
+    one: the reply a receive after that request takes as the request's."""
+    if k >= len(replies) or k >= len(requests):
+        return False
+    start = replies[k][0]
+    return requests[k] <= start and all(start < at for at in requests[k + 1:])
+
+
+# Each request its own display, in turn, so that a value names its request.
+TURNS = ["1.%03d" % n for n in range(101, 161)]
+TURNS_METER = ("--range", "1") + tuple(w for value in TURNS for w in ("--display", value))
+SHOWN = re.compile(r"(?:the meter answers|  display): (1\.1\d\d) V")
+# (what, meter options, a driver run before, mode, a driver run during)
+SITUATIONS = [
+    # A host's driver run leaves its reply late; the probe's own request
+    # is answered at once behind it: two frames together.
+    ("two frames together, diagnosis", ("--delay", "1750", "--faulty", "1"), True,
+     "diagnosis", False),
+    ("two frames together, --brief", ("--delay", "2250", "--faulty", "1"), True,
+     "brief", False),
+    ("two frames together, first watch row", ("--delay", "1500", "--faulty", "1"), True,
+     "watch", False),
+    ("a driver run during a watch", ("--delay", "1750"), False, "watch", True),
+    # A meter later than the listening: the reading after a silent one
+    # hears the earlier request's reply.
+    ("a watch after a silent reading", ("--delay", "9500"), False, "watch", False),
+    ("a watch after a silent reading, after a driver run", ("--delay", "5750"), True,
+     "watch", False),
+]
+
+
+class TwoSituations(ProbeTest):
+    """The two situations where the probe once logged another request's
+    reply as its own good reading, in every mode they arise in: each
+    reading the probe calls good is, by the virtual meter's record, the
+    reply to the request sent just before it, and every delay it gives is
+    the meter's, none past the listening."""
+
+    def run_situation(self, probe, options, before, mode, during):
+        meter = Meter(probe.links[1], *TURNS_METER, *options)
+        rows = []
+        try:
+            if before:
+                probe.driver("ea", "0")
+            if mode == "diagnosis":
+                done = probe.run("--port", probe.names[1])
+            elif mode == "brief":
+                done = probe.run("--brief", "--port", probe.names[1])
+            else:
+                handle, log = tempfile.mkstemp(suffix=".csv",
+                                               dir=ROOT if TARGET == "windows" else None)
+                os.close(handle)
+                os.unlink(log)
+                name = ("Z:" + log.replace("/", "\\")) if TARGET == "windows" else log
+                args = ("--watch", "--port", probe.names[1], "--interval", "1",
+                        "--count", "5" if during else "4", "--csv", name)
+                if during:
+                    # A host's driver run once the watch has begun: where it
+                    # falls is the machine's, the verdict the record's.
+                    with concurrent.futures.ThreadPoolExecutor(1) as pool:
+                        watch = pool.submit(probe.run, *args, timeout=300)
+                        meter.wait_for(1, "request", timeout=60)
+                        time.sleep(1.0)
+                        probe.driver("ea", "0")
+                        done = watch.result()
+                else:
+                    done = probe.run(*args, timeout=300)
+                if os.path.exists(log):
+                    with open(log, newline="", encoding="utf-8") as file:
+                        rows = list(csv.reader(file))[1:]
+                    os.unlink(log)
+            requests, replies = meter_replies(meter)
+        finally:
+            meter.stop()
+        return done, rows, requests, replies
+
+    def judge_situation(self, options, done, rows, requests, replies):
+        what = "%r, status %d, rows %r, requests %r, replies %r" % (
+            done.text, done.returncode, rows, requests, replies)
+        failures = []
+        # The request each reading called good answers: the k-th request
+        # gets the k-th display.
+        good = [TURNS.index(value) for value in SHOWN.findall(done.text)]
+        for row in rows:
+            if row[-1] == "ok":
+                heard = bytes.fromhex(row[2])
+                good.append(next((k for k, (_, b) in enumerate(replies) if b == heard), -1))
+        for k in good:
+            if not answers_the_latest(requests, replies, k):
+                failures.append("a good reading that is another request's reply (%d): %s"
+                                % (k, what))
+        if done.returncode == 0 and not good and not rows:
+            failures.append("status 0 without a good reading: " + what)
+        delay = int(options[options.index("--delay") + 1])
+        figures = [int(ms) for ms in LATE_FIGURE.findall(done.text)]
+        if delay > COVERED_MS and figures:
+            failures.append("a figure beyond the listening: " + what)
+        for figure in figures:
+            if abs(figure - delay) > FIGURE_MS:
+                failures.append("after %d ms, the meter's %d: %s" % (figure, delay, what))
+        return failures
+
+    def test_no_good_reading_is_another_requests_reply(self):
+        cases = SITUATIONS
+
+        def run(k):
+            if TARGET == "linux":
+                probe = Probe()
+                share = [cases[k]]
+            else:
+                probe = Probe(os.path.join(WINE_FOLDER, "situations-%d" % k))
+                share = cases[k::WINE_PREFIXES]
+            results = []
+            try:
+                for case in share:
+                    probe.clear()
+                    results.append((case, self.run_situation(probe, *case[1:])))
+            finally:
+                probe.close() if TARGET == "linux" else probe.clear()
+            return results
+
+        shares = range(len(cases)) if TARGET == "linux" else range(WINE_PREFIXES)
+        with concurrent.futures.ThreadPoolExecutor(len(shares)) as pool:
+            results = [result for share in pool.map(run, shares) for result in share]
+        for (what, options, *_), (done, rows, requests, replies) in results:
+            with self.subTest(situation=what):
+                self.assertEqual(self.judge_situation(options, done, rows, requests, replies),
+                                 [])
 
 
 GOOD = ("--range", "1", "--display", "1.234")
