@@ -1,7 +1,6 @@
 #include "meter/exchange.h"
 
 #include "meter/protocol.h"
-#include "meter/reply_timing.h"
 #include "ucommw32/ucommw32.h"
 
 namespace meter {

@@ -11,6 +11,9 @@ namespace meter {
 constexpr char kRequest[] = " ";
 constexpr uint16_t kReplyBytes = 5;
 
+/// The driver's deadline: a reply must be in within it.
+constexpr uint32_t kDeadlineMs = 1000;
+
 }  // namespace meter
 
 #endif  // METER_PROTOCOL_H_

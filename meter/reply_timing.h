@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#include "meter/protocol.h"
+
 namespace meter {
 
-/// The driver's deadline: a reply must be in within it.
-constexpr uint32_t kDeadlineMs = 1000;
 /// How long the exchange listens past the deadline for a late reply: its
 /// listening covers delays up to kDeadlineMs + kLateListenMs.
 constexpr uint32_t kLateListenMs = 3000;
