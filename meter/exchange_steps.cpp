@@ -45,6 +45,7 @@ class Steps {
   }
 
   void heard(const Received& got) {
+    if (!got.at.empty()) last_byte_ = std::max(last_byte_, got.at.back());
     for (size_t i = 0; i < got.bytes.size(); ++i) {
       LineEvent event;
       event.kind = LineEventKind::byte;
@@ -140,10 +141,9 @@ class Steps {
   }
 
   // A request and its receive as the driver takes them, then what comes
-  // after a whole reply, or past the deadline as the plan says, then, once
-  // a reply is whole, the line quiet long enough for the request again.
-  // The reply fields describe it when it is the reading's.
-  Received ask(bool reading, uint32_t quiet_after_ms) {
+  // after a whole reply, or past the deadline as the plan says. The reply
+  // fields describe it when it is the reading's.
+  Received ask(bool reading) {
     const Received got = link_.request();
     const int64_t request_at = got.from;
     note(LineEventKind::request, request_at, reading);
@@ -192,8 +192,8 @@ class Steps {
       complete = got.bytes.size() + late.bytes.size() == kReplyBytes;
     }
     if (complete && !ended_) {
-      const uint32_t limit_ms = std::max(plan_.after_reply_ms, quiet_after_ms);
-      const Received after = listen_after(limit_ms, last, quiet_after_ms);
+      const Received after =
+          listen_after(plan_.after_reply_ms, last, kAfterQuietMs);
       if (reading && whole(got.bytes)) {
         // What the words call the bytes after the reply: within the
         // listening the plan gives, from the reply's last byte.
@@ -241,11 +241,23 @@ class Steps {
     reply_.first_total_ms = reply_.total_ms;
   }
 
+  // Before the request again: the line quiet kBeforeAgainMs since its last
+  // byte (a line that keeps sending stops it at twice kAfterReplyMs).
+  void quiet_before_again() {
+    const int64_t cap = link_.now() + 2 * kAfterReplyMs;
+    for (;;) {
+      const int64_t now = link_.now();
+      const int64_t quiet_at = last_byte_ + kBeforeAgainMs;
+      if (now >= quiet_at || now >= cap || ended_) return;
+      receive(kListenCount, ms_between(now, std::min(quiet_at, cap)));
+    }
+  }
+
   // The request again at once: what it heard is only for the judgement,
   // unless the line ends in it.
   void ask_at_once() {
-    // Nothing is asked at once after it.
-    const Received again = ask(false, kAfterQuietMs);
+    quiet_before_again();
+    const Received again = ask(false);
     reply_.second_sent = true;
     reply_.second_replied = whole(again.bytes);
     reply_.second_ms =
@@ -275,7 +287,7 @@ class Steps {
     reply_.listened_first = first;
     reply_.before_bytes = static_cast<uint32_t>(before.bytes.size());
     reply_.before_ms = ms_between(before.from, before.until);
-    ask(true, kBeforeAgainMs);
+    ask(true);
     judge();
     uint32_t ms = 0;
     // Nothing whole to tell by, or bytes that never stop: the cause says so.
@@ -295,7 +307,7 @@ class Steps {
       judge();
       return;
     }
-    ask(true, kBeforeAgainMs);
+    ask(true);
     judge();
     if (settled() || floods(reply_) ||
         !whole(reply_.bytes + reply_.late_bytes)) {
@@ -321,6 +333,7 @@ class Steps {
   const ExchangePlan& plan_;
   TimedReply& reply_;
   bool ended_ = false;
+  int64_t last_byte_ = 0;
 };
 
 }  // namespace
