@@ -26,8 +26,10 @@ bool delay_proven(const TimedReply& reply) {
          judged.reply_ms <= meter::kCoveredMs;
 }
 
-Cause reading_cause(const TimedReply& reply, const ReplyMeaning& meaning,
-                    bool another_reader) {
+namespace {
+
+Cause cause_of(const TimedReply& reply, const ReplyMeaning& meaning,
+               bool another_reader) {
   const meter::Judgement& judged = reply.judged;
   // The reading's own reply came past the deadline, and the times say
   // when: whatever the driver took, it is late.
@@ -74,6 +76,40 @@ Cause reading_cause(const TimedReply& reply, const ReplyMeaning& meaning,
     return Cause::late;
   }
   return meter::still_coming(reply) ? Cause::slow : Cause::short_reply;
+}
+
+// Which wording of the cause the exchange asks for.
+Variant variant_of(Cause cause, const TimedReply& reply,
+                   const ReplyMeaning& meaning) {
+  bool other = false;
+  switch (cause) {
+    // A scan keeps to the deadline: it cannot tell a late meter.
+    case Cause::no_reply: other = !reply.listened_late; break;
+    case Cause::late: other = late_beyond_listening(reply); break;
+    case Cause::not_plausible:
+      other = meaning.decoded && !meaning.known_code;
+      break;
+    case Cause::line_ended:
+      other = reply.late_ended && reply.ended_ms >= meter::kDeadlineMs;
+      break;
+    default: break;
+  }
+  return other ? Variant::other : Variant::usual;
+}
+
+}  // namespace
+
+Finding find_cause(const TimedReply& reply, const ReplyMeaning& meaning,
+                   bool another_reader) {
+  Finding finding;
+  finding.cause = cause_of(reply, meaning, another_reader);
+  finding.variant = variant_of(finding.cause, reply, meaning);
+  return finding;
+}
+
+Cause reading_cause(const TimedReply& reply, const ReplyMeaning& meaning,
+                    bool another_reader) {
+  return find_cause(reply, meaning, another_reader).cause;
 }
 
 }  // namespace diagnosis

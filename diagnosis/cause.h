@@ -19,11 +19,28 @@ using process::status_code;
 using readings::Cause;
 using readings::csv_keyword;
 
-/// The cause of an exchange with a port that opened, from its bytes and
-/// their times, and whether another program has the device open for
-/// reading. A meter that keeps sending after its reply floods, whatever the
-/// five bytes say; a reply that may answer another request is no reading;
-/// a reader elsewhere explains a missing or short reply.
+/// Which of a cause's two wordings fits the exchange (each cause's row of
+/// diagnosis/cause_table.h holds both): a silent port on a scan, which
+/// kept to the deadline; a meter later than the listening; a range code of
+/// no range; a line that ended past the deadline.
+enum class Variant { usual, other };
+
+/// A cause and the wording that fits it.
+struct Finding {
+  Cause cause = Cause::open_failed;
+  Variant variant = Variant::usual;
+};
+
+/// The cause of an exchange with a port that opened, and its wording, from
+/// its bytes, the judgement of whose they are, and whether another program
+/// has the device open for reading. A meter that keeps sending after its
+/// reply floods, whatever the five bytes say; a reply that may answer
+/// another request is no reading; a reader elsewhere explains a missing or
+/// short reply.
+Finding find_cause(const meter::TimedReply& reply, const ReplyMeaning& meaning,
+                   bool another_reader);
+
+/// The cause alone.
 Cause reading_cause(const meter::TimedReply& reply, const ReplyMeaning& meaning,
                     bool another_reader);
 

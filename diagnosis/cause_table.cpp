@@ -283,10 +283,6 @@ Values deadline_values(const Examined&, Language) {
   return {"", ms(meter::kDeadlineMs), ""};
 }
 
-bool kept_to_deadline(const Examined& examined) {
-  return !examined.reply.listened_late;
-}
-
 Values cut_values(const Examined& examined, Language language) {
   return {count_of(examined, language), hex_bytes(examined.reply.bytes), ""};
 }
@@ -296,20 +292,12 @@ Values late_values(const Examined& examined, Language) {
   return {ms(examined.reply.judged.delay_ms), "", ""};
 }
 
-bool beyond_listening(const Examined& examined) {
-  return late_beyond_listening(examined.reply);
-}
-
 Values covered_values(const Examined&, Language) {
   return {ms(meter::kCoveredMs), "", ""};
 }
 
 Values bytes_values(const Examined& examined, Language) {
   return {hex_bytes(examined.reply.bytes), "", ""};
-}
-
-bool unknown_code(const Examined& examined) {
-  return examined.meaning.decoded && !examined.meaning.known_code;
 }
 
 Values hold_values(const Examined&, Language language) {
@@ -371,13 +359,6 @@ Values ended_values(const Examined& examined, Language language) {
           count_of(examined, language), ""};
 }
 
-// The line ended past the deadline; one that ended before it, even after
-// a whole reply, is said to have ended then.
-bool ended_late(const Examined& examined) {
-  return examined.reply.late_ended &&
-         examined.reply.ended_ms >= meter::kDeadlineMs;
-}
-
 Values ended_late_values(const Examined& examined, Language language) {
   return {ms(examined.reply.ended_ms), count_of(examined, language), ""};
 }
@@ -410,7 +391,6 @@ constexpr CauseRow kCauses[] = {
      ExitStatus::reading,
      {"#0000C8", false, &kLegendOk},
      {&kPlausible, nullptr, &kReadingOk, reading_values},
-     nullptr,
      kNone,
      extra_after,
      kAddsNothing},
@@ -418,7 +398,6 @@ constexpr CauseRow kCauses[] = {
      ExitStatus::no_reading,
      {"#D55E00", false, &kLegendNoReply},
      {&kNoReply, &kAdviseNoReply, &kSilent, silent_values},
-     kept_to_deadline,
      {&kNoReply, &kAdviseNoReply, &kSilentLate, deadline_values},
      stray_first,
      kUnseenReader | kDecodeFaults},
@@ -426,7 +405,6 @@ constexpr CauseRow kCauses[] = {
      ExitStatus::no_reading,
      {"#56B4E9", false, &kLegendShort},
      {&kCut, &kAdviseCable, &kCutShort, cut_values},
-     nullptr,
      kNone,
      nullptr,
      kUnseenReader | kDecodeFaults},
@@ -434,7 +412,6 @@ constexpr CauseRow kCauses[] = {
      ExitStatus::no_reading,
      {"#E69F00", false, &kLegendLate},
      {&kLate, &kAdviseTooSlow, &kLateShort, late_values},
-     beyond_listening,
      {&kLateBeyond, &kAdviseTooSlow, &kLateBeyondShort, covered_values},
      nullptr,
      kAddsNothing},
@@ -442,7 +419,6 @@ constexpr CauseRow kCauses[] = {
      ExitStatus::not_a_reading,
      {"#CC79A7", false, &kLegendNotPlausible},
      {&kNotPlausible, &kAdviseGarbled, &kNotThisMeter, bytes_values},
-     unknown_code,
      {&kNotPlausible, &kAdviseUnknown, &kNotThisMeter, bytes_values},
      nullptr,
      kDecodeFaults},
@@ -450,7 +426,6 @@ constexpr CauseRow kCauses[] = {
      ExitStatus::not_a_reading,
      {"#F0E442", false, &kLegendHold},
      {&kHold, &kAdviseHold, &kReasonAndAdvice, hold_values},
-     nullptr,
      kNone,
      nullptr,
      kAddsNothing},
@@ -458,7 +433,6 @@ constexpr CauseRow kCauses[] = {
      ExitStatus::not_a_reading,
      {"#009E73", false, &kLegendFlood},
      {&kFlood, &kAdviseFlood, &kFloodShort, flood_values},
-     nullptr,
      kNone,
      nullptr,
      kAddsNothing},
@@ -466,7 +440,6 @@ constexpr CauseRow kCauses[] = {
      ExitStatus::not_opened,
      {"#000000", false, &kLegendOpenFailed},
      {nullptr, &kOpenAdvice, &kCannotOpen, open_values},
-     nullptr,
      kNone,
      nullptr,
      kAddsNothing},
@@ -474,7 +447,6 @@ constexpr CauseRow kCauses[] = {
      ExitStatus::no_reading,
      {"#E69F00", true, &kLegendSlow},
      {&kTooSlow, &kAdviseTooSlow, &kSlowShort, slow_values},
-     nullptr,
      kNone,
      slow_readings,
      kDecodeFaults},
@@ -482,7 +454,6 @@ constexpr CauseRow kCauses[] = {
      ExitStatus::no_reading,
      {"#56B4E9", true, &kLegendOtherReader},
      {&kReader, &kAdviseCloseReader, &kReaderShort, reader_values},
-     nullptr,
      kNone,
      nullptr,
      kDecodeFaults},
@@ -490,7 +461,6 @@ constexpr CauseRow kCauses[] = {
      ExitStatus::unmatched,
      {"#D55E00", true, &kLegendUnmatched},
      {&kUnmatched, &kAdviseUnmatched, &kUnmatchedShort, unmatched_values},
-     nullptr,
      kNone,
      nullptr,
      kAddsNothing},
@@ -498,7 +468,6 @@ constexpr CauseRow kCauses[] = {
      ExitStatus::not_a_reading,
      {"#009E73", true, &kLegendEcho},
      {&kEcho, &kAdviseEcho, &kEchoShort, echo_values},
-     nullptr,
      kNone,
      nullptr,
      kAddsNothing},
@@ -506,7 +475,6 @@ constexpr CauseRow kCauses[] = {
      ExitStatus::no_reading,
      {"#CC79A7", true, &kLegendLineEnded},
      {&kLineEnded, &kAdvisePlugIn, &kEndedShort, ended_values},
-     ended_late,
      {&kLineEndedLate, &kAdvisePlugIn, &kEndedLateShort, ended_late_values},
      nullptr,
      kDecodeFaults},
@@ -536,7 +504,6 @@ const CauseRow& cause_row(Cause cause) {
                                       ExitStatus::not_a_reading,
                                       {"#999999", true, nullptr},
                                       kNone,
-                                      nullptr,
                                       kNone,
                                       nullptr,
                                       kAddsNothing};
@@ -552,8 +519,7 @@ const CauseRow* cause_of_keyword(std::string_view keyword) {
 
 const CauseWording& cause_wording(const CauseRow& row,
                                   const Examined& examined) {
-  return row.other_when != nullptr && row.other_when(examined) ? row.other
-                                                               : row.words;
+  return examined.variant == Variant::other ? row.other : row.words;
 }
 
 ExitStatus exit_status(Cause cause) { return cause_row(cause).status; }

@@ -59,8 +59,8 @@ struct CauseRow {
   ExitStatus status;
   FigureMark mark;
   CauseWording words;
-  // The other wording, for the exchanges that ask for it (null: none).
-  bool (*other_when)(const Examined& examined);
+  // The other wording, for the exchanges whose finding asks for it
+  // (Variant::other, diagnosis/cause.h).
   CauseWording other;
   MoreReasons more;  // null: none
   unsigned adds;     // what else the words say, of CauseAdds
@@ -75,7 +75,7 @@ const CauseRow& cause_row(Cause cause);
 /// The row of a log's status keyword; nullptr for a keyword of no cause.
 const CauseRow* cause_of_keyword(std::string_view keyword);
 
-/// The wording the exchange asks for: the row's own or its other.
+/// The wording the exchange's finding asks for: the row's own or its other.
 const CauseWording& cause_wording(const CauseRow& row,
                                   const Examined& examined);
 

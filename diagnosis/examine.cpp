@@ -43,8 +43,10 @@ Examined examine(const std::string& name, const ExchangePlan& plan) {
   examined.reply = meter::timed_exchange(plan);
   ucommw32::port_close();
   examined.meaning = interpret_reply(examined.reply.bytes);
-  examined.cause = reading_cause(examined.reply, examined.meaning,
-                                 !examined.readers.processes.empty());
+  const Finding finding = find_cause(examined.reply, examined.meaning,
+                                     !examined.readers.processes.empty());
+  examined.cause = finding.cause;
+  examined.variant = finding.variant;
   return examined;
 }
 

@@ -46,6 +46,7 @@ struct Examined {
   ReplyMeaning meaning;
   ucommw32::ports::Readers readers;  // as the port was to be opened
   Cause cause = Cause::open_failed;
+  Variant variant = Variant::usual;  // the wording of the cause that fits
 };
 
 /// Opens the port as the driver does, exchanges as the plan says and

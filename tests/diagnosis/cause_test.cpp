@@ -116,8 +116,10 @@ Examined examined_of(const Facts& facts, bool waited = true) {
   examined.readers.all_seen = true;
   if (facts.reader) examined.readers.processes = {{"cat", 4242}};
   examined.meaning = interpret_reply(facts.bytes);
-  examined.cause =
-      reading_cause(examined.reply, examined.meaning, facts.reader);
+  const Finding finding =
+      find_cause(examined.reply, examined.meaning, facts.reader);
+  examined.cause = finding.cause;
+  examined.variant = finding.variant;
   return examined;
 }
 
@@ -408,7 +410,10 @@ TEST(Cause, TheWordsOfTheFaultsThatSendTechniciansTheWrongWay) {
   Examined ended_late = examined_of({"", {}, 1001});
   ended_late.reply.late_ended = true;
   ended_late.reply.ended_ms = 1532;
-  ended_late.cause = reading_cause(ended_late.reply, ended_late.meaning, false);
+  const Finding finding =
+      find_cause(ended_late.reply, ended_late.meaning, false);
+  ended_late.cause = finding.cause;
+  ended_late.variant = finding.variant;
   EXPECT_EQ(ended_late.cause, Cause::line_ended);
   EXPECT_EQ(cause_reasons(ended_late, Language::en).front(),
             "the line ended 1532 ms after the request, past the deadline: the "
