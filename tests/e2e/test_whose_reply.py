@@ -48,6 +48,37 @@ def answers(meter):
             for request, group in zip(requests, groups)]
 
 
+def run_mode(probe, meter, mode, interval="1", count=3, during=False, timeout=300):
+    """Runs one mode of the probe on COM1's meter: its result, and the log's
+    rows for a watch. With `during`, a host's driver run once the watch has
+    begun: where it falls is the machine's, the verdict the record's."""
+    if mode == "diagnosis":
+        return probe.run("--port", probe.names[1], timeout=timeout), []
+    if mode == "brief":
+        return probe.run("--brief", "--port", probe.names[1], timeout=timeout), []
+    if mode == "scan":
+        return probe.run("--scan", timeout=timeout), []
+    handle, log = tempfile.mkstemp(suffix=".csv", dir=ROOT if TARGET == "windows" else None)
+    os.close(handle)
+    os.unlink(log)
+    name = ("Z:" + log.replace("/", "\\")) if TARGET == "windows" else log
+    args = ("--watch", "--port", probe.names[1], "--interval", interval, "--count", str(count),
+            "--csv", name)
+    with concurrent.futures.ThreadPoolExecutor(1) as pool:
+        watch = pool.submit(probe.run, *args, timeout=timeout)
+        if during:
+            meter.wait_for(1, "request", timeout=60)
+            time.sleep(1.0)
+            probe.driver("ea", "0")
+        done = watch.result()
+    rows = []
+    if os.path.exists(log):
+        with open(log, newline="", encoding="utf-8") as file:
+            rows = list(csv.reader(file))[1:]
+        os.unlink(log)
+    return done, rows
+
+
 class WhoseReply(ProbeTest):
     def run_case(self, probe, delay, earlier, mode):
         """What is wrong with one case; [] when nothing is."""
@@ -60,29 +91,10 @@ class WhoseReply(ProbeTest):
                 probe.run("--port", probe.names[1])
             # The earlier run's requests, once the meter has seen it close.
             first = sum(1 for event in meter.settle() if event.kind == "request")
-            log = None
-            if mode == "diagnosis":
-                done = probe.run("--port", probe.names[1])
-            elif mode == "brief":
-                done = probe.run("--brief", "--port", probe.names[1])
-            elif mode == "scan":
-                done = probe.run("--scan")
-            else:
-                handle, log = tempfile.mkstemp(suffix=".csv",
-                                               dir=ROOT if TARGET == "windows" else None)
-                os.close(handle)
-                os.unlink(log)
-                name = ("Z:" + log.replace("/", "\\")) if TARGET == "windows" else log
-                done = probe.run("--watch", "--port", probe.names[1], "--interval", "1.5",
-                                 "--count", "3", "--csv", name, timeout=200)
+            done, rows = run_mode(probe, meter, mode, interval="1.5", timeout=200)
             record = answers(meter)
         finally:
             meter.stop()
-        rows = []
-        if log:
-            with open(log, newline="", encoding="utf-8") as file:
-                rows = list(csv.reader(file))[1:]
-            os.unlink(log)
         return self.judge(delay, mode, done, rows, record, first, before)
 
     def judge(self, delay, mode, done, rows, record, first, before):
@@ -237,37 +249,11 @@ class TwoSituations(ProbeTest):
 
     def run_situation(self, probe, options, before, mode, during):
         meter = Meter(probe.links[1], *TURNS_METER, *options)
-        rows = []
         try:
             if before:
                 probe.driver("ea", "0")
-            if mode == "diagnosis":
-                done = probe.run("--port", probe.names[1])
-            elif mode == "brief":
-                done = probe.run("--brief", "--port", probe.names[1])
-            else:
-                handle, log = tempfile.mkstemp(suffix=".csv",
-                                               dir=ROOT if TARGET == "windows" else None)
-                os.close(handle)
-                os.unlink(log)
-                name = ("Z:" + log.replace("/", "\\")) if TARGET == "windows" else log
-                args = ("--watch", "--port", probe.names[1], "--interval", "1",
-                        "--count", "5" if during else "4", "--csv", name)
-                if during:
-                    # A host's driver run once the watch has begun: where it
-                    # falls is the machine's, the verdict the record's.
-                    with concurrent.futures.ThreadPoolExecutor(1) as pool:
-                        watch = pool.submit(probe.run, *args, timeout=300)
-                        meter.wait_for(1, "request", timeout=60)
-                        time.sleep(1.0)
-                        probe.driver("ea", "0")
-                        done = watch.result()
-                else:
-                    done = probe.run(*args, timeout=300)
-                if os.path.exists(log):
-                    with open(log, newline="", encoding="utf-8") as file:
-                        rows = list(csv.reader(file))[1:]
-                    os.unlink(log)
+            done, rows = run_mode(probe, meter, mode, count=5 if during else 4,
+                                  during=during)
             requests, replies = meter_replies(meter)
         finally:
             meter.stop()
