@@ -208,6 +208,19 @@ def meter_replies(meter):
     return requests, [(group[0].ms, b"".join(e.data for e in group)) for group in groups]
 
 
+def good_readings(done, rows, replies):
+    """The requests whose replies a run called good readings, by the k-th
+    request's display: a watch's ok rows, or a diagnosis's, --brief's or
+    scan's reading when its status says it is one (the diagnosis shows the
+    display of any whole reply)."""
+    if rows:
+        return [next((k for k, (_, b) in enumerate(replies) if b == bytes.fromhex(row[2])), -1)
+                for row in rows if row[-1] == "ok"]
+    if done.returncode != 0:
+        return []
+    return [TURNS.index(value) for value in SHOWN.findall(done.text)]
+
+
 def answers_the_latest(requests, replies, k):
     """Whether reply k began after its own request and before any later
     one: the reply a receive after that request takes as the request's."""
@@ -264,12 +277,9 @@ class TwoSituations(ProbeTest):
             done.text, done.returncode, rows, requests, replies)
         failures = []
         # The request each reading called good answers: the k-th request
-        # gets the k-th display.
-        good = [TURNS.index(value) for value in SHOWN.findall(done.text)]
-        for row in rows:
-            if row[-1] == "ok":
-                heard = bytes.fromhex(row[2])
-                good.append(next((k for k, (_, b) in enumerate(replies) if b == heard), -1))
+        # gets the k-th display. The diagnosis shows the display of any
+        # whole reply; it calls it good by its status.
+        good = good_readings(done, rows, replies)
         for k in good:
             if not answers_the_latest(requests, replies, k):
                 failures.append("a good reading that is another request's reply (%d): %s"
