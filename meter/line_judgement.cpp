@@ -20,7 +20,8 @@ constexpr int64_t kDelaySpreadMs = 100;
 // A request of another program still waiting at this program's open: its
 // program held the port a deadline, or let it go at once with a reply it
 // took that was late for another; either way the meter was late for some
-// program, and its delay then, unless at once, within kAgreeMs of that.
+// program, and its delay then, unless at once, within kAgreeMs of that
+// (less a frame's time and a margin).
 constexpr int64_t kOthersLateMs = kDeadlineMs - kAgreeMs - 50;
 // The readings a watch carries in doubt at most; older ones are forgotten
 // as requests of unknown fate.

@@ -9,7 +9,9 @@
 //    kFrameGapMs, a request goes out or the port closes (a reply cut
 //    short);
 //  - each frame is a reply to a request, an extra frame sent at once after
-//    another, or, before a reading's first request, a stray;
+//    another (or as the port opens, after one sent while it was closed),
+//    the line sending a request back, or, before a reading's first
+//    request, a stray;
 //  - the meter's rules, the only ones the judgement relies on:
 //    1. one request at a time, in order: a reply begins after its request
 //       and after the reply before it has been sent;
@@ -17,7 +19,8 @@
 //       or until a reply comes: a request not this program's went out
 //       while the port was free, and is still waiting only if its own
 //       program, or the one before whose reply it took, found the meter
-//       later than the deadline;
+//       later than the deadline (its reply then comes after kOthersLateMs,
+//       or at once behind a frame heard);
 //    3. the meter's delay, from a request (or, when it was busy, from the
 //       end of the reply before) to its reply, is its own: any reply may
 //       come at once (within kAtOnceMs), the others after delays within
