@@ -32,6 +32,8 @@ def recipes(page, then):
     beside it or None)}."""
     with open(page, encoding="utf-8") as file:
         text = file.read()
+    # A recipe too long for a line goes on after an escaped line end.
+    text = text.replace("\\\n", "")
     part = text[text.index("\n.SH CAUSES\n"):]
     part = part[:part.index("\n.SH ", 1)]
     found = {}
