@@ -47,6 +47,12 @@ constexpr Message kOnItsWay = {
     "une réponse à la requête peut encore arriver, et le prochain programme "
     "qui lit ce port peut la prendre"};
 
+constexpr Message kNearDeadline = {
+    "its last byte came {1} ms after the request, close to the driver's "
+    "1000 ms: a busy PC will miss some readings",
+    "son dernier octet est arrivé {1} ms après la requête, près des "
+    "1000 ms du pilote : un PC occupé manquera des lectures"};
+
 constexpr CountedMessage kBytesOfFive = {
     {"{1} of 5 bytes", "{1} octet sur 5"},
     {"{1} of 5 bytes", "{1} octets sur 5"}};
@@ -57,10 +63,19 @@ bool reader_unseen(const CauseRow& row, const Examined& examined) {
   return (row.adds & kUnseenReader) != 0 && !examined.readers.all_seen;
 }
 
+// A good reading near the deadline: in time here, but not on a busy PC.
+std::string near_deadline_words(const Examined& examined, Language language) {
+  if (examined.cause != Cause::ok || !meter::near_deadline(examined.reply)) {
+    return "";
+  }
+  return fill(text(language, kNearDeadline),
+              {std::to_string(examined.reply.arrival_ms.back())});
+}
+
 std::string before_words(const TimedReply& reply, Language language) {
-  return fill(text(language, kBeforeRequest),
-              {std::to_string(reply.before_bytes),
-               std::to_string(reply.before_ms)});
+  return fill(
+      text(language, kBeforeRequest),
+      {std::to_string(reply.before_bytes), std::to_string(reply.before_ms)});
 }
 
 // A message of the cause's wording with the exchange's values; "" for none.
@@ -108,6 +123,8 @@ std::vector<std::string> cause_reasons(const Examined& examined,
   if (reader_unseen(row, examined)) reason += text(language, kOrAnotherReader);
   reasons.push_back(reason);
   if (row.more != nullptr) row.more(examined, language, reasons);
+  const std::string near = near_deadline_words(examined, language);
+  if (!near.empty()) reasons.push_back(near);
   if ((row.adds & kDecodeFaults) == 0) return reasons;
   if (meaning.decoded && !meaning.known_code) {
     reasons.push_back(
@@ -134,6 +151,8 @@ std::string reading_words(const Examined& examined, Language language) {
 
 std::string reading_notes(const Examined& examined, Language language) {
   std::string notes;
+  const std::string near = near_deadline_words(examined, language);
+  if (!near.empty()) notes += text(language, kThenBefore) + near;
   if (examined.reply.judged.on_its_way) {
     notes += text(language, kThenBefore);
     notes += text(language, kOnItsWay);

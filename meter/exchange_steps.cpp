@@ -355,6 +355,14 @@ bool line_ended(const TimedReply& reply) {
   return reply.bytes.size() < kReplyBytes && reply.total_ms < kEndedEarlyMs;
 }
 
+bool near_deadline(const TimedReply& reply) {
+  if (reply.bytes.size() != kReplyBytes || reply.arrival_ms.empty()) {
+    return false;
+  }
+  const uint32_t last = reply.arrival_ms.back();
+  return last >= kNearDeadlineMs && last <= kDeadlineMs;
+}
+
 bool still_coming(const TimedReply& reply) {
   if (reply.bytes.size() >= kReplyBytes || line_ended(reply)) {
     return false;

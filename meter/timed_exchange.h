@@ -172,6 +172,15 @@ bool line_ended(const TimedReply& reply);
 /// quick start.
 bool still_coming(const TimedReply& reply);
 
+/// The last tenth of the driver's deadline: a whole reply in time whose
+/// last byte comes then reaches this PC's driver, but a busy PC, or one
+/// whose adapter holds bytes longer, misses some of them.
+constexpr uint32_t kNearDeadlineMs = kDeadlineMs - kDeadlineMs / 10;
+
+/// The reply taken came whole within the deadline, its last byte in the
+/// deadline's last tenth.
+bool near_deadline(const TimedReply& reply);
+
 /// A reply whose first byte came this close to the driver's deadline, and
 /// whose rest came past the receive's end, came whole at the deadline: five
 /// bytes take 5 ms at 9600 baud, and an adapter's latency timer holds them

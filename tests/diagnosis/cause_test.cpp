@@ -451,6 +451,35 @@ TEST(Cause, TheWordsOfTheFaultsThatSendTechniciansTheWrongWay) {
             "silent (no reply, even 3000 ms past the deadline)");
 }
 
+TEST(Cause, AGoodReplyInTheDeadlinesLastTenthIsSaidToBeCloseToIt) {
+  const struct {
+    std::vector<uint32_t> arrival_ms;
+    bool close;
+  } cases[] = {
+      {{1, 2, 3, 4, 5}, false},
+      {{894, 895, 896, 897, 899}, false},
+      {{895, 896, 897, 898, 900}, true},
+      {{995, 996, 997, 998, 1000}, true},
+  };
+  for (const auto& c : cases) {
+    const Examined examined =
+        examined_of({kGood, c.arrival_ms, c.arrival_ms.back()});
+    ASSERT_EQ(examined.cause, Cause::ok) << c.arrival_ms.back();
+    for (const Language language : {Language::en, Language::fr}) {
+      const std::string words = reading_words(examined, language);
+      EXPECT_EQ(words.find(std::to_string(c.arrival_ms.back()) + " ms") !=
+                    std::string::npos,
+                c.close)
+          << words;
+    }
+  }
+  const Examined close = examined_of({kGood, {940, 941, 942, 943, 944}, 944});
+  EXPECT_EQ(reading_words(close, Language::en),
+            "the meter answers: 1.234 V, DC voltage, 2 V range; its last byte "
+            "came 944 ms after the request, close to the driver's 1000 ms: a "
+            "busy PC will miss some readings");
+}
+
 TEST(Cause, A777FromAGoodReplyIsSaidToBeTrue) {
   // 0.777 V on the 2 V range: ea 0 gives 777 mV.
   const Examined examined = examined_of(
