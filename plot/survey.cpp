@@ -64,7 +64,7 @@ void Survey::take(const readings::Row& row) {
       panel.port = row.port;
       panel.unit = row.unit;
       panel.low = panel.high = row.value;
-      panel.first_range_word = row.range;
+      panel.first_range = {row.range_code, row.range};
       panels.push_back(panel);
       at = static_cast<int>(panels.size()) - 1;
     }
@@ -82,10 +82,14 @@ void Survey::take(const readings::Row& row) {
       panel.low = std::min(panel.low, row.value);
       panel.high = std::max(panel.high, row.value);
       panel.decimals = std::max(panel.decimals, row.decimals);
+      // A decoded range is one by its code, whatever the row's words.
+      const auto same = [&](const RangeSeen& seen) {
+        return row.range_code >= 0 ? seen.code == row.range_code
+                                   : seen.code < 0 && seen.word == row.range;
+      };
       if (panel.ranges.size() <= kNamedRanges &&
-          std::find(panel.ranges.begin(), panel.ranges.end(), row.range) ==
-              panel.ranges.end()) {
-        panel.ranges.push_back(row.range);
+          std::none_of(panel.ranges.begin(), panel.ranges.end(), same)) {
+        panel.ranges.push_back({row.range_code, row.range});
       }
     }
   }

@@ -22,6 +22,13 @@ inline constexpr uint32_t kNoUnit = UINT32_MAX;
 /// The most ranges a panel's heading names.
 inline constexpr size_t kNamedRanges = 3;
 
+/// A range a panel's readings were on: its code (-1 when the reply was not
+/// decoded) and the row's words for it (into Log::ranges).
+struct RangeSeen {
+  int code = -1;
+  uint32_t word = 0;
+};
+
 /// A panel: the readings of one unit on one port, or the rows of a port
 /// that has no reading at all (none true).
 struct PanelSurvey {
@@ -31,8 +38,8 @@ struct PanelSurvey {
   uint64_t count = 0;  // readings
   double low = 0, high = 0, sum = 0;
   int decimals = 0;               // the most the readings show
-  std::vector<uint32_t> ranges;   // up to kNamedRanges + 1, as they came
-  uint32_t first_range_word = 0;  // the range words of its first reading
+  std::vector<RangeSeen> ranges;  // up to kNamedRanges + 1, as they came
+  RangeSeen first_range;          // of its first reading
 };
 
 /// The rows of one port: all of them, and the failed ones by status.

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <optional>
 
+#include "meter/range_table.h"
+#include "meter/range_words.h"
 #include "plot/columns.h"
 #include "plot/survey.h"
 #include "plot/ticks.h"
@@ -292,6 +294,16 @@ std::string Figure::svg(const readings::Log& lists, Language language) const {
   const auto name_of = [&](const std::vector<std::string>& list, uint32_t i) {
     return i < list.size() ? list[i] : std::string();
   };
+  // A range in the figure's language, whatever the rows' own; the rows'
+  // words only for a code the meter's table does not know.
+  const auto range_name = [&](const RangeSeen& range) {
+    return range.code >= 0 && range.code <= 0xFF &&
+                   meter::find_range(
+                       static_cast<meter::RangeCode>(range.code)) != nullptr
+               ? meter::range_in_words(
+                     static_cast<meter::RangeCode>(range.code), language)
+               : name_of(lists.ranges, range.word);
+  };
   const size_t slot_count =
       std::min(survey.failed_statuses.size(), kStatusSlots);
   std::vector<StatusLook> slot_looks;
@@ -459,11 +471,10 @@ std::string Figure::svg(const readings::Log& lists, Language language) const {
     svg.open("g id=\"panel-" + n + "\"");
     // The heading: the unit (the range's words for the diode test, which
     // has none), the port and the ranges; the readings; the failures.
-    const std::string unit_name =
-        panel.none ? name_of(lists.ports, panel.port)
-        : name_of(lists.units, panel.unit).empty()
-            ? name_of(lists.ranges, panel.first_range_word)
-            : name_of(lists.units, panel.unit);
+    const std::string unit_name = panel.none ? name_of(lists.ports, panel.port)
+                                  : name_of(lists.units, panel.unit).empty()
+                                      ? range_name(panel.first_range)
+                                      : name_of(lists.units, panel.unit);
     svg.text(kPlotLeft, panel_top + 20, "start", 15, unit_name,
              " font-weight=\"bold\" id=\"unit-" + n + "\"");
     std::string ranges;
@@ -472,7 +483,7 @@ std::string Figure::svg(const readings::Log& lists, Language language) const {
         ranges += "; …";
         break;
       }
-      ranges += (r == 0 ? "" : "; ") + name_of(lists.ranges, panel.ranges[r]);
+      ranges += (r == 0 ? "" : "; ") + range_name(panel.ranges[r]);
     }
     const std::string port_words =
         panel.none ? std::string()

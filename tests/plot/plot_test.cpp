@@ -276,9 +276,13 @@ TEST(Svg, TheDiodeTestsPanelIsNamedByItsRange) {
   for (Row& row : log.rows) row.decimals = 3;
   log.units = {"", ""};
   log.ranges = {"Diode test"};
+  for (Row& row : log.rows) row.range_code = 6;
   const std::string svg = svg_of(log, text::Language::en);
   EXPECT_NE(svg.find("id=\"unit-1\">Diode test<"), std::string::npos);
   EXPECT_NE(svg.find("2 readings: min 0.543, mean"), std::string::npos);
+  EXPECT_NE(
+      svg_of(log, text::Language::fr).find("id=\"unit-1\">test de diode<"),
+      std::string::npos);
 }
 
 TEST(Ticks, RoundStepsThatCoverTheSpan) {
@@ -396,12 +400,55 @@ TEST(Svg, TimeLabelsAtTheFramesEdgesStayInsideTheFigure) {
 
 TEST(Svg, TheFrenchFigureCallsARangeACalibre) {
   Log log = log_of({1, 2, 3});
-  log.ranges[0] = "calibre 200 °C";
   log.rows[2].range_code = 2;  // a range change, so that its legend shows
   const std::string svg = svg_of(log, text::Language::fr);
-  EXPECT_NE(svg.find("calibre : calibre 200 °C"), std::string::npos);
+  EXPECT_NE(svg.find("calibre : tension continue, calibre 2 V; tension "
+                     "continue, calibre 20 V"),
+            std::string::npos);
   EXPECT_NE(svg.find("changement de calibre"), std::string::npos);
   EXPECT_EQ(svg.find("gamme"), std::string::npos);
+}
+
+TEST(Svg, RangesAreNamedInTheFiguresLanguageWhateverTheRowsOwn) {
+  // The rows' words in either language, or none; a code the meter does
+  // not know keeps the rows' words.
+  struct Case {
+    text::Language language;
+    std::vector<std::string> words;
+    int code;
+    const char* heading;
+  };
+  const Case cases[] = {
+      {text::Language::fr,
+       {"DC voltage, 2 V range"},
+       1,
+       "calibre : tension continue, calibre 2 V<"},
+      {text::Language::en,
+       {"tension continue, calibre 2 V"},
+       1,
+       "range: DC voltage, 2 V range<"},
+      {text::Language::fr,
+       {"DC voltage, 2 V range", "tension continue, calibre 2 V"},
+       1,
+       "calibre : tension continue, calibre 2 V<"},
+      {text::Language::fr,
+       {"Resistance, 200 Ω range"},
+       8,
+       "calibre : résistance, calibre 200 Ω<"},
+      {text::Language::fr, {"code 7"}, 7, "calibre : code 7<"},
+      {text::Language::fr, {"undecoded"}, -1, "calibre : undecoded<"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.heading);
+    Log log = log_of({1, 2, 3, 4});
+    log.ranges = c.words;
+    for (size_t i = 0; i < log.rows.size(); ++i) {
+      log.rows[i].range_code = c.code;
+      log.rows[i].range = static_cast<uint32_t>(i % c.words.size());
+    }
+    const std::string svg = svg_of(log, c.language);
+    EXPECT_NE(svg.find(c.heading), std::string::npos);
+  }
 }
 
 }  // namespace
