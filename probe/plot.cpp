@@ -44,6 +44,15 @@ constexpr Message kOutIsTheLog = {
     "would be written into it; give --output another file\n",
     "tes2730-probe : la sortie standard va dans le relevé {1} lui-même : la "
     "figure y serait écrite ; donnez à --output un autre fichier\n"};
+// "> log" empties the log before the probe starts: the shell's doing,
+// which the probe cannot undo but can tell.
+constexpr Message kOutEmptiedTheLog = {
+    "tes2730-probe: standard output goes to the log {1} itself, which is now "
+    "empty: the shell emptied it for the redirection with > before the probe "
+    "started; give the figure's file with --output\n",
+    "tes2730-probe : la sortie standard va dans le relevé {1} lui-même, "
+    "désormais vide : le shell l'a vidé pour la redirection avec > avant le "
+    "démarrage de la sonde ; donnez le fichier de la figure avec --output\n"};
 constexpr Message kHoldsALog = {
     "tes2730-probe: {1} holds a reading log: the figure is not written over "
     "it; give --output another file\n",
@@ -91,7 +100,10 @@ std::string refusal(const Options& options, Language language) {
   const std::string shown = text::visible(options.plot_path);
   if (options.output_path.empty()) {
     if (log && log_file::standard_output_identity() == log) {
-      return fill(text(language, kOutIsTheLog), {shown});
+      const whole_file::Read head = whole_file::read_head(options.plot_path, 1);
+      const bool emptied = head.bytes && head.bytes->empty();
+      return fill(text(language, emptied ? kOutEmptiedTheLog : kOutIsTheLog),
+                  {shown});
     }
     return "";
   }

@@ -611,6 +611,21 @@ class WhatCannotBeDone(LogTest):
             self.assertIn("standard output goes to the log", done.stderr.decode("utf-8"))
             with open(log, "rb") as file:
                 self.assertEqual(file.read(), logs[log])
+        # Standard output redirected with ">" to the log or a link to it:
+        # emptied before the probe runs, which it says in either language.
+        if TARGET == "linux":
+            for target in (log, os.path.join(folder, "link.csv")):
+                for language, said in (("en", "the shell emptied it"),
+                                       ("fr", "le shell l'a vidé")):
+                    with self.subTest(target=target, language=language):
+                        with open(target, "wb") as out:
+                            done = self.probe.run("--plot", self.name_of(log),
+                                                  "--lang", language, stdout=out)
+                        self.assertEqual(done.returncode, 2, done)
+                        self.assertIn(said, done.stderr.decode("utf-8"))
+                        self.assertEqual(os.path.getsize(log), 0)
+                    with open(log, "wb") as file:
+                        file.write(logs[log])
         # A pipe with a program reading it is no log either: the figure
         # goes to it, without waiting for a writer to learn what it holds.
         if TARGET == "linux":
