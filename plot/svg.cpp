@@ -64,6 +64,13 @@ constexpr int kHeadingHeight = 52;
 // (a digit is some 7 px), and the margin kept to the figure's edge.
 constexpr double kCharWidth = 7.5;
 constexpr double kEdge = 2;
+// Below the last panel's time labels, which reach 20 px under its strip:
+// the time axis's caption, then the legend's first row.
+constexpr double kCaptionBaseline = 14;
+constexpr double kLegendFirstRow = kCaptionBaseline + 22;
+// The unit over the value labels, clear of the top label, which is
+// centred on the frame's top.
+constexpr double kUnitAboveFrame = 12;
 constexpr const char* kRangeColour = "#555555";
 constexpr const char* kClockColour = "#000000";
 
@@ -411,7 +418,7 @@ std::string Figure::svg(const readings::Log& lists, Language language) const {
                                         name_of(lists.ports, port) + ")");
   }
   if (survey.not_drawn_count > survey.not_drawn.size()) not_drawn += ", …";
-  const double notes_top = legend_top + 24 + 20.0 * legend_rows;
+  const double notes_top = legend_top + kLegendFirstRow + 20.0 * legend_rows;
   const int height =
       static_cast<int>(std::ceil(notes_top + 8 + (lists.skipped > 0 ? 20 : 0) +
                                  (not_drawn.empty() ? 0 : 20)));
@@ -558,7 +565,7 @@ std::string Figure::svg(const readings::Log& lists, Language language) const {
     }
     svg.close("g");
     if (!panel.none) {
-      svg.text(kPlotLeft - 6, plot_top - 6, "end", 12,
+      svg.text(kPlotLeft - 6, plot_top - kUnitAboveFrame, "end", 12,
                name_of(lists.units, panel.unit));
     }
     svg.open("g id=\"x-ticks-" + n + "\" stroke=\"#dddddd\"");
@@ -651,14 +658,14 @@ std::string Figure::svg(const readings::Log& lists, Language language) const {
 
   // The legend.
   svg.open("g id=\"legend\"");
-  svg.text(kWidth / 2.0, legend_top + 2, "middle", 12,
+  svg.text(kWidth / 2.0, legend_top + kCaptionBaseline, "middle", 12,
            survey.rows == 0
                ? std::string(text(language, kNoTime))
                : fill(text(language, kTimeAxis),
                       {date_text(readings::clock_of(survey.first_local_ms),
                                  language)}));
   x = kPlotLeft;
-  double y = legend_top + 24;
+  double y = legend_top + kLegendFirstRow;
   for (const Item& item : items) {
     if (x + item.width > kWidth - kEdge && x > kPlotLeft) {
       x = kPlotLeft;

@@ -398,6 +398,79 @@ TEST(Svg, TimeLabelsAtTheFramesEdgesStayInsideTheFigure) {
   EXPECT_GE(labels, 2);
 }
 
+// A text's box, estimated from its font size: characters no wider than
+// the common sans-serif fonts' widest, an ascent and a descent.
+struct Box {
+  double left, right, top, bottom;
+  std::string words;
+};
+
+std::vector<Box> text_boxes(const std::string& svg) {
+  const auto attribute = [&](size_t at, const std::string& name) {
+    const size_t a = svg.find(" " + name + "=\"", at) + name.size() + 3;
+    return svg.substr(a, svg.find('"', a) - a);
+  };
+  std::vector<Box> boxes;
+  for (size_t at = svg.find("<text "); at != std::string::npos;
+       at = svg.find("<text ", at + 1)) {
+    const size_t from = svg.find('>', at) + 1;
+    const std::string words = svg.substr(from, svg.find('<', from) - from);
+    size_t chars = 0;
+    for (size_t i = 0; i < words.size(); ++i) {
+      const unsigned char c = words[i];
+      if (c == '&') i = words.find(';', i);  // an entity: one character
+      chars += (c & 0xC0) != 0x80;
+    }
+    const double size = std::stod(attribute(at, "font-size"));
+    const double x = std::stod(attribute(at, "x"));
+    const double y = std::stod(attribute(at, "y"));
+    const double width = 0.625 * size * static_cast<double>(chars);
+    const std::string anchor = attribute(at, "text-anchor");
+    const double left = anchor == "end"     ? x - width
+                        : anchor == "start" ? x
+                                            : x - width / 2;
+    boxes.push_back(
+        {left, left + width, y - 0.8 * size, y + 0.2 * size, words});
+  }
+  return boxes;
+}
+
+TEST(Svg, NoTextOverlapsAnotherInEitherLanguageForAnySpanOrPanels) {
+  struct Case {
+    int64_t span_ms;
+    int ports;
+  };
+  const Case cases[] = {{60000, 1},          {60000, 2},
+                        {86400000, 1},       {86400000, 2},
+                        {7 * 86400000LL, 1}, {7 * 86400000LL, 3}};
+  for (const Case& c : cases) {
+    for (text::Language language : {text::Language::en, text::Language::fr}) {
+      Log log = log_of({1.25, kFailed, 1.5, 1.75, 2.0, kFailed, 1.0, 1.9, 1.1,
+                        1.2, 1.3, 1.4});
+      log.ports = {"com1:", "com2:", "com3:"};
+      const int64_t last = static_cast<int64_t>(log.rows.size()) - 1;
+      for (int64_t i = 0; i <= last; ++i) {
+        Row& row = log.rows[i];
+        row.time_ms = row.instant_ms = c.span_ms * i / last;
+        row.port = static_cast<uint32_t>(i % c.ports);
+      }
+      const std::vector<Box> boxes = text_boxes(svg_of(log, language));
+      ASSERT_GT(boxes.size(), 10u);
+      for (size_t a = 0; a < boxes.size(); ++a) {
+        for (size_t b = a + 1; b < boxes.size(); ++b) {
+          const Box& p = boxes[a];
+          const Box& q = boxes[b];
+          const bool overlap = p.left < q.right && q.left < p.right &&
+                               p.top < q.bottom && q.top < p.bottom;
+          EXPECT_FALSE(overlap)
+              << c.span_ms << " ms, " << c.ports << " ports: \"" << p.words
+              << "\" and \"" << q.words << "\"";
+        }
+      }
+    }
+  }
+}
+
 TEST(Svg, TheFrenchFigureCallsARangeACalibre) {
   Log log = log_of({1, 2, 3});
   log.rows[2].range_code = 2;  // a range change, so that its legend shows
