@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <type_traits>
 
 #include "ucommw32/device_names.h"
 #include "ucommw32/mode_text.h"
@@ -28,7 +29,9 @@ struct PosixPortState {
   OpenFailure open_failure;
 };
 
-// Per thread, as the link above it.
+// Per thread, as the link above it, and with no destructor, which
+// mingw-w64 would run on freed memory as the thread ends (ucommw32.cpp).
+static_assert(std::is_trivially_destructible_v<PosixPortState>);
 thread_local PosixPortState state;
 
 // For the whole process: one request to stop ends every thread's waits.

@@ -1,6 +1,8 @@
 // Win32 serial port layer over kernel32's communication functions.
 #include <windows.h>
 
+#include <type_traits>
+
 #include "ucommw32/device_names.h"
 #include "ucommw32/port_layer.h"
 
@@ -17,7 +19,9 @@ struct Win32PortState {
   OpenFailure open_failure;
 };
 
-// Per thread, as the link above it.
+// Per thread, as the link above it, and with no destructor, which
+// mingw-w64 would run on freed memory as the thread ends (ucommw32.cpp).
+static_assert(std::is_trivially_destructible_v<Win32PortState>);
 thread_local Win32PortState state;
 
 // For the whole process: one request to stop ends every thread's waits. A
