@@ -531,6 +531,36 @@ class Scan(ProbeTest):
         self.assertLess(apart, WIRE_SLACK_MS, (silent.lines, answering.lines))
         self.assertClosedAtDeadline(silent)
 
+    def test_a_scan_of_every_port_number_finds_the_meter_and_frees_only_its_own(self):
+        # One thread per port, as many as Windows has COM numbers; each
+        # thread's end must leave the others' memory alone. Wine's heap
+        # checks (warn+heap) fill what is freed and name each free of a
+        # block that is not one.
+        silent = self.meter(1, *GOOD, "--silent")
+        self.meter(2, *GOOD)
+        if TARGET == "windows":
+            # The test prefix's own: beyond COM1 and COM2, links beside
+            # them that nothing makes, so missing ports.
+            names = ["COM%d" % number for number in range(1, 256)]
+            extra = {"WINEDEBUG": "warn+heap"}
+        else:
+            missing = [os.path.join(self.probe.workdir, "missing%d" % number)
+                       for number in range(3, 256)]
+            names = [self.probe.names[1], self.probe.names[2], *missing]
+            extra = {}
+        extra[SCAN_LIST] = " ".join(names)
+        done = self.probe.run("--scan", locale="fr_FR.UTF-8", extra=extra)
+        self.assertEqual(done.returncode, 0, done.text)
+        ports = [line for line in done.text.splitlines() if line.startswith('  "')]
+        self.assertEqual(len(ports), len(names), done.text)
+        self.assertIn("le multimètre répond : 1,234 V", ports[1])
+        heap = [line for line in done.stderr.decode("utf-8", "replace").splitlines()
+                if ":heap:" in line]
+        self.assertFalse(heap, "%d lines of Wine's heap checks, the first: %s"
+                         % (len(heap), heap[:3]))
+        # All wait out one deadline together.
+        self.assertClosedAtDeadline(silent)
+
     def test_french_lines_have_a_space_before_each_colon(self):
         self.meter(2, *GOOD)
         done = self.probe.run("--scan", "--lang", "fr")
