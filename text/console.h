@@ -1,6 +1,7 @@
 // Text for a person on standard output and standard error, one file per
 // platform: UTF-8 bytes to a file or a pipe, UTF-16 to a Windows console so
-// that accents show whatever its code page.
+// that accents show whatever its code page, ASCII (text/ascii.h) to a POSIX
+// terminal whose locale is not a UTF-8 one.
 #ifndef TEXT_CONSOLE_H_
 #define TEXT_CONSOLE_H_
 

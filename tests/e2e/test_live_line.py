@@ -96,16 +96,17 @@ class LiveLine(ProbeTest):
         self.scratch = tempfile.mkdtemp(prefix="tes2730-live-")
         self.addCleanup(shutil.rmtree, self.scratch, True)
 
-    def start(self, *args, locale="C.UTF-8"):
-        """The watch in a 100-column terminal of its own: a shell writes its
-        PID and becomes the watch; the shell around it says its status
-        after, and the pane stays as it was left until the terminal ends."""
+    def start(self, *args, locale="C.UTF-8", mode=("--watch",)):
+        """The watch (or another mode) in a 100-column terminal of its own: a
+        shell writes its PID and becomes the probe; the shell around it says
+        its status after, and the pane stays as it was left until the
+        terminal ends."""
         self.terminal = Terminal(tempfile.mkdtemp(dir=self.scratch))
         self.addCleanup(self.terminal.end)
         self.pid_file = os.path.join(self.scratch, "pid")
         env = self.probe.env(locale)
         command = ["env", "-i"] + ["%s=%s" % item for item in env.items()] + \
-            self.probe.command(self.probe.exe, "--watch", "--port", self.probe.names[1], *args)
+            self.probe.command(self.probe.exe, *mode, "--port", self.probe.names[1], *args)
         watch = "echo $$ > %s; exec %s" % (
             shlex.quote(self.pid_file), " ".join(shlex.quote(word) for word in command))
         # bash, which goes on after a Ctrl-C that its command took in hand.
@@ -185,12 +186,33 @@ class LiveLine(ProbeTest):
         if TARGET == "windows":
             self.skipTest("a Windows console takes UTF-16")
         self.meter(1, "--range", "0x42", "--display", "25.0")
-        self.start("--interval", "0", "--count", "3", "--lang", "fr", locale="C")
+        log = os.path.join(self.scratch, "releves.csv")
+        self.start("--interval", "0", "--count", "3", "--lang", "fr", "--csv", log,
+                   locale="C")
         screen, status = self.wait_for_status()
         self.assertEqual(status, 0, screen)
         [line] = [line for line in screen.splitlines() if LINE.match(line)]
         self.assertIn("25,0 degC, temperature, calibre 200 degC", line)
-        self.assertTrue(line.isascii(), line)
+        # The summary after the line goes through the same rule.
+        self.assertIn("3 lectures : 3 bonnes, 0 echouee", screen)
+        self.assertIn("min 25,0 degC", screen)
+        self.assertTrue(screen.isascii(), screen)
+        # The log's bytes are its form's, whatever the terminal shows.
+        with open(log, encoding="utf-8") as file:
+            self.assertIn("°C", file.read())
+
+    def test_a_console_without_utf8_gets_an_ascii_diagnosis(self):
+        if TARGET == "windows":
+            self.skipTest("a Windows console takes UTF-16")
+        self.meter(1, "--range", "0x42", "--display", "-20.5")
+        for lang, expected in (("fr", "affichage : -20,5 degC"), ("en", "display: -20.5 degC")):
+            with self.subTest(lang=lang):
+                self.start("--lang", lang, locale="C", mode=())
+                screen, status = self.wait_for_status()
+                self.assertEqual(status, 0, screen)
+                self.assertIn(expected, screen)
+                self.assertTrue(screen.isascii(), screen)
+                self.terminal.end()
 
     def test_a_pipe_and_a_file_get_one_line_per_reading_as_before(self):
         for where in ("pipe", "file"):
