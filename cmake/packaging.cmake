@@ -88,7 +88,14 @@ else()
   string(REPLACE "\n\n" "\n.\n" terms "${terms}")
   string(REPLACE "\n" "\n " TES2730_LICENSE_TERMS " ${terms}")
   configure_file(packaging/copyright ${PROJECT_BINARY_DIR}/packaging/copyright @ONLY)
-  install(FILES README.md ${PROJECT_BINARY_DIR}/packaging/copyright
+  # The README without what only a checkout has.
+  set(user_readme ${PROJECT_BINARY_DIR}/packaging/README.md)
+  add_custom_command(OUTPUT ${user_readme}
+    COMMAND ${CMAKE_COMMAND} -DSOURCE=${PROJECT_SOURCE_DIR}/README.md -DOUTPUT=${user_readme}
+            -P ${PROJECT_SOURCE_DIR}/cmake/user_readme.cmake
+    DEPENDS README.md cmake/user_readme.cmake)
+  add_custom_target(user_readme ALL DEPENDS ${user_readme})
+  install(FILES ${user_readme} ${PROJECT_BINARY_DIR}/packaging/copyright
           ${PROJECT_BINARY_DIR}/packaging/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
   # The channel guide in both languages. The Windows lab guide (LISEZMOI)
   # speaks of tes2730.exe and COM ports, so it stays in the zip.
