@@ -143,6 +143,12 @@ class ManPageExamples(unittest.TestCase):
             if expected:
                 self.assertEqual(printed.get(i), expected,
                                  "%s\n%s" % (command, err.decode(errors="replace")))
+        # The French quick start, which the README points to, gives the same
+        # commands.
+        with open(os.path.join(ROOT, "packaging", "premiers-pas.txt"), encoding="utf-8") as file:
+            french = file.read()
+        for command, _ in steps:
+            self.assertIn(command, french)
 
 
 if __name__ == "__main__":
