@@ -43,8 +43,12 @@ class MachinePorts(ProbeTest):
     def test_the_tests_scans_open_the_tests_terminals_and_nothing_of_the_machine(self):
         meter = self.meter(1, *GOOD)
         trace = os.path.join(tempfile.mkdtemp(dir=self.probe.workdir), "opens")
+        # LeakSanitizer cannot run under ptrace: a sanitizer build's leak
+        # check, which would end the traced run with status 1, is left to
+        # the other suites.
         done = self.probe.run("--scan", prefix=["strace", "-f", "-qq", "-o", trace,
-                                               "-e", "trace=open,openat,openat2"])
+                                               "-e", "trace=open,openat,openat2"],
+                              extra={"ASAN_OPTIONS": "detect_leaks=0"})
         self.assertEqual(done.returncode, 0, done.text)
         with open(trace) as file:
             opens = re.findall(r'open(?:at2?)?\((?:[^,]+, )?"((?:[^"\\]|\\.)*)", ([^)]*)\)',
