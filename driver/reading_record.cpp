@@ -20,7 +20,7 @@ using text::Message;
 
 constexpr Message kNotLogged = {
     "tes2730: this reading is not in the log {1} (TES2730_LOG): {2}",
-    "tes2730 : cette lecture n'est pas dans le relevé {1} (TES2730_LOG) : "
+    "tes2730 : cette lecture n'est pas dans le relev\u00E9 {1} (TES2730_LOG) : "
     "{2}"};
 constexpr Message kCannotOpen = {
     "the file cannot be opened for appending ({1})",
@@ -29,9 +29,10 @@ constexpr Message kNotPlainFile = {"it is not a plain file",
                                    "ce n'est pas un fichier ordinaire"};
 constexpr Message kNotALog = {
     "the file is not a reading log that rows can be added to",
-    "le fichier n'est pas un relevé auquel ajouter des lignes"};
-constexpr Message kCannotWrite = {"the row cannot be written ({1})",
-                                  "la ligne ne peut pas être écrite ({1})"};
+    "le fichier n'est pas un relev\u00E9 auquel ajouter des lignes"};
+constexpr Message kCannotWrite = {
+    "the row cannot be written ({1})",
+    "la ligne ne peut pas \u00EAtre \u00E9crite ({1})"};
 
 // The one line that says why, in the user's language, with the system's
 // name for its code (EACCES, ERROR_ACCESS_DENIED) that a reader can look up.

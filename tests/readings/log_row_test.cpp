@@ -82,14 +82,14 @@ TEST(LogRow, ValueAndUnitOnlyForAReadingInEitherForm) {
   for (const Case& c : cases) {
     const ReplyMeaning meaning = interpret_reply(c.reply);
     std::vector<std::string> expected = {"2026-12-22T17:05:03.007+01:00",
-                                         "/dev/ttyUSB0"};
+                                         "/tmp/meter"};
     expected.insert(expected.end(), c.fields.begin(), c.fields.end());
-    EXPECT_EQ(log_fields(time, "/dev/ttyUSB0", c.reply, meaning, c.cause,
+    EXPECT_EQ(log_fields(time, "/tmp/meter", c.reply, meaning, c.cause,
                          CsvForm::standard, Language::en),
               expected);
     expected[0] = "2026-12-22 17:05:03,007";
     expected[5] = c.spreadsheet_value;
-    EXPECT_EQ(log_fields(time, "/dev/ttyUSB0", c.reply, meaning, c.cause,
+    EXPECT_EQ(log_fields(time, "/tmp/meter", c.reply, meaning, c.cause,
                          CsvForm::spreadsheet, Language::en),
               expected);
   }

@@ -25,7 +25,7 @@ TEST(ScanList, TheValueListsTheOnlyPortsInItsOrderEachOnce) {
       {"com1:", {"com1:"}},
       {"com2: com1:", {"com2:", "com1:"}},
       {"  COM1\tCOM2  ", {"COM1", "COM2"}},
-      {"/dev/ttyUSB0 /tmp/meter", {"/dev/ttyUSB0", "/tmp/meter"}},
+      {"/tmp/meter-a /tmp/meter", {"/tmp/meter-a", "/tmp/meter"}},
       // A device is probed once however often it is named; two names of
       // one device are the scan's to put together.
       {"com1: com1: com3:", {"com1:", "com3:"}},
