@@ -13,7 +13,6 @@ The build is also chosen as the tests choose it (TES2730_TARGET).
 import os
 import shutil
 import statistics
-import subprocess
 import sys
 import tempfile
 import time
@@ -25,28 +24,29 @@ if len(sys.argv) > 1:
     os.environ["TES2730_TARGET"] = sys.argv[1]
 from harness import TARGET, Meter, clock_ms  # noqa: E402
 from test_probe import Probe  # noqa: E402
-from test_watch_stop import CASES, HANG, start_watch, stop_watch, wait_for_status  # noqa: E402
+from terminal import HANG, Terminal  # noqa: E402
+from test_watch_stop import CASES, start_watch, stop_watch  # noqa: E402
 
 RUNS = int(sys.argv[2]) if len(sys.argv) > 2 else 3
 
 
 def one_run(probe, scratch, how, meter_options, watch_options, event, after_ms):
     meter = Meter(probe.links[1], *meter_options)
-    tmux = ["tmux", "-S", os.path.join(scratch, "socket"), "-f", "/dev/null"]
+    terminal = Terminal(tempfile.mkdtemp(dir=scratch), 200)
     try:
-        pid_file = start_watch(tmux, probe, scratch, *watch_options)
+        start_watch(terminal, probe, *watch_options)
         meter.wait_for(1, event, timeout=HANG)
         waited_from = meter.times(event)[0]
         time.sleep(max(0.0, (waited_from + after_ms - clock_ms()) / 1000))
-        stopped_at = stop_watch(tmux, how, pid_file)
-        wait_for_status(tmux)
+        stopped_at = stop_watch(terminal, how)
+        terminal.wait_for_status()
         record = meter.settle()
         # When the meter saw the close: no earlier than it came.
         closes = [e.ms for e in record if e.kind == "close"]
         late = [e for e in record if e.kind == "request" and e.ms > stopped_at]
         return max(closes[-1] - stopped_at, 0.0), len(late)
     finally:
-        subprocess.run(tmux + ["kill-server"], stderr=subprocess.DEVNULL)
+        terminal.end()
         meter.stop()
 
 

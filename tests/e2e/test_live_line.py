@@ -6,88 +6,21 @@ output is a pipe or a file."""
 
 import os
 import re
-import shlex
 import shutil
 import signal
 import subprocess
 import tempfile
-import time
 import unittest
 
 from harness import TARGET
+from terminal import HANG, Terminal
 from test_probe import ProbeTest
 
 DISPLAYS = ("--range", "1", "--display", "1.000", "--display", "1.500", "--display", "1.200")
 BLOCKS = set("▁▂▃▄▅▆▇█")
 COLUMNS = 100
-# A guard against a hang only, far above any slow machine.
-HANG = 120 if TARGET == "windows" else 30
 # The time of day: the date and the offset are the log's.
 LINE = re.compile(r"^\d\d:\d\d:\d\d  ")
-
-class Terminal:
-    """A terminal of one test's own: a tmux server on a socket in a folder
-    of the test's scratch, whose one pane runs one command and, once that
-    has ended, stays as it was left until the terminal ends."""
-
-    def __init__(self, folder):
-        self.folder = folder
-        self.socket = os.path.join(folder, "socket")
-        self.server = None
-        config = os.path.join(folder, "tmux.conf")
-        with open(config, "w") as file:
-            # An ended command's pane is kept, unchanged: no "Pane is dead"
-            # line scrolls it.
-            file.write("set-option -g remain-on-exit on\n"
-                       "set-option -g remain-on-exit-format ''\n")
-        self.base = ["tmux", "-S", self.socket, "-f", config]
-
-    def tmux(self, *words):
-        return subprocess.run(self.base + list(words), stdout=subprocess.PIPE, check=True,
-                              timeout=HANG).stdout.decode("utf-8")
-
-    def start(self, command):
-        # The client returns once the server runs and the session is made.
-        self.tmux("new-session", "-d", "-x", str(COLUMNS), "-y", "20", command)
-        self.server = int(self.tmux("display-message", "-p", "#{pid}"))
-
-    def screen(self):
-        return self.tmux("capture-pane", "-p")
-
-    def wait_for_end(self, timeout):
-        """Waits until the pane's command has ended."""
-        deadline = time.monotonic() + timeout
-        while self.tmux("display-message", "-p", "#{pane_dead}").strip() != "1":
-            if time.monotonic() > deadline:
-                raise AssertionError("the terminal's command did not end: %r" % self.screen())
-            time.sleep(0.05)
-
-    def end(self):
-        """Ends the server and waits until its process is gone, then
-        removes its socket, which tmux leaves behind."""
-        if self.server is None:
-            return
-        subprocess.run(self.base + ["kill-server"], stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL, timeout=HANG)
-        deadline = time.monotonic() + HANG
-        while not ended(self.server):
-            if time.monotonic() > deadline:
-                raise AssertionError("tmux server %d did not end" % self.server)
-            time.sleep(0.01)
-        self.server = None
-        if os.path.lexists(self.socket):
-            os.unlink(self.socket)
-
-
-def ended(pid):
-    """Whether the process has ended: gone, or a zombie that nobody has
-    reaped yet (the server is no child of ours)."""
-    try:
-        with open("/proc/%d/stat" % pid) as stat:
-            return stat.read().rsplit(")", 1)[1].split()[0] == "Z"
-    except FileNotFoundError:
-        return True
-
 
 @unittest.skipUnless(shutil.which("tmux"), "needs tmux")
 class LiveLine(ProbeTest):
@@ -97,38 +30,17 @@ class LiveLine(ProbeTest):
         self.addCleanup(shutil.rmtree, self.scratch, True)
 
     def start(self, *args, locale="C.UTF-8", mode=("--watch",)):
-        """The watch (or another mode) in a 100-column terminal of its own: a
-        shell writes its PID and becomes the probe; the shell around it says
-        its status after, and the pane stays as it was left until the
-        terminal ends."""
-        self.terminal = Terminal(tempfile.mkdtemp(dir=self.scratch))
+        """The watch (or another mode) in a 100-column terminal of its own."""
+        self.terminal = Terminal(tempfile.mkdtemp(dir=self.scratch), COLUMNS)
         self.addCleanup(self.terminal.end)
-        self.pid_file = os.path.join(self.scratch, "pid")
-        env = self.probe.env(locale)
-        command = ["env", "-i"] + ["%s=%s" % item for item in env.items()] + \
-            self.probe.command(self.probe.exe, *mode, "--port", self.probe.names[1], *args)
-        watch = "echo $$ > %s; exec %s" % (
-            shlex.quote(self.pid_file), " ".join(shlex.quote(word) for word in command))
-        # bash, which goes on after a Ctrl-C that its command took in hand.
-        around = "bash -c %s; echo status=$?" % shlex.quote(watch)
-        self.terminal.start("bash -c %s" % shlex.quote(around))
+        self.terminal.run(self.probe.env(locale), self.probe.command(
+            self.probe.exe, *mode, "--port", self.probe.names[1], *args))
 
     def screen(self):
         return self.terminal.screen()
 
     def wait_for_status(self):
-        """The screen once the shell around the watch has ended, and the
-        watch's status that it said."""
-        self.terminal.wait_for_end(HANG)
-        screen = self.screen()
-        found = re.search(r"^status=(\d+)$", screen, re.M)
-        if not found:
-            self.fail("the watch's status was not said: %r" % screen)
-        return screen, int(found.group(1))
-
-    def watch_pid(self):
-        with open(self.pid_file) as pid:
-            return int(pid.read())
+        return self.terminal.wait_for_status()
 
     def assert_one_live_line(self, screen, blocks):
         lines = [line for line in screen.splitlines() if LINE.match(line)]
@@ -157,7 +69,7 @@ class LiveLine(ProbeTest):
                 if how == "C-c":
                     self.terminal.tmux("send-keys", "C-c")
                 else:
-                    os.kill(self.watch_pid(), getattr(signal, "SIG" + how))
+                    os.kill(self.terminal.program_pid(), getattr(signal, "SIG" + how))
                 screen, status = self.wait_for_status()
                 self.assertEqual(status, 0, screen)
                 lines = screen.rstrip("\n").splitlines()

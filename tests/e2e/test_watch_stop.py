@@ -11,7 +11,6 @@ import csv
 import io
 import os
 import re
-import shlex
 import shutil
 import signal
 import subprocess
@@ -20,10 +19,9 @@ import time
 import unittest
 
 from harness import ROOT, TARGET, clock_ms
+from terminal import HANG, Terminal
 from test_probe import ProbeTest
 
-# A guard against a hang only, far above any slow machine.
-HANG = 120 if TARGET == "windows" else 30
 # The longest a wait may go on after the stop, on the meter's clock.
 STOP_MS = 500
 GOOD = ("--range", "1", "--display", "1.234")
@@ -52,46 +50,19 @@ CASES = (
 SUMMARY = re.compile(r"^(\d+) readings?:", re.M)
 
 
-def start_watch(tmux, probe, scratch, *args):
-    """The watch in a terminal of the tmux server: a shell writes its PID
-    and becomes the watch; the shell around it says its status after.
-    Returns the PID file's path."""
-    pid_file = os.path.join(scratch, "pid")
-    if os.path.exists(pid_file):
-        os.unlink(pid_file)
-    env = probe.env()
-    command = ["env", "-i"] + ["%s=%s" % item for item in env.items()] + \
-        probe.command(probe.exe, "--watch", "--port", probe.names[1], *args)
-    watch = "echo $$ > %s; exec %s" % (
-        shlex.quote(pid_file), " ".join(shlex.quote(word) for word in command))
-    around = "bash -c %s; echo status=$?; sleep %d" % (shlex.quote(watch), HANG)
-    subprocess.run(tmux + ["new-session", "-d", "-x", "200", "-y", "20",
-                           "bash -c %s" % shlex.quote(around)], check=True)
-    return pid_file
+def start_watch(terminal, probe, *args):
+    """The watch in a terminal of its own, as a person starts it."""
+    terminal.run(probe.env(), probe.command(probe.exe, "--watch", "--port", probe.names[1],
+                                            *args))
 
 
-def wait_for_status(tmux):
-    """The screen once the watch has ended, and its exit status."""
-    deadline = time.monotonic() + HANG
-    while time.monotonic() < deadline:
-        screen = subprocess.run(tmux + ["capture-pane", "-p", "-J"], stdout=subprocess.PIPE,
-                                check=True).stdout.decode("utf-8")
-        # After the terminal's echo of a Ctrl-C when nothing ended the line.
-        found = re.search(r"^(?:\^C)?status=(\d+)$", screen, re.M)
-        if found:
-            return screen, int(found.group(1))
-        time.sleep(0.05)
-    raise AssertionError("the watch did not end")
-
-
-def stop_watch(tmux, how, pid_file):
+def stop_watch(terminal, how):
     """Stops the watch; returns when, on the meter's clock, just before."""
     at = clock_ms()
     if how == "C-c":
-        subprocess.run(tmux + ["send-keys", "C-c"], check=True)
+        terminal.tmux("send-keys", "C-c")
     else:
-        with open(pid_file) as pid:
-            os.kill(int(pid.read()), getattr(signal, "SIG" + how))
+        os.kill(terminal.program_pid(), getattr(signal, "SIG" + how))
     return at
 
 
@@ -103,20 +74,11 @@ class WatchStop(ProbeTest):
                                         dir=ROOT if TARGET == "windows" else None)
         self.addCleanup(shutil.rmtree, self.scratch, True)
 
-    def tmux_server(self):
-        """A tmux server of the test's own, on a socket in its scratch
-        folder, ended and waited for afterwards."""
-        socket = os.path.join(self.scratch, "socket-%d" % len(os.listdir(self.scratch)))
-        tmux = ["tmux", "-S", socket, "-f", "/dev/null"]
-
-        def end():
-            subprocess.run(tmux + ["kill-server"], stderr=subprocess.DEVNULL)
-            deadline = time.monotonic() + HANG
-            while time.monotonic() < deadline and subprocess.run(
-                    tmux + ["has-session"], stderr=subprocess.DEVNULL).returncode == 0:
-                time.sleep(0.05)
-        self.addCleanup(end)
-        return tmux, end
+    def terminal(self):
+        """A terminal of the subtest's own, ended and waited for after it."""
+        terminal = Terminal(tempfile.mkdtemp(dir=self.scratch), 200)
+        self.addCleanup(terminal.end)
+        return terminal
 
     def test_a_stop_ends_every_wait_at_once_and_sends_no_request(self):
         for how, meter_options, watch_options, event, after_ms, due_ms, rows, status in CASES:
@@ -124,17 +86,17 @@ class WatchStop(ProbeTest):
                 continue
             with self.subTest(stopped_by=how, meter=meter_options, wait=(event, after_ms)):
                 meter = self.meter(1, *meter_options)
-                tmux, end_tmux = self.tmux_server()
+                terminal = self.terminal()
                 log = os.path.join(self.scratch, "readings.csv")
                 if os.path.exists(log):
                     os.unlink(log)
-                pid_file = start_watch(tmux, self.probe, self.scratch, *watch_options, "--csv", log)
+                start_watch(terminal, self.probe, *watch_options, "--csv", log)
                 meter.wait_for(1, event, timeout=HANG)
                 waited_from = meter.times(event)[0]
                 time.sleep(max(0.0, (waited_from + after_ms - clock_ms()) / 1000))
-                stopped_at = stop_watch(tmux, how, pid_file)
-                screen, ended = wait_for_status(tmux)
-                end_tmux()
+                stopped_at = stop_watch(terminal, how)
+                screen, ended = terminal.wait_for_status()
+                terminal.end()
                 record = meter.settle()
                 requests = [e.ms for e in record if e.kind == "request"]
                 before = [ms for ms in requests if ms <= stopped_at]
@@ -167,15 +129,15 @@ class WatchStop(ProbeTest):
         for how in ("C-c",) if TARGET == "windows" else ("C-c", "TERM", "HUP"):
             with self.subTest(stopped_by=how):
                 meter = self.meter(1, *GOOD)
-                tmux, end_tmux = self.tmux_server()
+                terminal = self.terminal()
                 log = os.path.join(self.scratch, "readings.csv")
                 if os.path.exists(log):
                     os.unlink(log)
-                pid_file = start_watch(tmux, self.probe, self.scratch, "--interval", "0", "--csv", log)
+                start_watch(terminal, self.probe, "--interval", "0", "--csv", log)
                 meter.wait_for(6, "request", timeout=HANG)
-                stop_watch(tmux, how, pid_file)
-                screen, status = wait_for_status(tmux)
-                end_tmux()
+                stop_watch(terminal, how)
+                screen, status = terminal.wait_for_status()
+                terminal.end()
                 self.assertEqual(status, 0, screen)
                 with open(log, "rb") as file:
                     content = file.read()
