@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "diagnosis/reply_words.h"
 #include "meter/reply_encoder.h"
 
@@ -495,6 +499,459 @@ TEST(Cause, A777FromAGoodReplyIsSaidToBeTrue) {
   EXPECT_EQ(true_777_words(hold, driver_answers(kHold, '.'), Language::en), "");
   const Examined good = examined_of({kGood, {1, 1, 1, 1, 1}, 1});
   EXPECT_EQ(true_777_words(good, driver_answers(kGood, '.'), Language::en), "");
+}
+
+// What every cause and each of its wordings says, in both languages, from
+// one exchange that names it: the reasons, the advice and the one line.
+TEST(Cause, EveryCauseSaysItsWordsInBothLanguages) {
+  const std::string kBadDigit("\x00\x01\xFF\xFF\x00", 5);
+  Examined ended_late = examined_of({"", {}, 1001});
+  ended_late.reply.late_ended = true;
+  ended_late.reply.ended_ms = 1532;
+  const Finding finding =
+      find_cause(ended_late.reply, ended_late.meaning, false);
+  ended_late.cause = finding.cause;
+  ended_late.variant = finding.variant;
+  Examined unopened;
+  unopened.failure = {ucommw32::OpenFailureKind::no_device, 2};
+  unopened.failure_code = "ENOENT";
+  unopened.port.device = "/dev/ttyUSB7";
+  struct Words {
+    std::vector<std::string> reasons;
+    std::string advice;
+    std::string line;
+  };
+  struct Case {
+    const char* what;
+    Examined examined;
+    Cause cause;
+    Variant variant;
+    Words en;
+    Words fr;
+  };
+  const Case cases[] = {
+      {"a reading",
+       examined_of({kGood, {1, 1, 1, 1, 2}, 2}),
+       Cause::ok,
+       Variant::usual,
+       {{"a plausible reading: 5 bytes, a known range code, digits 0 to 9"},
+        "",
+        "the meter answers: 1.234 V, DC voltage, 2 V range"},
+       {{"une lecture plausible : 5 octets, un code de calibre connu, des "
+         "chiffres de 0 \u00E0 9"},
+        "",
+        "le multim\u00E8tre r\u00E9pond : 1,234 V, tension continue, calibre 2 "
+        "V"}},
+      {"a reading and a stray byte after it",
+       examined_of({kGood,
+                    {1, 1, 1, 1, 2},
+                    2,
+                    1,
+                    0,
+                    0,
+                    false,
+                    Told::own,
+                    true,
+                    kGood.substr(0, 1)}),
+       Cause::ok,
+       Variant::usual,
+       {{"a plausible reading: 5 bytes, a known range code, digits 0 to 9",
+         "1 more byte came at once after the reply, without a request (00), "
+         "then "
+         "nothing: the driver's next reading throws it away"},
+        "",
+        "the meter answers: 1.234 V, DC voltage, 2 V range"},
+       {{"une lecture plausible : 5 octets, un code de calibre connu, des "
+         "chiffres de 0 \u00E0 9",
+         "1 octet de plus est arriv\u00E9 aussit\u00F4t apr\u00E8s la "
+         "r\u00E9ponse, sans requ\u00EAte (00), puis plus rien : la lecture "
+         "suivante du pilote le jette"},
+        "",
+        "le multim\u00E8tre r\u00E9pond : 1,234 V, tension continue, calibre 2 "
+        "V"}},
+      {"a reading and stray bytes after it",
+       examined_of({kGood,
+                    {1, 1, 1, 1, 2},
+                    2,
+                    3,
+                    0,
+                    0,
+                    false,
+                    Told::own,
+                    true,
+                    kGood.substr(0, 3)}),
+       Cause::ok,
+       Variant::usual,
+       {{"a plausible reading: 5 bytes, a known range code, digits 0 to 9",
+         "3 more bytes came at once after the reply, without a request (00 01 "
+         "13), "
+         "then nothing: the driver's next reading throws them away"},
+        "",
+        "the meter answers: 1.234 V, DC voltage, 2 V range"},
+       {{"une lecture plausible : 5 octets, un code de calibre connu, des "
+         "chiffres de 0 \u00E0 9",
+         "3 octets de plus sont arriv\u00E9s aussit\u00F4t apr\u00E8s la "
+         "r\u00E9ponse, sans requ\u00EAte (00 01 13), puis plus rien : la "
+         "lecture "
+         "suivante du pilote les jette"},
+        "",
+        "le multim\u00E8tre r\u00E9pond : 1,234 V, tension continue, calibre 2 "
+        "V"}},
+      {"silent",
+       examined_of({"", {}, 1001}),
+       Cause::no_reply,
+       Variant::usual,
+       {{"no reply: the meter is switched off, its serial output is off, it is "
+         "not on this port, or it answers later than 4000 ms"},
+        "switch the meter on and its serial output too, check the cable, then "
+        "tes2730-probe --scan finds the port it is on.",
+        "silent (no reply, even 3000 ms past the deadline)"},
+       {{"pas de r\u00E9ponse : le multim\u00E8tre est \u00E9teint, sa sortie "
+         "s\u00E9rie est coup\u00E9e, il n'est pas sur ce port, ou il "
+         "r\u00E9pond plus tard que 4000 ms"},
+        "allumez le multim\u00E8tre et sa sortie s\u00E9rie, v\u00E9rifiez le "
+        "c\u00E2ble, puis tes2730-probe --scan trouve le port o\u00F9 il est.",
+        "muet (pas de r\u00E9ponse, m\u00EAme 3000 ms apr\u00E8s le "
+        "d\u00E9lai)"}},
+      {"silent, one stray reply first",
+       examined_of({"", {}, 1001, 0, 0, 0, false, Told::stray_only}),
+       Cause::no_reply,
+       Variant::usual,
+       {{"no reply: the meter is switched off, its serial output is off, it is "
+         "not on this port, or it answers later than 4000 ms",
+         "the whole reply that the first request heard, at 90 ms, answers none "
+         "of this exchange's requests: asked again on a quiet line, the "
+         "request got no reply"},
+        "switch the meter on and its serial output too, check the cable, then "
+        "tes2730-probe --scan finds the port it is on.",
+        "silent (no reply, even 3000 ms past the deadline); a reply to the "
+        "request may still come, and the next program that reads this port may "
+        "take it"},
+       {{"pas de r\u00E9ponse : le multim\u00E8tre est \u00E9teint, sa sortie "
+         "s\u00E9rie est coup\u00E9e, il n'est pas sur ce port, ou il "
+         "r\u00E9pond plus tard que 4000 ms",
+         "la r\u00E9ponse enti\u00E8re qu'a re\u00E7ue la premi\u00E8re "
+         "requ\u00EAte, \u00E0 90 ms, ne r\u00E9pond \u00E0 aucune "
+         "requ\u00EAte de cet \u00E9change : redemand\u00E9e sur une ligne "
+         "calme, la requ\u00EAte n'a pas eu de r\u00E9ponse"},
+        "allumez le multim\u00E8tre et sa sortie s\u00E9rie, v\u00E9rifiez le "
+        "c\u00E2ble, puis tes2730-probe --scan trouve le port o\u00F9 il est.",
+        "muet (pas de r\u00E9ponse, m\u00EAme 3000 ms apr\u00E8s le "
+        "d\u00E9lai) ; une r\u00E9ponse \u00E0 la requ\u00EAte peut encore "
+        "arriver, et le prochain programme qui lit ce port peut la prendre"}},
+      {"silent within the deadline",
+       examined_of({"", {}, 1001}, false),
+       Cause::no_reply,
+       Variant::other,
+       {{"no reply: the meter is switched off, its serial output is off, it is "
+         "not on this port, or it answers later than 1000 ms"},
+        "switch the meter on and its serial output too, check the cable, then "
+        "tes2730-probe --scan finds the port it is on.",
+        "silent (late?): no reply within the deadline; a diagnosis of this "
+        "port waits longer"},
+       {{"pas de r\u00E9ponse : le multim\u00E8tre est \u00E9teint, sa sortie "
+         "s\u00E9rie est coup\u00E9e, il n'est pas sur ce port, ou il "
+         "r\u00E9pond plus tard que 1000 ms"},
+        "allumez le multim\u00E8tre et sa sortie s\u00E9rie, v\u00E9rifiez le "
+        "c\u00E2ble, puis tes2730-probe --scan trouve le port o\u00F9 il est.",
+        "muet (en retard ?) : pas de r\u00E9ponse dans le d\u00E9lai ; un "
+        "diagnostic de ce port attend plus longtemps"}},
+      {"cut short",
+       examined_of({kGood.substr(0, 3), {10, 20, 30}, 1001}),
+       Cause::short_reply,
+       Variant::usual,
+       {{"the reply was cut short: 3 of 5 bytes"},
+        "check the cable and its connectors, then try again.",
+        "reply cut short: 3 of 5 bytes (00 01 13)"},
+       {{"la r\u00E9ponse est tronqu\u00E9e : 3 octets sur 5"},
+        "v\u00E9rifiez le c\u00E2ble et ses connecteurs, puis r\u00E9essayez.",
+        "r\u00E9ponse tronqu\u00E9e : 3 octets sur 5 (00 01 13)"}},
+      {"late",
+       examined_of({"", {}, 1001, 0, 5, 1502}),
+       Cause::late,
+       Variant::usual,
+       {{"the meter answers after 1502 ms, later than the driver's 1000 ms: "
+         "every reading will be 777 or another reading's reply"},
+        "connect the meter directly, without a converter, network or radio "
+        "link that delays its bytes, and trust none of its readings until the "
+        "probe finds a plausible one.",
+        "late: the meter answers after 1502 ms, later than the driver's 1000 "
+        "ms"},
+       {{"le multim\u00E8tre r\u00E9pond apr\u00E8s 1502 ms, plus tard que les "
+         "1000 ms du pilote : chaque lecture sera 777 ou la r\u00E9ponse d'une "
+         "autre lecture"},
+        "branchez le multim\u00E8tre directement, sans convertisseur ni "
+        "liaison r\u00E9seau ou radio qui retarde ses octets, et ne vous fiez "
+        "\u00E0 aucune de ses lectures tant que la sonde n'en trouve pas une "
+        "plausible.",
+        "en retard : le multim\u00E8tre r\u00E9pond apr\u00E8s 1502 ms, plus "
+        "tard que les 1000 ms du pilote"}},
+      {"later than the listening",
+       examined_of({"", {}, 1001, 0, 0, 0, false, Told::nothing_again}),
+       Cause::late,
+       Variant::other,
+       {{"the meter answers later than 4000 ms: no reply to the request came "
+         "within that time, while replies to earlier requests did"},
+        "connect the meter directly, without a converter, network or radio "
+        "link that delays its bytes, and trust none of its readings until the "
+        "probe finds a plausible one.",
+        "late: no reply within 4000 ms, while replies to earlier requests "
+        "came; a reply to the request may still come, and the next program "
+        "that reads this port may take it"},
+       {{"le multim\u00E8tre r\u00E9pond plus tard que 4000 ms : aucune "
+         "r\u00E9ponse \u00E0 la requ\u00EAte n'est arriv\u00E9e dans ce "
+         "temps, alors que des r\u00E9ponses \u00E0 des requ\u00EAtes "
+         "pr\u00E9c\u00E9dentes sont arriv\u00E9es"},
+        "branchez le multim\u00E8tre directement, sans convertisseur ni "
+        "liaison r\u00E9seau ou radio qui retarde ses octets, et ne vous fiez "
+        "\u00E0 aucune de ses lectures tant que la sonde n'en trouve pas une "
+        "plausible.",
+        "en retard : pas de r\u00E9ponse dans les 4000 ms, alors que des "
+        "r\u00E9ponses \u00E0 des requ\u00EAtes pr\u00E9c\u00E9dentes sont "
+        "arriv\u00E9es ; une r\u00E9ponse \u00E0 la requ\u00EAte peut encore "
+        "arriver, et le prochain programme qui lit ce port peut la prendre"}},
+      {"a digit above 9",
+       examined_of({kBadDigit, {1, 1, 1, 1, 1}, 1}),
+       Cause::not_plausible,
+       Variant::usual,
+       {{"not a plausible reading from this meter:",
+         "a digit of the display is above 9"},
+        "the reply is garbled: check the cable, and that this port is the "
+        "meter's (tes2730-probe --scan finds it).",
+        "answers, but not like this meter: 00 01 FF FF 00"},
+       {{"pas une lecture plausible de ce multim\u00E8tre :",
+         "un chiffre de l'affichage d\u00E9passe 9"},
+        "la r\u00E9ponse est brouill\u00E9e : v\u00E9rifiez le c\u00E2ble, et "
+        "que ce port est celui du multim\u00E8tre (tes2730-probe --scan le "
+        "trouve).",
+        "r\u00E9pond, mais pas comme ce multim\u00E8tre : 00 01 FF FF 00"}},
+      {"a code of no range",
+       examined_of({kCode7, {1, 1, 1, 1, 1}, 1}),
+       Cause::not_plausible,
+       Variant::other,
+       {{"not a plausible reading from this meter:",
+         "range code 7 is not one of this meter's"},
+        "set the meter to one of its ranges, and check that this port is the "
+        "meter's: tes2730-probe --scan finds it.",
+        "answers, but not like this meter: 00 07 13 CB 00"},
+       {{"pas une lecture plausible de ce multim\u00E8tre :",
+         "le code de calibre 7 n'est pas un de ceux de ce multim\u00E8tre"},
+        "mettez le multim\u00E8tre sur un de ses calibres, et v\u00E9rifiez "
+        "que ce port est le sien : tes2730-probe --scan le trouve.",
+        "r\u00E9pond, mais pas comme ce multim\u00E8tre : 00 07 13 CB 00"}},
+      {"HOLD",
+       examined_of({kHold, {1, 1, 1, 1, 1}, 1}),
+       Cause::hold,
+       Variant::usual,
+       {{"the meter is on HOLD (display frozen): the driver answers 777 on "
+         "every channel"},
+        "release HOLD on the meter, then try again.",
+        "the meter is on HOLD (display frozen): the driver answers 777 on "
+        "every channel; release HOLD on the meter, then try again."},
+       {{"le multim\u00E8tre est en mode HOLD (affichage fig\u00E9) : le "
+         "pilote r\u00E9pond 777 sur chaque canal"},
+        "d\u00E9sactivez HOLD sur le multim\u00E8tre, puis r\u00E9essayez.",
+        "le multim\u00E8tre est en mode HOLD (affichage fig\u00E9) : le pilote "
+        "r\u00E9pond 777 sur chaque canal ; d\u00E9sactivez HOLD sur le "
+        "multim\u00E8tre, puis r\u00E9essayez."}},
+      {"a flood",
+       examined_of(
+           {kGood, {1, 1, 1, 1, 1}, 1, 175, 0, 0, false, Told::own, false}),
+       Cause::flood,
+       Variant::usual,
+       {{"the meter sends continuously (175 bytes in 12 ms without a request): "
+         "readings may be taken out of frame"},
+        "switch off the meter's continuous sending (see its manual), or check "
+        "that the device on this port is the meter and not another one.",
+        "sends continuously (175 bytes in 12 ms without a request)"},
+       {{"le multim\u00E8tre \u00E9met sans arr\u00EAt (175 octets en 12 ms "
+         "sans requ\u00EAte) : les lectures peuvent \u00EAtre prises hors "
+         "trame"},
+        "coupez l'envoi continu du multim\u00E8tre (voir sa notice), ou "
+        "v\u00E9rifiez que l'appareil sur ce port est bien le multim\u00E8tre "
+        "et pas un autre.",
+        "\u00E9met sans arr\u00EAt (175 octets en 12 ms sans requ\u00EAte)"}},
+      {"no such device",
+       unopened,
+       Cause::open_failed,
+       Variant::usual,
+       {{},
+        "check the port name and the cable; tes2730-probe --scan lists the "
+        "serial ports and finds the meter.",
+        "cannot open: no such device (ENOENT)"},
+       {{},
+        "v\u00E9rifiez le nom du port et le c\u00E2ble ; tes2730-probe --scan "
+        "liste les ports s\u00E9rie et trouve le multim\u00E8tre.",
+        "ouverture impossible : aucun p\u00E9riph\u00E9rique de ce nom "
+        "(ENOENT)"}},
+      {"too slow",
+       examined_of({kGood.substr(0, 4), {0, 300, 600, 900}, 1001, 0, 1, 1200}),
+       Cause::slow,
+       Variant::usual,
+       {{"the meter answers too slowly: its last byte came at 1200 ms, and the "
+         "driver takes only what comes within 1000 ms",
+         "such a meter gives wrong readings, not only 777: the driver decodes "
+         "a reply of 3 or 4 bytes as it stands"},
+        "connect the meter directly, without a converter, network or radio "
+        "link that delays its bytes, and trust none of its readings until the "
+        "probe finds a plausible one.",
+        "too slow: 4 of 5 bytes (00 01 13 CB) within 1000 ms, the last at 1200 "
+        "ms; it gives wrong readings, not only 777"},
+       {{"le multim\u00E8tre r\u00E9pond trop lentement : son dernier octet "
+         "est arriv\u00E9 \u00E0 1200 ms, et le pilote ne prend que ce qui "
+         "arrive dans les 1000 ms",
+         "un tel multim\u00E8tre donne des lectures fausses, pas seulement 777 "
+         ": le pilote d\u00E9code telle quelle une r\u00E9ponse de 3 ou 4 "
+         "octets"},
+        "branchez le multim\u00E8tre directement, sans convertisseur ni "
+        "liaison r\u00E9seau ou radio qui retarde ses octets, et ne vous fiez "
+        "\u00E0 aucune de ses lectures tant que la sonde n'en trouve pas une "
+        "plausible.",
+        "trop lent : 4 octets sur 5 (00 01 13 CB) dans les 1000 ms, le dernier "
+        "\u00E0 1200 ms ; il donne des lectures fausses, pas seulement 777"}},
+      {"another reader",
+       examined_of({"", {}, 1001, 0, 0, 0, true}),
+       Cause::other_reader,
+       Variant::usual,
+       {{"cat (process 4242) has the port open too and takes the meter's "
+         "bytes: the likely cause"},
+        "close cat (process 4242), then try again.",
+        "another program reads this port: cat (process 4242)"},
+       {{"cat (processus 4242) a aussi ouvert le port et prend les octets du "
+         "multim\u00E8tre : la cause probable"},
+        "fermez cat (processus 4242), puis r\u00E9essayez.",
+        "un autre programme lit ce port : cat (processus 4242)"}},
+      {"only replies to other requests",
+       examined_of({"", {}, 1000, 0, 0, 0, false, Told::others_only}),
+       Cause::unmatched,
+       Variant::usual,
+       {{"a reply came, but the probe cannot tell which request it answers: it "
+         "came at 1 ms, and the meter's rules (one request at a time, in "
+         "order) do not show it to be this request's own among all the line "
+         "carried; a meter later than the driver's 1000 ms sends each reply "
+         "into the next reading"},
+        "run the diagnosis again when no other program has just used the port; "
+        "if it says the same, connect the meter directly, without a converter, "
+        "network or radio link that delays its bytes.",
+        "cannot tell whose reply: it came at 1 ms, and the meter's rules (one "
+        "request at a time, in order) do not show it to be this request's own "
+        "among all the line carried; a reply to the request may still come, "
+        "and the next program that reads this port may take it"},
+       {{"une r\u00E9ponse est arriv\u00E9e, mais la sonde ne peut pas dire "
+         "\u00E0 quelle requ\u00EAte elle r\u00E9pond : elle est arriv\u00E9e "
+         "\u00E0 1 ms, et les r\u00E8gles du multim\u00E8tre (une requ\u00EAte "
+         "\u00E0 la fois, dans l'ordre) ne montrent pas qu'elle est celle de "
+         "cette requ\u00EAte parmi tout ce que la ligne a port\u00E9 ; un "
+         "multim\u00E8tre plus lent que les 1000 ms du pilote envoie chaque "
+         "r\u00E9ponse dans la lecture suivante"},
+        "relancez le diagnostic quand aucun autre programme ne vient "
+        "d'utiliser le port ; s'il dit la m\u00EAme chose, branchez le "
+        "multim\u00E8tre directement, sans convertisseur ni liaison "
+        "r\u00E9seau ou radio qui retarde ses octets.",
+        "r\u00E9ponse de qui ? impossible \u00E0 dire : elle est arriv\u00E9e "
+        "\u00E0 1 ms, et les r\u00E8gles du multim\u00E8tre (une requ\u00EAte "
+        "\u00E0 la fois, dans l'ordre) ne montrent pas qu'elle est celle de "
+        "cette requ\u00EAte parmi tout ce que la ligne a port\u00E9 ; une "
+        "r\u00E9ponse \u00E0 la requ\u00EAte peut encore arriver, et le "
+        "prochain programme qui lit ce port peut la prendre"}},
+      {"a line never quiet",
+       examined_of({kGood,
+                    {80, 80, 80, 80, 81},
+                    81,
+                    0,
+                    0,
+                    0,
+                    false,
+                    Told::never_quiet}),
+       Cause::unmatched,
+       Variant::usual,
+       {{"a reply came, but the probe cannot tell which request it answers: "
+         "the line never stayed quiet for 4000 ms, so the request could not be "
+         "asked again on a quiet line; a meter later than the driver's 1000 ms "
+         "sends each reply into the next reading"},
+        "run the diagnosis again when no other program has just used the port; "
+        "if it says the same, connect the meter directly, without a converter, "
+        "network or radio link that delays its bytes.",
+        "cannot tell whose reply: the line never stayed quiet for 4000 ms, so "
+        "the request could not be asked again on a quiet line; a reply to the "
+        "request may still come, and the next program that reads this port may "
+        "take it"},
+       {{"une r\u00E9ponse est arriv\u00E9e, mais la sonde ne peut pas dire "
+         "\u00E0 quelle requ\u00EAte elle r\u00E9pond : la ligne n'est jamais "
+         "rest\u00E9e calme 4000 ms, la requ\u00EAte n'a donc pas pu \u00EAtre "
+         "redemand\u00E9e sur une ligne calme ; un multim\u00E8tre plus lent "
+         "que les 1000 ms du pilote envoie chaque r\u00E9ponse dans la lecture "
+         "suivante"},
+        "relancez le diagnostic quand aucun autre programme ne vient "
+        "d'utiliser le port ; s'il dit la m\u00EAme chose, branchez le "
+        "multim\u00E8tre directement, sans convertisseur ni liaison "
+        "r\u00E9seau ou radio qui retarde ses octets.",
+        "r\u00E9ponse de qui ? impossible \u00E0 dire : la ligne n'est jamais "
+        "rest\u00E9e calme 4000 ms, la requ\u00EAte n'a donc pas pu \u00EAtre "
+        "redemand\u00E9e sur une ligne calme ; une r\u00E9ponse \u00E0 la "
+        "requ\u00EAte peut encore arriver, et le prochain programme qui lit ce "
+        "port peut la prendre"}},
+      {"a loopback plug",
+       examined_of({" ", {1}, 1001}),
+       Cause::echo,
+       Variant::usual,
+       {{"the line sends the request back: the reply begins with the request "
+         "byte 20 (a loopback plug, or a half-duplex adapter that hears "
+         "itself); the driver takes that byte as the reply's first"},
+        "remove the loopback plug, or use an adapter that does not send back "
+        "what it sends (a full-duplex one).",
+        "the line sends the request back: 20"},
+       {{"la ligne renvoie la requ\u00EAte : la r\u00E9ponse commence par "
+         "l'octet de requ\u00EAte 20 (une fiche de bouclage, ou un adaptateur "
+         "semi-duplex qui s'entend lui-m\u00EAme) ; le pilote prend cet octet "
+         "pour le premier de la r\u00E9ponse"},
+        "retirez la fiche de bouclage, ou utilisez un adaptateur qui ne "
+        "renvoie pas ce qu'il envoie (un adaptateur duplex int\u00E9gral).",
+        "la ligne renvoie la requ\u00EAte : 20"}},
+      {"the line ended mid-reply",
+       examined_of({kGood.substr(0, 2), {1, 1}, 5}),
+       Cause::line_ended,
+       Variant::usual,
+       {{"the line ended after 5 ms, before the deadline: the adapter was "
+         "unplugged or the port failed"},
+        "plug the adapter in again, then tes2730-probe --scan finds it.",
+        "the line ended after 5 ms: 2 of 5 bytes; the adapter was unplugged or "
+        "the port failed"},
+       {{"la ligne s'est interrompue apr\u00E8s 5 ms, avant la fin du "
+         "d\u00E9lai : l'adaptateur a \u00E9t\u00E9 d\u00E9branch\u00E9 ou le "
+         "port est tomb\u00E9 en panne"},
+        "rebranchez l'adaptateur, puis tes2730-probe --scan le retrouve.",
+        "la ligne s'est interrompue apr\u00E8s 5 ms : 2 octets sur 5 ; "
+        "l'adaptateur a \u00E9t\u00E9 d\u00E9branch\u00E9 ou le port est "
+        "tomb\u00E9 en panne"}},
+      {"the line ended past the deadline",
+       ended_late,
+       Cause::line_ended,
+       Variant::other,
+       {{"the line ended 1532 ms after the request, past the deadline: the "
+         "adapter was unplugged or the port failed"},
+        "plug the adapter in again, then tes2730-probe --scan finds it.",
+        "the line ended 1532 ms after the request: 0 of 5 bytes; the adapter "
+        "was unplugged or the port failed"},
+       {{"la ligne s'est interrompue 1532 ms apr\u00E8s la requ\u00EAte, "
+         "apr\u00E8s la fin du d\u00E9lai : l'adaptateur a \u00E9t\u00E9 "
+         "d\u00E9branch\u00E9 ou le port est tomb\u00E9 en panne"},
+        "rebranchez l'adaptateur, puis tes2730-probe --scan le retrouve.",
+        "la ligne s'est interrompue 1532 ms apr\u00E8s la requ\u00EAte : 0 "
+        "octet sur 5 ; l'adaptateur a \u00E9t\u00E9 d\u00E9branch\u00E9 ou le "
+        "port est tomb\u00E9 en panne"}},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(c.examined.cause, c.cause) << c.what;
+    ASSERT_EQ(c.examined.variant, c.variant) << c.what;
+    for (const auto& [language, words] :
+         {std::pair<Language, const Words&>{Language::en, c.en},
+          std::pair<Language, const Words&>{Language::fr, c.fr}}) {
+      EXPECT_EQ(cause_reasons(c.examined, language), words.reasons) << c.what;
+      EXPECT_EQ(cause_advice(c.examined, language), words.advice) << c.what;
+      EXPECT_EQ(reading_words(c.examined, language), words.line) << c.what;
+    }
+  }
 }
 
 }  // namespace
