@@ -2,6 +2,7 @@
 // cause table, that colour-blind readers tell apart.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <set>
 #include <string>
 #include <utility>
@@ -44,6 +45,39 @@ TEST(FigureMark, AKeywordFindsItsRow) {
         &kCauses[i]);
   }
   EXPECT_EQ(diagnosis::cause_of_keyword("no reply"), nullptr);
+}
+
+TEST(FigureMark, EachStatusIsNamedInTheLegendInBothLanguages) {
+  using diagnosis::Cause;
+  const struct {
+    Cause cause;
+    const char* en;
+    const char* fr;
+  } cases[] = {
+      {Cause::ok, "reading", "lecture"},
+      {Cause::no_reply, "no reply", "pas de r\u00E9ponse"},
+      {Cause::short_reply, "reply cut short", "r\u00E9ponse tronqu\u00E9e"},
+      {Cause::late, "late", "en retard"},
+      {Cause::not_plausible, "not plausible", "pas plausible"},
+      {Cause::hold, "on HOLD", "en mode HOLD"},
+      {Cause::flood, "sends unasked", "\u00E9met sans requ\u00EAte"},
+      {Cause::open_failed, "port did not open", "port pas ouvert"},
+      {Cause::slow, "reply still coming", "r\u00E9ponse encore en cours"},
+      {Cause::other_reader, "another program reads", "un autre programme lit"},
+      {Cause::unmatched, "reply not matched",
+       "r\u00E9ponse non rattach\u00E9e"},
+      {Cause::echo, "request sent back", "requ\u00EAte renvoy\u00E9e"},
+      {Cause::line_ended, "line ended", "ligne coup\u00E9e"},
+  };
+  ASSERT_EQ(std::size(cases), kCauseCount);
+  for (const auto& c : cases) {
+    const diagnosis::CauseRow& row = diagnosis::cause_row(c.cause);
+    ASSERT_EQ(row.cause, c.cause);
+    EXPECT_EQ(std::string(text::text(text::Language::en, *row.mark.name)),
+              c.en);
+    EXPECT_EQ(std::string(text::text(text::Language::fr, *row.mark.name)),
+              c.fr);
+  }
 }
 
 }  // namespace
