@@ -41,6 +41,10 @@ constexpr bool texts_agree(std::string_view a, std::string_view b) {
 struct Message {
   const char* texts[kLanguageCount];
 
+  /// No text in any language: what a table's message says where its row
+  /// has nothing to say.
+  constexpr Message() : texts{} {}
+
   template <typename... Texts,
             typename = std::enable_if_t<
                 (std::is_convertible_v<Texts, const char*> && ...)>>
@@ -60,8 +64,15 @@ struct CountedMessage {
   Message other;
 };
 
+/// Whether the message has no text, as a default one.
+constexpr bool says_nothing(const Message& message) {
+  return message.texts[0] == nullptr;
+}
+
+/// The message's text in the language; "" for a message of no text.
 constexpr const char* text(Language language, const Message& message) {
-  return message.texts[static_cast<size_t>(language)];
+  const char* chosen = message.texts[static_cast<size_t>(language)];
+  return chosen == nullptr ? "" : chosen;
 }
 
 /// The pattern with {1} to {9} replaced by the values, in order. Values are

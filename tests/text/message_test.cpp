@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace text {
 namespace {
 
@@ -37,6 +39,19 @@ TEST(Messages, TextsAgreeWhenBothSayAndTakeTheSameValues) {
   }
   static_assert(placeholders("{1} and {3}") == (1u << 1 | 1u << 3));
   static_assert(placeholders("{0}{10}{") == 0);
+}
+
+// A table's message of no text says nothing and reads as "" in every
+// language; one of the catalogue always says something.
+TEST(Messages, AMessageOfNoTextSaysNothing) {
+  constexpr Message kNothing;
+  constexpr Message kSome = {"port", "port"};
+  static_assert(says_nothing(kNothing));
+  static_assert(!says_nothing(kSome));
+  for (const Language language : {Language::en, Language::fr}) {
+    EXPECT_EQ(std::string(text(language, kNothing)), "");
+    EXPECT_EQ(std::string(text(language, kSome)), "port");
+  }
 }
 
 TEST(Messages, CountsTakeEachLanguagesSingular) {
