@@ -16,23 +16,8 @@ namespace {
 
 using Values = std::array<std::string, 3>;
 
-// Each cause's messages: the diagnosis's reason, what to do, the one line.
-constexpr Message kPlausible = {
-    "a plausible reading: 5 bytes, a known range code, digits 0 to 9",
-    "une lecture plausible : 5 octets, un code de calibre connu, des "
-    "chiffres de 0 à 9"};
-constexpr Message kReadingOk = {"the meter answers: {1}, {2}",
-                                "le multimètre répond : {1}, {2}"};
-constexpr CountedMessage kExtraAfter = {
-    {"{1} more byte came at once after the reply, without a request ({2}), "
-     "then nothing: the driver's next reading throws it away",
-     "{1} octet de plus est arrivé aussitôt après la réponse, sans requête "
-     "({2}), puis plus rien : la lecture suivante du pilote le jette"},
-    {"{1} more bytes came at once after the reply, without a request ({2}), "
-     "then nothing: the driver's next reading throws them away",
-     "{1} octets de plus sont arrivés aussitôt après la réponse, sans "
-     "requête ({2}), puis plus rien : la lecture suivante du pilote les "
-     "jette"}};
+// Texts that both wordings of a cause, or two causes, say: one constant
+// each, named by every row that says it, so that they say the same.
 
 // A meter later than the listening is as silent as one switched off.
 constexpr Message kNoReply = {
@@ -45,6 +30,44 @@ constexpr Message kAdviseNoReply = {
     "tes2730-probe --scan finds the port it is on.",
     "allumez le multimètre et sa sortie série, vérifiez le câble, puis "
     "tes2730-probe --scan trouve le port où il est."};
+constexpr Message kAdviseTooSlow = {
+    "connect the meter directly, without a converter, network or radio link "
+    "that delays its bytes, and trust none of its readings until the probe "
+    "finds a plausible one.",
+    "branchez le multimètre directement, sans convertisseur ni liaison "
+    "réseau ou radio qui retarde ses octets, et ne vous fiez à aucune de "
+    "ses lectures tant que la sonde n'en trouve pas une plausible."};
+constexpr Message kNotPlausible = {
+    "not a plausible reading from this meter:",
+    "pas une lecture plausible de ce multimètre :"};
+constexpr Message kNotThisMeter = {
+    "answers, but not like this meter: {1}",
+    "répond, mais pas comme ce multimètre : {1}"};
+constexpr Message kAdvisePlugIn = {
+    "plug the adapter in again, then tes2730-probe --scan finds it.",
+    "rebranchez l'adaptateur, puis tes2730-probe --scan le retrouve."};
+// The HOLD row's reason and advice, which its one line says too.
+constexpr Message kHold = {
+    "the meter is on HOLD (display frozen): the driver answers 777 on every "
+    "channel",
+    "le multimètre est en mode HOLD (affichage figé) : le pilote répond 777 "
+    "sur chaque canal"};
+constexpr Message kAdviseHold = {
+    "release HOLD on the meter, then try again.",
+    "désactivez HOLD sur le multimètre, puis réessayez."};
+
+// The lines and values the functions below add to a cause's words, where
+// the exchange calls for them.
+constexpr CountedMessage kExtraAfter = {
+    {"{1} more byte came at once after the reply, without a request ({2}), "
+     "then nothing: the driver's next reading throws it away",
+     "{1} octet de plus est arrivé aussitôt après la réponse, sans requête "
+     "({2}), puis plus rien : la lecture suivante du pilote le jette"},
+    {"{1} more bytes came at once after the reply, without a request ({2}), "
+     "then nothing: the driver's next reading throws them away",
+     "{1} octets de plus sont arrivés aussitôt après la réponse, sans "
+     "requête ({2}), puis plus rien : la lecture suivante du pilote les "
+     "jette"}};
 // A reply heard first, then none to the request asked again on a quiet
 // line: the one heard answered something else (a late reply, a stray
 // frame).
@@ -55,138 +78,11 @@ constexpr Message kStrayFirst = {
     "la réponse entière qu'a reçue la première requête, à {1} ms, ne répond "
     "à aucune requête de cet échange : redemandée sur une ligne calme, la "
     "requête n'a pas eu de réponse"};
-constexpr Message kSilent = {
-    "silent (no reply, even {1} ms past the "
-    "deadline)",
-    "muet (pas de réponse, même {1} ms après le "
-    "délai)"};
-constexpr Message kSilentLate = {
-    "silent (late?): no reply within the deadline; a diagnosis of this port "
-    "waits longer",
-    "muet (en retard ?) : pas de réponse dans le délai ; un diagnostic de ce "
-    "port attend plus longtemps"};
-
-constexpr Message kCut = {"the reply was cut short: {1}",
-                          "la réponse est tronquée : {1}"};
-constexpr Message kAdviseCable = {
-    "check the cable and its connectors, then try again.",
-    "vérifiez le câble et ses connecteurs, puis réessayez."};
-constexpr Message kCutShort = {"reply cut short: {1} ({2})",
-                               "réponse tronquée : {1} ({2})"};
-
-constexpr Message kLate = {
-    "the meter answers after {1} ms, later than the driver's 1000 ms: every "
-    "reading will be 777 or another reading's reply",
-    "le multimètre répond après {1} ms, plus tard que les 1000 ms du "
-    "pilote : chaque lecture sera 777 ou la réponse d'une autre lecture"};
-constexpr Message kAdviseTooSlow = {
-    "connect the meter directly, without a converter, network or radio link "
-    "that delays its bytes, and trust none of its readings until the probe "
-    "finds a plausible one.",
-    "branchez le multimètre directement, sans convertisseur ni liaison "
-    "réseau ou radio qui retarde ses octets, et ne vous fiez à aucune de "
-    "ses lectures tant que la sonde n'en trouve pas une plausible."};
-constexpr Message kLateShort = {
-    "late: the meter answers after {1} ms, later than the driver's 1000 ms",
-    "en retard : le multimètre répond après {1} ms, plus tard que les "
-    "1000 ms du pilote"};
-constexpr Message kLateBeyond = {
-    "the meter answers later than {1} ms: no reply to the request came "
-    "within that time, while replies to earlier requests did",
-    "le multimètre répond plus tard que {1} ms : aucune réponse à la requête "
-    "n'est arrivée dans ce temps, alors que des réponses à des requêtes "
-    "précédentes sont arrivées"};
-constexpr Message kLateBeyondShort = {
-    "late: no reply within {1} ms, while replies to earlier requests came",
-    "en retard : pas de réponse dans les {1} ms, alors que des réponses à "
-    "des requêtes précédentes sont arrivées"};
-
-constexpr Message kNotPlausible = {
-    "not a plausible reading from this meter:",
-    "pas une lecture plausible de ce multimètre :"};
-constexpr Message kAdviseGarbled = {
-    "the reply is garbled: check the cable, and that this port is the "
-    "meter's (tes2730-probe --scan finds it).",
-    "la réponse est brouillée : vérifiez le câble, et que ce port est celui "
-    "du multimètre (tes2730-probe --scan le trouve)."};
-constexpr Message kAdviseUnknown = {
-    "set the meter to one of its ranges, and check that this port is the "
-    "meter's: tes2730-probe --scan finds it.",
-    "mettez le multimètre sur un de ses calibres, et vérifiez que ce port "
-    "est le sien : tes2730-probe --scan le trouve."};
-constexpr Message kNotThisMeter = {
-    "answers, but not like this meter: {1}",
-    "répond, mais pas comme ce multimètre : {1}"};
-
-constexpr Message kHold = {
-    "the meter is on HOLD (display frozen): the driver answers 777 on every "
-    "channel",
-    "le multimètre est en mode HOLD (affichage figé) : le pilote répond 777 "
-    "sur chaque canal"};
-constexpr Message kAdviseHold = {
-    "release HOLD on the meter, then try again.",
-    "désactivez HOLD sur le multimètre, puis réessayez."};
-// A reason and what to do about it, on one line.
-constexpr Message kReasonAndAdvice = {"{1}; {2}", "{1} ; {2}"};
-
-constexpr Message kFlood = {
-    "the meter sends continuously ({1} bytes in {2} ms without a request): "
-    "readings may be taken out of frame",
-    "le multimètre émet sans arrêt ({1} octets en {2} ms sans requête) : "
-    "les lectures peuvent être prises hors trame"};
-constexpr Message kAdviseFlood = {
-    "switch off the meter's continuous sending (see its manual), or check "
-    "that the device on this port is the meter and not another one.",
-    "coupez l'envoi continu du multimètre (voir sa notice), ou vérifiez "
-    "que l'appareil sur ce port est bien le multimètre et pas un autre."};
-constexpr Message kFloodShort = {
-    "sends continuously ({1} bytes in {2} ms without a request)",
-    "émet sans arrêt ({1} octets en {2} ms sans requête)"};
-
-// The advice is the port's own words, made from the failure as {2}.
-constexpr Message kOpenAdvice = {"{2}", "{2}"};
-
-constexpr Message kTooSlow = {
-    "the meter answers too slowly: its last byte came at {1} ms, and the "
-    "driver takes only what comes within 1000 ms",
-    "le multimètre répond trop lentement : son dernier octet est arrivé à "
-    "{1} ms, et le pilote ne prend que ce qui arrive dans les 1000 ms"};
 constexpr Message kSlowReadings = {
     "such a meter gives wrong readings, not only 777: the driver decodes a "
     "reply of 3 or 4 bytes as it stands",
     "un tel multimètre donne des lectures fausses, pas seulement 777 : le "
     "pilote décode telle quelle une réponse de 3 ou 4 octets"};
-constexpr Message kSlowShort = {
-    "too slow: {2} ({3}) within 1000 ms, the last at {1} ms; it gives wrong "
-    "readings, not only 777",
-    "trop lent : {2} ({3}) dans les 1000 ms, le dernier à {1} ms ; il donne "
-    "des lectures fausses, pas seulement 777"};
-
-constexpr Message kReader = {
-    "{1} has the port open too and takes the meter's bytes: the likely cause",
-    "{1} a aussi ouvert le port et prend les octets du multimètre : la cause "
-    "probable"};
-constexpr Message kAdviseCloseReader = {"close {1}, then try again.",
-                                        "fermez {1}, puis réessayez."};
-constexpr Message kReaderShort = {"another program reads this port: {1}",
-                                  "un autre programme lit ce port : {1}"};
-
-constexpr Message kUnmatched = {
-    "a reply came, but the probe cannot tell which request it answers: {1}; "
-    "a meter later than the driver's 1000 ms sends each reply into the next "
-    "reading",
-    "une réponse est arrivée, mais la sonde ne peut pas dire à quelle "
-    "requête elle répond : {1} ; un multimètre plus lent que les 1000 ms du "
-    "pilote envoie chaque réponse dans la lecture suivante"};
-constexpr Message kAdviseUnmatched = {
-    "run the diagnosis again when no other program has just used the port; "
-    "if it says the same, connect the meter directly, without a converter, "
-    "network or radio link that delays its bytes.",
-    "relancez le diagnostic quand aucun autre programme ne vient d'utiliser "
-    "le port ; s'il dit la même chose, branchez le multimètre directement, "
-    "sans convertisseur ni liaison réseau ou radio qui retarde ses octets."};
-constexpr Message kUnmatchedShort = {
-    "cannot tell whose reply: {1}", "réponse de qui ? impossible à dire : {1}"};
 // Why the probe cannot tell whose the reply is.
 constexpr Message kNotProven = {
     "it came at {1} ms, and the meter's rules (one request at a time, in "
@@ -200,47 +96,6 @@ constexpr Message kNeverQuiet = {
     "asked again on a quiet line",
     "la ligne n'est jamais restée calme {1} ms, la requête n'a donc pas pu "
     "être redemandée sur une ligne calme"};
-
-constexpr Message kEcho = {
-    "the line sends the request back: the reply begins with the request "
-    "byte {1} (a loopback plug, or a half-duplex adapter that hears itself); "
-    "the driver takes that byte as the reply's first",
-    "la ligne renvoie la requête : la réponse commence par l'octet de "
-    "requête {1} (une fiche de bouclage, ou un adaptateur semi-duplex qui "
-    "s'entend lui-même) ; le pilote prend cet octet pour le premier de la "
-    "réponse"};
-constexpr Message kAdviseEcho = {
-    "remove the loopback plug, or use an adapter that does not send back "
-    "what it sends (a full-duplex one).",
-    "retirez la fiche de bouclage, ou utilisez un adaptateur qui ne renvoie "
-    "pas ce qu'il envoie (un adaptateur duplex intégral)."};
-constexpr Message kLineEnded = {
-    "the line ended after {1} ms, before the deadline: the adapter was "
-    "unplugged or the port failed",
-    "la ligne s'est interrompue après {1} ms, avant la fin du délai : "
-    "l'adaptateur a été débranché ou le port est tombé en panne"};
-constexpr Message kAdvisePlugIn = {
-    "plug the adapter in again, then tes2730-probe --scan finds it.",
-    "rebranchez l'adaptateur, puis tes2730-probe --scan le retrouve."};
-constexpr Message kEndedShort = {
-    "the line ended after {1} ms: {2}; the adapter was unplugged or the "
-    "port failed",
-    "la ligne s'est interrompue après {1} ms : {2} ; l'adaptateur a été "
-    "débranché ou le port est tombé en panne"};
-
-constexpr Message kLineEndedLate = {
-    "the line ended {1} ms after the request, past the deadline: the adapter "
-    "was unplugged or the port failed",
-    "la ligne s'est interrompue {1} ms après la requête, après la fin du "
-    "délai : l'adaptateur a été débranché ou le port est tombé en panne"};
-constexpr Message kEndedLateShort = {
-    "the line ended {1} ms after the request: {2}; the adapter was unplugged "
-    "or the port failed",
-    "la ligne s'est interrompue {1} ms après la requête : {2} ; l'adaptateur "
-    "a été débranché ou le port est tombé en panne"};
-
-constexpr Message kEchoShort = {"the line sends the request back: {2}",
-                                "la ligne renvoie la requête : {2}"};
 
 // The values the messages take, from the exchange.
 
@@ -363,119 +218,229 @@ Values ended_late_values(const Examined& examined, Language language) {
   return {ms(examined.reply.ended_ms), count_of(examined, language), ""};
 }
 
-// Each status's name in a figure's legend and headings.
-constexpr Message kLegendOk = {"reading", "lecture"};
-constexpr Message kLegendNoReply = {"no reply", "pas de réponse"};
-constexpr Message kLegendShort = {"reply cut short", "réponse tronquée"};
-constexpr Message kLegendLate = {"late", "en retard"};
-constexpr Message kLegendNotPlausible = {"not plausible", "pas plausible"};
-constexpr Message kLegendHold = {"on HOLD", "en mode HOLD"};
-constexpr Message kLegendFlood = {"sends unasked", "émet sans requête"};
-constexpr Message kLegendOpenFailed = {"port did not open", "port pas ouvert"};
-constexpr Message kLegendSlow = {"reply still coming",
-                                 "réponse encore en cours"};
-constexpr Message kLegendOtherReader = {"another program reads",
-                                        "un autre programme lit"};
-constexpr Message kLegendUnmatched = {"reply not matched",
-                                      "réponse non rattachée"};
-constexpr Message kLegendEcho = {"request sent back", "requête renvoyée"};
-constexpr Message kLegendLineEnded = {"line ended", "ligne coupée"};
-
-constexpr CauseWording kNone = {nullptr, nullptr, nullptr, nullptr};
+constexpr CauseWording kNone = {};
 
 }  // namespace
 
-// One row per cause, in the order of the enum.
+// One row per cause, in the order of the enum, spelling its own words in
+// both languages: its legend's name, then each wording's reason, advice and
+// one line.
 constexpr CauseRow kCauses[] = {
     {Cause::ok,
      ExitStatus::reading,
-     {"#0000C8", false, &kLegendOk},
-     {&kPlausible, nullptr, &kReadingOk, reading_values},
+     {"#0000C8", false, {"reading", "lecture"}},
+     {{"a plausible reading: 5 bytes, a known range code, digits 0 to 9",
+       "une lecture plausible : 5 octets, un code de calibre connu, des "
+       "chiffres de 0 à 9"},
+      {},
+      {"the meter answers: {1}, {2}", "le multimètre répond : {1}, {2}"},
+      reading_values},
      kNone,
      extra_after,
      kAddsNothing},
     {Cause::no_reply,
      ExitStatus::no_reading,
-     {"#D55E00", false, &kLegendNoReply},
-     {&kNoReply, &kAdviseNoReply, &kSilent, silent_values},
-     {&kNoReply, &kAdviseNoReply, &kSilentLate, deadline_values},
+     {"#D55E00", false, {"no reply", "pas de réponse"}},
+     {kNoReply,
+      kAdviseNoReply,
+      {"silent (no reply, even {1} ms past the deadline)",
+       "muet (pas de réponse, même {1} ms après le délai)"},
+      silent_values},
+     {kNoReply,
+      kAdviseNoReply,
+      {"silent (late?): no reply within the deadline; a diagnosis of this "
+       "port waits longer",
+       "muet (en retard ?) : pas de réponse dans le délai ; un diagnostic de "
+       "ce port attend plus longtemps"},
+      deadline_values},
      stray_first,
      kUnseenReader | kDecodeFaults},
     {Cause::short_reply,
      ExitStatus::no_reading,
-     {"#56B4E9", false, &kLegendShort},
-     {&kCut, &kAdviseCable, &kCutShort, cut_values},
+     {"#56B4E9", false, {"reply cut short", "réponse tronquée"}},
+     {{"the reply was cut short: {1}", "la réponse est tronquée : {1}"},
+      {"check the cable and its connectors, then try again.",
+       "vérifiez le câble et ses connecteurs, puis réessayez."},
+      {"reply cut short: {1} ({2})", "réponse tronquée : {1} ({2})"},
+      cut_values},
      kNone,
      nullptr,
      kUnseenReader | kDecodeFaults},
     {Cause::late,
      ExitStatus::no_reading,
-     {"#E69F00", false, &kLegendLate},
-     {&kLate, &kAdviseTooSlow, &kLateShort, late_values},
-     {&kLateBeyond, &kAdviseTooSlow, &kLateBeyondShort, covered_values},
+     {"#E69F00", false, {"late", "en retard"}},
+     {{"the meter answers after {1} ms, later than the driver's 1000 ms: "
+       "every reading will be 777 or another reading's reply",
+       "le multimètre répond après {1} ms, plus tard que les 1000 ms du "
+       "pilote : chaque lecture sera 777 ou la réponse d'une autre lecture"},
+      kAdviseTooSlow,
+      {"late: the meter answers after {1} ms, later than the driver's "
+       "1000 ms",
+       "en retard : le multimètre répond après {1} ms, plus tard que les "
+       "1000 ms du pilote"},
+      late_values},
+     {{"the meter answers later than {1} ms: no reply to the request came "
+       "within that time, while replies to earlier requests did",
+       "le multimètre répond plus tard que {1} ms : aucune réponse à la "
+       "requête n'est arrivée dans ce temps, alors que des réponses à des "
+       "requêtes précédentes sont arrivées"},
+      kAdviseTooSlow,
+      {"late: no reply within {1} ms, while replies to earlier requests came",
+       "en retard : pas de réponse dans les {1} ms, alors que des réponses à "
+       "des requêtes précédentes sont arrivées"},
+      covered_values},
      nullptr,
      kAddsNothing},
     {Cause::not_plausible,
      ExitStatus::not_a_reading,
-     {"#CC79A7", false, &kLegendNotPlausible},
-     {&kNotPlausible, &kAdviseGarbled, &kNotThisMeter, bytes_values},
-     {&kNotPlausible, &kAdviseUnknown, &kNotThisMeter, bytes_values},
+     {"#CC79A7", false, {"not plausible", "pas plausible"}},
+     {kNotPlausible,
+      {"the reply is garbled: check the cable, and that this port is the "
+       "meter's (tes2730-probe --scan finds it).",
+       "la réponse est brouillée : vérifiez le câble, et que ce port est "
+       "celui du multimètre (tes2730-probe --scan le trouve)."},
+      kNotThisMeter,
+      bytes_values},
+     {kNotPlausible,
+      {"set the meter to one of its ranges, and check that this port is the "
+       "meter's: tes2730-probe --scan finds it.",
+       "mettez le multimètre sur un de ses calibres, et vérifiez que ce port "
+       "est le sien : tes2730-probe --scan le trouve."},
+      kNotThisMeter,
+      bytes_values},
      nullptr,
      kDecodeFaults},
     {Cause::hold,
      ExitStatus::not_a_reading,
-     {"#F0E442", false, &kLegendHold},
-     {&kHold, &kAdviseHold, &kReasonAndAdvice, hold_values},
+     {"#F0E442", false, {"on HOLD", "en mode HOLD"}},
+     // The one line is the reason and what to do about it.
+     {kHold, kAdviseHold, {"{1}; {2}", "{1} ; {2}"}, hold_values},
      kNone,
      nullptr,
      kAddsNothing},
     {Cause::flood,
      ExitStatus::not_a_reading,
-     {"#009E73", false, &kLegendFlood},
-     {&kFlood, &kAdviseFlood, &kFloodShort, flood_values},
+     {"#009E73", false, {"sends unasked", "émet sans requête"}},
+     {{"the meter sends continuously ({1} bytes in {2} ms without a "
+       "request): readings may be taken out of frame",
+       "le multimètre émet sans arrêt ({1} octets en {2} ms sans requête) : "
+       "les lectures peuvent être prises hors trame"},
+      {"switch off the meter's continuous sending (see its manual), or check "
+       "that the device on this port is the meter and not another one.",
+       "coupez l'envoi continu du multimètre (voir sa notice), ou vérifiez "
+       "que l'appareil sur ce port est bien le multimètre et pas un autre."},
+      {"sends continuously ({1} bytes in {2} ms without a request)",
+       "émet sans arrêt ({1} octets en {2} ms sans requête)"},
+      flood_values},
      kNone,
      nullptr,
      kAddsNothing},
     {Cause::open_failed,
      ExitStatus::not_opened,
-     {"#000000", false, &kLegendOpenFailed},
-     {nullptr, &kOpenAdvice, &kCannotOpen, open_values},
+     {"#000000", false, {"port did not open", "port pas ouvert"}},
+     // The advice is the port's own words, made from the failure as {2}.
+     {{},
+      {"{2}", "{2}"},
+      {"cannot open: {1}", "ouverture impossible : {1}"},
+      open_values},
      kNone,
      nullptr,
      kAddsNothing},
     {Cause::slow,
      ExitStatus::no_reading,
-     {"#E69F00", true, &kLegendSlow},
-     {&kTooSlow, &kAdviseTooSlow, &kSlowShort, slow_values},
+     {"#E69F00", true, {"reply still coming", "réponse encore en cours"}},
+     {{"the meter answers too slowly: its last byte came at {1} ms, and the "
+       "driver takes only what comes within 1000 ms",
+       "le multimètre répond trop lentement : son dernier octet est arrivé à "
+       "{1} ms, et le pilote ne prend que ce qui arrive dans les 1000 ms"},
+      kAdviseTooSlow,
+      {"too slow: {2} ({3}) within 1000 ms, the last at {1} ms; it gives "
+       "wrong readings, not only 777",
+       "trop lent : {2} ({3}) dans les 1000 ms, le dernier à {1} ms ; il "
+       "donne des lectures fausses, pas seulement 777"},
+      slow_values},
      kNone,
      slow_readings,
      kDecodeFaults},
     {Cause::other_reader,
      ExitStatus::no_reading,
-     {"#56B4E9", true, &kLegendOtherReader},
-     {&kReader, &kAdviseCloseReader, &kReaderShort, reader_values},
+     {"#56B4E9", true, {"another program reads", "un autre programme lit"}},
+     {{"{1} has the port open too and takes the meter's bytes: the likely "
+       "cause",
+       "{1} a aussi ouvert le port et prend les octets du multimètre : la "
+       "cause probable"},
+      {"close {1}, then try again.", "fermez {1}, puis réessayez."},
+      {"another program reads this port: {1}",
+       "un autre programme lit ce port : {1}"},
+      reader_values},
      kNone,
      nullptr,
      kDecodeFaults},
     {Cause::unmatched,
      ExitStatus::unmatched,
-     {"#D55E00", true, &kLegendUnmatched},
-     {&kUnmatched, &kAdviseUnmatched, &kUnmatchedShort, unmatched_values},
+     {"#D55E00", true, {"reply not matched", "réponse non rattachée"}},
+     {{"a reply came, but the probe cannot tell which request it answers: "
+       "{1}; a meter later than the driver's 1000 ms sends each reply into "
+       "the next reading",
+       "une réponse est arrivée, mais la sonde ne peut pas dire à quelle "
+       "requête elle répond : {1} ; un multimètre plus lent que les 1000 ms "
+       "du pilote envoie chaque réponse dans la lecture suivante"},
+      {"run the diagnosis again when no other program has just used the "
+       "port; if it says the same, connect the meter directly, without a "
+       "converter, network or radio link that delays its bytes.",
+       "relancez le diagnostic quand aucun autre programme ne vient "
+       "d'utiliser le port ; s'il dit la même chose, branchez le multimètre "
+       "directement, sans convertisseur ni liaison réseau ou radio qui "
+       "retarde ses octets."},
+      {"cannot tell whose reply: {1}",
+       "réponse de qui ? impossible à dire : {1}"},
+      unmatched_values},
      kNone,
      nullptr,
      kAddsNothing},
     {Cause::echo,
      ExitStatus::not_a_reading,
-     {"#009E73", true, &kLegendEcho},
-     {&kEcho, &kAdviseEcho, &kEchoShort, echo_values},
+     {"#009E73", true, {"request sent back", "requête renvoyée"}},
+     {{"the line sends the request back: the reply begins with the request "
+       "byte {1} (a loopback plug, or a half-duplex adapter that hears "
+       "itself); the driver takes that byte as the reply's first",
+       "la ligne renvoie la requête : la réponse commence par l'octet de "
+       "requête {1} (une fiche de bouclage, ou un adaptateur semi-duplex qui "
+       "s'entend lui-même) ; le pilote prend cet octet pour le premier de la "
+       "réponse"},
+      {"remove the loopback plug, or use an adapter that does not send back "
+       "what it sends (a full-duplex one).",
+       "retirez la fiche de bouclage, ou utilisez un adaptateur qui ne "
+       "renvoie pas ce qu'il envoie (un adaptateur duplex intégral)."},
+      {"the line sends the request back: {2}",
+       "la ligne renvoie la requête : {2}"},
+      echo_values},
      kNone,
      nullptr,
      kAddsNothing},
     {Cause::line_ended,
      ExitStatus::no_reading,
-     {"#CC79A7", true, &kLegendLineEnded},
-     {&kLineEnded, &kAdvisePlugIn, &kEndedShort, ended_values},
-     {&kLineEndedLate, &kAdvisePlugIn, &kEndedLateShort, ended_late_values},
+     {"#CC79A7", true, {"line ended", "ligne coupée"}},
+     {{"the line ended after {1} ms, before the deadline: the adapter was "
+       "unplugged or the port failed",
+       "la ligne s'est interrompue après {1} ms, avant la fin du délai : "
+       "l'adaptateur a été débranché ou le port est tombé en panne"},
+      kAdvisePlugIn,
+      {"the line ended after {1} ms: {2}; the adapter was unplugged or the "
+       "port failed",
+       "la ligne s'est interrompue après {1} ms : {2} ; l'adaptateur a été "
+       "débranché ou le port est tombé en panne"},
+      ended_values},
+     {{"the line ended {1} ms after the request, past the deadline: the "
+       "adapter was unplugged or the port failed",
+       "la ligne s'est interrompue {1} ms après la requête, après la fin du "
+       "délai : l'adaptateur a été débranché ou le port est tombé en panne"},
+      kAdvisePlugIn,
+      {"the line ended {1} ms after the request: {2}; the adapter was "
+       "unplugged or the port failed",
+       "la ligne s'est interrompue {1} ms après la requête : {2} ; "
+       "l'adaptateur a été débranché ou le port est tombé en panne"},
+      ended_late_values},
      nullptr,
      kDecodeFaults},
 };
@@ -502,7 +467,7 @@ const CauseRow& cause_row(Cause cause) {
   // every cause catch it.
   static constexpr CauseRow kNoRow = {Cause::open_failed,
                                       ExitStatus::not_a_reading,
-                                      {"#999999", true, nullptr},
+                                      {"#999999", true, {}},
                                       kNone,
                                       kNone,
                                       nullptr,

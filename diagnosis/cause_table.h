@@ -26,12 +26,13 @@ using CauseValues = std::array<std::string, 3> (*)(const Examined& examined,
 using MoreReasons = void (*)(const Examined& examined, text::Language language,
                              std::vector<std::string>& reasons);
 
-/// What a cause says; a null message says nothing.
+/// What a cause says; a message of no text (text::says_nothing) says
+/// nothing.
 struct CauseWording {
-  const text::Message* reason;  // the diagnosis's line on the cause
-  const text::Message* advice;  // what to do about it
-  const text::Message* line;    // the cause in one line (--brief, scan, watch)
-  CauseValues values;           // null: the messages take none
+  text::Message reason;  // the diagnosis's line on the cause
+  text::Message advice;  // what to do about it
+  text::Message line;    // the cause in one line (--brief, scan, watch)
+  CauseValues values;    // null: the messages take none
 };
 
 /// What a cause's words may add to its messages.
@@ -51,7 +52,7 @@ enum CauseAdds : unsigned {
 struct FigureMark {
   const char* colour;  // "#D55E00"
   bool hatched;
-  const text::Message* name;
+  text::Message name;  // no text for a status of no cause
 };
 
 struct CauseRow {

@@ -49,8 +49,6 @@ constexpr Message kHeld = {"the port is held by another program ({1})",
                            "le port est tenu par un autre programme ({1})"};
 constexpr Message kNotSerial = {"{1} is not a serial device",
                                 "{1} n'est pas un périphérique série"};
-constexpr Message kCannotOpen = {"cannot open: {1}",
-                                 "ouverture impossible : {1}"};
 constexpr Message kRefused = {"the system refused it ({1})",
                               "le système l'a refusé ({1})"};
 

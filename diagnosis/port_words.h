@@ -66,8 +66,6 @@ extern const text::Message kPermission;
 extern const text::Message kHeld;
 extern const text::Message kNotSerial;
 
-/// "cannot open: {1}"
-extern const text::Message kCannotOpen;
 /// "the system refused it ({1})", the system's name for its code in {1}
 extern const text::Message kRefused;
 

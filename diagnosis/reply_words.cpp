@@ -79,12 +79,12 @@ std::string before_words(const TimedReply& reply, Language language) {
 }
 
 // A message of the cause's wording with the exchange's values; "" for none.
-std::string said(const Message* message, const CauseWording& words,
+std::string said(const Message& message, const CauseWording& words,
                  const Examined& examined, Language language) {
-  if (message == nullptr) return "";
-  if (words.values == nullptr) return text(language, *message);
+  if (text::says_nothing(message)) return "";
+  if (words.values == nullptr) return text(language, message);
   const std::array<std::string, 3> values = words.values(examined, language);
-  return fill(text(language, *message), {values[0], values[1], values[2]});
+  return fill(text(language, message), {values[0], values[1], values[2]});
 }
 
 // The cause in one line, without what came before the request.
@@ -115,7 +115,7 @@ std::vector<std::string> cause_reasons(const Examined& examined,
   const CauseWording& words = cause_wording(row, examined);
   const ReplyMeaning& meaning = examined.meaning;
   std::vector<std::string> reasons;
-  if (words.reason == nullptr) return reasons;
+  if (text::says_nothing(words.reason)) return reasons;
   if (examined.reply.before_bytes > 0) {
     reasons.push_back(before_words(examined.reply, language));
   }

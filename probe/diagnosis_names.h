@@ -29,7 +29,6 @@ using diagnosis::ExitStatus;
 using diagnosis::hex_bytes;
 using diagnosis::interpret_reply;
 using diagnosis::joining_group_helps;
-using diagnosis::kCannotOpen;
 using diagnosis::kHeld;
 using diagnosis::kNoDevice;
 using diagnosis::kNotSerial;

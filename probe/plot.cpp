@@ -81,12 +81,12 @@ std::vector<plot::StatusLook> looks_of(const readings::Log& lists,
   std::vector<plot::StatusLook> looks;
   for (const std::string& keyword : lists.statuses) {
     const diagnosis::CauseRow* row = diagnosis::cause_of_keyword(keyword);
-    if (row == nullptr || row->mark.name == nullptr) {
+    if (row == nullptr || text::says_nothing(row->mark.name)) {
       looks.emplace_back();  // the figure's own for a status of no cause
       continue;
     }
     looks.push_back({row->mark.colour, row->mark.hatched,
-                     text(language, *row->mark.name),
+                     text(language, row->mark.name),
                      static_cast<int>(row - diagnosis::kCauses)});
   }
   return looks;

@@ -25,8 +25,8 @@ TEST(FigureMark, EveryFailedStatusHasAMarkOfItsOwnInTheSafeColours) {
   for (size_t i = 0; i < kCauseCount; ++i) {
     const diagnosis::CauseRow& row = kCauses[i];
     SCOPED_TRACE(std::string(readings::csv_keyword(row.cause)));
-    ASSERT_NE(row.mark.name, nullptr);
-    EXPECT_NE(std::string(text::text(text::Language::fr, *row.mark.name)),
+    ASSERT_FALSE(text::says_nothing(row.mark.name));
+    EXPECT_NE(std::string(text::text(text::Language::fr, row.mark.name)),
               std::string(readings::csv_keyword(row.cause)));
     if (row.cause == diagnosis::Cause::ok) {
       // A reading is the line.
@@ -73,10 +73,8 @@ TEST(FigureMark, EachStatusIsNamedInTheLegendInBothLanguages) {
   for (const auto& c : cases) {
     const diagnosis::CauseRow& row = diagnosis::cause_row(c.cause);
     ASSERT_EQ(row.cause, c.cause);
-    EXPECT_EQ(std::string(text::text(text::Language::en, *row.mark.name)),
-              c.en);
-    EXPECT_EQ(std::string(text::text(text::Language::fr, *row.mark.name)),
-              c.fr);
+    EXPECT_EQ(std::string(text::text(text::Language::en, row.mark.name)), c.en);
+    EXPECT_EQ(std::string(text::text(text::Language::fr, row.mark.name)), c.fr);
   }
 }
 
