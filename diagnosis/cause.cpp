@@ -12,7 +12,7 @@ bool late_beyond_listening(const TimedReply& reply) {
   // Replies came to this program's other requests, none to this one: one
   // stray reply before them, then nothing, is a silent meter's line too.
   return reply.judged.unanswered && reply.judged.ours_before > 0 &&
-         !meter::line_ended(reply);
+         !meter::line_ended(meter::line_account(reply));
 }
 
 bool only_others_replied(const TimedReply& reply) {
@@ -31,29 +31,31 @@ namespace {
 Cause cause_of(const TimedReply& reply, const ReplyMeaning& meaning,
                bool another_reader) {
   const meter::Judgement& judged = reply.judged;
+  const meter::LineAccount account = meter::line_account(reply);
+  const meter::Asked& taken = account.reply;
   // The reading's own reply came past the deadline, and the times say
   // when: whatever the driver took, it is late.
   const bool late_known =
       delay_proven(reply) &&
       judged.reply_ms + meter::kAstrideMs >= meter::kDeadlineMs;
-  if (reply.bytes.size() == meter::kReplyBytes) {
+  if (taken.bytes.size() == meter::kReplyBytes) {
     // Bytes that never stop: the meter sends on, whatever the five say.
-    if (meter::floods(reply)) return Cause::flood;
-    if (meter::echoes_request(reply.bytes, reply.after_head)) {
+    if (meter::floods(taken)) return Cause::flood;
+    if (meter::echoes_request(taken.bytes, taken.after_head)) {
       return Cause::echo;
     }
     if (judged.whose != Whose::own) {
       if (late_known) return Cause::late;
       // The line ended after it: nobody's reply can come to tell.
-      return meter::line_ended(reply) ? Cause::line_ended : Cause::unmatched;
+      return meter::line_ended(account) ? Cause::line_ended : Cause::unmatched;
     }
     return readings::whole_reply_cause(meaning);
   }
   if (another_reader) return Cause::other_reader;
-  if (reply.bytes.empty()) {
+  if (taken.bytes.empty()) {
     // A line that ended says nothing of the meter's delay, even after
     // earlier replies (a hang-up after the first).
-    if (meter::line_ended(reply)) return Cause::line_ended;
+    if (meter::line_ended(account)) return Cause::line_ended;
     if (late_known) return Cause::late;
     if (judged.unanswered || judged.frames.empty()) {
       return late_beyond_listening(reply) ? Cause::late : Cause::no_reply;
@@ -62,35 +64,36 @@ Cause cause_of(const TimedReply& reply, const ReplyMeaning& meaning,
     return Cause::unmatched;
   }
   // A loopback plug: the request byte back, and nothing else.
-  if (reply.late_bytes.empty() && meter::echoes_request(reply.bytes, "")) {
+  if (taken.late_bytes.empty() && meter::echoes_request(taken.bytes, "")) {
     return Cause::echo;
   }
-  if (meter::line_ended(reply)) return Cause::line_ended;
+  if (meter::line_ended(account)) return Cause::line_ended;
   // Come whole at the deadline, as a late reply to another request does:
   // only its own tells of the meter's pace.
-  if (meter::astride_deadline(reply) && !judged.reply_known) {
+  if (meter::astride_deadline(taken) && !judged.reply_known) {
     return Cause::unmatched;
   }
-  if (late_known && judged.frames[judged.reply_frame].from >
-                        reply.request_at + reply.total_ms) {
+  if (late_known &&
+      judged.frames[judged.reply_frame].from > taken.at + taken.total_ms) {
     return Cause::late;
   }
-  return meter::still_coming(reply) ? Cause::slow : Cause::short_reply;
+  return meter::still_coming(account) ? Cause::slow : Cause::short_reply;
 }
 
 // Which wording of the cause the exchange asks for.
 Variant variant_of(Cause cause, const TimedReply& reply,
                    const ReplyMeaning& meaning) {
+  const meter::LineAccount account = meter::line_account(reply);
   bool other = false;
   switch (cause) {
     // A scan keeps to the deadline: it cannot tell a late meter.
-    case Cause::no_reply: other = !reply.listened_late; break;
+    case Cause::no_reply: other = !account.reply.listened_late; break;
     case Cause::late: other = late_beyond_listening(reply); break;
     case Cause::not_plausible:
       other = meaning.decoded && !meaning.known_code;
       break;
     case Cause::line_ended:
-      other = reply.late_ended && reply.ended_ms >= meter::kDeadlineMs;
+      other = account.late_ended && account.ended_ms >= meter::kDeadlineMs;
       break;
     default: break;
   }

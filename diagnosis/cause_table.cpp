@@ -101,11 +101,20 @@ constexpr Message kNeverQuiet = {
 
 std::string ms(uint32_t value) { return std::to_string(value); }
 
-std::string count_of(const Examined& examined, Language language) {
-  return bytes_of_five(examined.reply.bytes.size(), language);
+// The account of the exchange, whose reply the words tell of.
+meter::LineAccount account_of(const Examined& examined) {
+  return meter::line_account(examined.reply);
 }
 
-uint32_t last_byte_ms(const TimedReply& reply) {
+std::string taken_bytes(const Examined& examined) {
+  return account_of(examined).reply.bytes;
+}
+
+std::string count_of(const Examined& examined, Language language) {
+  return bytes_of_five(taken_bytes(examined).size(), language);
+}
+
+uint32_t last_byte_ms(const meter::Asked& reply) {
   if (!reply.late_bytes.empty()) return reply.last_late_ms;
   return reply.arrival_ms.empty() ? 0 : reply.arrival_ms.back();
 }
@@ -117,7 +126,7 @@ Values reading_values(const Examined& examined, Language language) {
 
 void extra_after(const Examined& examined, Language language,
                  std::vector<std::string>& reasons) {
-  const TimedReply& reply = examined.reply;
+  const meter::Asked reply = account_of(examined).reply;
   if (reply.after_bytes == 0) return;
   reasons.push_back(fill_count(language, kExtraAfter, reply.after_bytes,
                                {hex_bytes(reply.after_head)}));
@@ -125,9 +134,13 @@ void extra_after(const Examined& examined, Language language,
 
 void stray_first(const Examined& examined, Language language,
                  std::vector<std::string>& reasons) {
-  const TimedReply& reply = examined.reply;
-  if (!reply.asked_again || !reply.line_quiet || !reply.first_replied) return;
-  reasons.push_back(fill(text(language, kStrayFirst), {ms(reply.first_ms)}));
+  const meter::LineAccount account = account_of(examined);
+  uint32_t first_ms = 0;
+  if (!account.asked_again || !account.line_quiet ||
+      !meter::whole_reply_ms(account.first, first_ms)) {
+    return;
+  }
+  reasons.push_back(fill(text(language, kStrayFirst), {ms(first_ms)}));
 }
 
 Values silent_values(const Examined&, Language) {
@@ -139,7 +152,7 @@ Values deadline_values(const Examined&, Language) {
 }
 
 Values cut_values(const Examined& examined, Language language) {
-  return {count_of(examined, language), hex_bytes(examined.reply.bytes), ""};
+  return {count_of(examined, language), hex_bytes(taken_bytes(examined)), ""};
 }
 
 // The meter's delay, as the judgement proves it.
@@ -152,7 +165,7 @@ Values covered_values(const Examined&, Language) {
 }
 
 Values bytes_values(const Examined& examined, Language) {
-  return {hex_bytes(examined.reply.bytes), "", ""};
+  return {hex_bytes(taken_bytes(examined)), "", ""};
 }
 
 Values hold_values(const Examined&, Language language) {
@@ -160,8 +173,8 @@ Values hold_values(const Examined&, Language language) {
 }
 
 Values flood_values(const Examined& examined, Language) {
-  return {std::to_string(examined.reply.after_bytes),
-          ms(examined.reply.after_ms), ""};
+  const meter::Asked reply = account_of(examined).reply;
+  return {std::to_string(reply.after_bytes), ms(reply.after_ms), ""};
 }
 
 Values open_values(const Examined& examined, Language language) {
@@ -171,8 +184,8 @@ Values open_values(const Examined& examined, Language language) {
 }
 
 Values slow_values(const Examined& examined, Language language) {
-  return {ms(last_byte_ms(examined.reply)), count_of(examined, language),
-          hex_bytes(examined.reply.bytes)};
+  return {ms(last_byte_ms(account_of(examined).reply)),
+          count_of(examined, language), hex_bytes(taken_bytes(examined))};
 }
 
 void slow_readings(const Examined&, Language language,
@@ -186,17 +199,18 @@ Values reader_values(const Examined& examined, Language language) {
 
 Values unmatched_values(const Examined& examined, Language language) {
   const TimedReply& reply = examined.reply;
-  if (reply.asked_again && !reply.line_quiet) {
+  const meter::LineAccount account = account_of(examined);
+  if (account.asked_again && !account.line_quiet) {
     return {fill(text(language, kNeverQuiet), {ms(meter::kQuietLineMs)}), "",
             ""};
   }
   // The whole reply taken, or else the first frame heard after the
   // request.
   uint32_t at = 0;
-  if (!meter::whole_reply_ms(reply, at)) {
+  if (!meter::whole_reply_ms(account.reply, at)) {
     for (const meter::Frame& frame : reply.judged.frames) {
-      if (frame.from >= reply.request_at) {
-        at = meter::ms_between(reply.request_at, frame.from);
+      if (frame.from >= account.reply.at) {
+        at = meter::ms_between(account.reply.at, frame.from);
         break;
       }
     }
@@ -205,17 +219,17 @@ Values unmatched_values(const Examined& examined, Language language) {
 }
 
 Values echo_values(const Examined& examined, Language) {
-  return {hex_bytes(meter::kRequest), hex_bytes(examined.reply.bytes), ""};
+  return {hex_bytes(meter::kRequest), hex_bytes(taken_bytes(examined)), ""};
 }
 
 Values ended_values(const Examined& examined, Language language) {
-  const TimedReply& reply = examined.reply;
-  return {ms(reply.late_ended ? reply.ended_ms : reply.total_ms),
+  const meter::LineAccount account = account_of(examined);
+  return {ms(account.late_ended ? account.ended_ms : account.reply.total_ms),
           count_of(examined, language), ""};
 }
 
 Values ended_late_values(const Examined& examined, Language language) {
-  return {ms(examined.reply.ended_ms), count_of(examined, language), ""};
+  return {ms(account_of(examined).ended_ms), count_of(examined, language), ""};
 }
 
 constexpr CauseWording kNone = {};

@@ -24,7 +24,9 @@ Examined examine(const std::string& name, const ExchangePlan& plan) {
   examined.readers = ucommw32::ports::other_readers(name);
   if (ucommw32::port_stopped()) {
     // Told to stop meanwhile: the port is not even opened.
-    examined.reply.stopped = true;
+    meter::LineEvent stop;
+    stop.kind = meter::LineEventKind::stopped;
+    examined.reply.events.push_back(stop);
     return examined;
   }
   meter::open_port(name);
@@ -42,7 +44,8 @@ Examined examine(const std::string& name, const ExchangePlan& plan) {
   }
   examined.reply = meter::timed_exchange(plan);
   ucommw32::port_close();
-  examined.meaning = interpret_reply(examined.reply.bytes);
+  examined.meaning =
+      interpret_reply(meter::line_account(examined.reply).reply.bytes);
   const Finding finding = find_cause(examined.reply, examined.meaning,
                                      !examined.readers.processes.empty());
   examined.cause = finding.cause;

@@ -65,17 +65,21 @@ bool reader_unseen(const CauseRow& row, const Examined& examined) {
 
 // A good reading near the deadline: in time here, but not on a busy PC.
 std::string near_deadline_words(const Examined& examined, Language language) {
-  if (examined.cause != Cause::ok || !meter::near_deadline(examined.reply)) {
+  const meter::Asked reply = meter::line_account(examined.reply).reply;
+  if (examined.cause != Cause::ok || !meter::near_deadline(reply)) {
     return "";
   }
   return fill(text(language, kNearDeadline),
-              {std::to_string(examined.reply.arrival_ms.back())});
+              {std::to_string(reply.arrival_ms.back())});
 }
 
+// The bytes that came before the request; "" when none did.
 std::string before_words(const TimedReply& reply, Language language) {
-  return fill(
-      text(language, kBeforeRequest),
-      {std::to_string(reply.before_bytes), std::to_string(reply.before_ms)});
+  const meter::LineAccount account = meter::line_account(reply);
+  if (account.before_bytes == 0) return "";
+  return fill(text(language, kBeforeRequest),
+              {std::to_string(account.before_bytes),
+               std::to_string(account.before_ms)});
 }
 
 // A message of the cause's wording with the exchange's values; "" for none.
@@ -116,9 +120,8 @@ std::vector<std::string> cause_reasons(const Examined& examined,
   const ReplyMeaning& meaning = examined.meaning;
   std::vector<std::string> reasons;
   if (text::says_nothing(words.reason)) return reasons;
-  if (examined.reply.before_bytes > 0) {
-    reasons.push_back(before_words(examined.reply, language));
-  }
+  const std::string before = before_words(examined.reply, language);
+  if (!before.empty()) reasons.push_back(before);
   std::string reason = said(words.reason, words, examined, language);
   if (reader_unseen(row, examined)) reason += text(language, kOrAnotherReader);
   reasons.push_back(reason);
@@ -157,9 +160,9 @@ std::string reading_notes(const Examined& examined, Language language) {
     notes += text(language, kThenBefore);
     notes += text(language, kOnItsWay);
   }
-  if (examined.reply.before_bytes == 0) return notes;
-  return notes + text(language, kThenBefore) +
-         before_words(examined.reply, language);
+  const std::string before = before_words(examined.reply, language);
+  if (before.empty()) return notes;
+  return notes + text(language, kThenBefore) + before;
 }
 
 std::string on_its_way_words(const Examined& examined, Language language) {

@@ -1,5 +1,4 @@
-// The timed exchange's steps on a link, each recorded as events, and the
-// views of its record that the words read.
+// The timed exchange's steps on a link, each recorded as events.
 #include <algorithm>
 #include <utility>
 
@@ -9,19 +8,11 @@
 namespace meter {
 namespace {
 
-// A receive that gave up this long before the deadline had none to wait.
-constexpr uint32_t kEndedEarlyMs = 900;
-constexpr uint32_t kEndedBeforeTimeMs = kDeadlineMs - kEndedEarlyMs;
-// Enough to tell a meter that keeps sending from a few stray bytes.
-constexpr uint16_t kListenCount = 512;
-
 bool whole(const std::string& bytes) { return bytes.size() == kReplyBytes; }
 
-// Whether a receive gave up well before its time with fewer bytes than it
-// asked for: the line ended.
 bool ended_early(const Received& got, size_t count, uint32_t timeout_ms) {
-  return got.bytes.size() < count &&
-         ms_between(got.from, got.until) + kEndedBeforeTimeMs < timeout_ms;
+  return receive_ended_early(got.bytes.size(), count,
+                             ms_between(got.from, got.until), timeout_ms);
 }
 
 void append(Received& all, const Received& more) {
@@ -36,11 +27,22 @@ class Steps {
   Steps(ExchangeLink& link, const ExchangePlan& plan, TimedReply& reply)
       : link_(link), plan_(plan), reply_(reply) {}
 
-  void note(LineEventKind kind, int64_t at, bool reading = false) {
+  void note(LineEventKind kind, int64_t at, Asking asking = Asking::earlier) {
     LineEvent event;
     event.kind = kind;
     event.at = at;
-    event.reading = reading;
+    event.asking = asking;
+    reply_.events.push_back(event);
+  }
+
+  // A listening of the exchange's own ended: its bytes are those recorded
+  // since its step before.
+  void listened(Listening listening, int64_t from, int64_t until) {
+    LineEvent event;
+    event.kind = LineEventKind::listened;
+    event.listening = listening;
+    event.from = from;
+    event.at = until;
     reply_.events.push_back(event);
   }
 
@@ -67,16 +69,11 @@ class Steps {
     return got;
   }
 
-  // The line ended: nothing more comes, and the words say when, from the
-  // reading's request.
+  // The line ended: nothing more comes.
   void hang_up(int64_t at) {
     if (ended_) return;
     note(LineEventKind::hang_up, at);
     ended_ = true;
-    if (reply_.request_at != 0) {
-      reply_.late_ended = true;
-      reply_.ended_ms = ms_between(reply_.request_at, at);
-    }
   }
   bool ended() const { return ended_; }
 
@@ -118,51 +115,41 @@ class Steps {
     return all;
   }
 
-  // How the wait for a quiet line ended.
-  enum class Quiet { quiet, never, ended };
-
   // Listens until no byte has come for kQuietLineMs, or kQuietCapMs have
-  // passed, or the line ends.
-  Quiet wait_for_quiet(uint32_t& heard) {
+  // passed, or the line ends; whether the line went quiet.
+  bool wait_for_quiet() {
     const int64_t start = link_.now();
     int64_t last = start;
+    int64_t now = start;
     for (;;) {
-      if (link_.stopped()) return Quiet::never;
-      const int64_t now = link_.now();
-      if (ms_between(last, now) >= kQuietLineMs) return Quiet::quiet;
-      if (ms_between(start, now) >= kQuietCapMs) return Quiet::never;
+      if (link_.stopped()) break;
+      now = link_.now();
+      if (ms_between(last, now) >= kQuietLineMs) {
+        listened(Listening::quiet, start, now);
+        return true;
+      }
+      if (ms_between(start, now) >= kQuietCapMs) break;
       const uint32_t wait_ms = std::min(ms_between(now, last + kQuietLineMs),
                                         ms_between(now, start + kQuietCapMs));
       const Received more = receive(kListenCount, wait_ms);
-      if (ended_) return Quiet::ended;
-      heard += static_cast<uint32_t>(more.bytes.size());
+      if (ended_) {
+        now = more.until;
+        break;
+      }
       if (!more.at.empty()) last = more.at.back();
     }
+    listened(Listening::never_quiet, start, now);
+    return false;
   }
 
   // A request and its receive as the driver takes them, then what comes
-  // after a whole reply, or past the deadline as the plan says. The reply
-  // fields describe it when it is the reading's.
-  Received ask(bool reading) {
+  // after a whole reply, or past the deadline as the plan says.
+  Received ask(Asking asking) {
     const Received got = link_.request();
     const int64_t request_at = got.from;
-    note(LineEventKind::request, request_at, reading);
+    note(LineEventKind::request, request_at, asking);
     heard(got);
     note(LineEventKind::receive_end, got.until);
-    if (reading) {
-      reply_.request_at = request_at;
-      reply_.bytes = got.bytes;
-      reply_.arrival_ms = ms_after(request_at, got.at);
-      reply_.total_ms = ms_between(request_at, got.until);
-      reply_.after_bytes = reply_.after_ms = 0;
-      reply_.after_stopped = true;
-      reply_.after_head.clear();
-      reply_.late_bytes.clear();
-      reply_.late_ms = reply_.last_late_ms = 0;
-      reply_.late_ended = false;
-      reply_.ended_ms = 0;
-      reply_.listened_late = false;
-    }
     if (ended_early(got, kReplyBytes, kDeadlineMs)) {
       // The receive's own end says it: no line past the deadline.
       note(LineEventKind::hang_up, got.until);
@@ -180,37 +167,19 @@ class Steps {
       const uint32_t timeout_ms =
           ms_between(link_.now(), request_at + kCoveredMs);
       const Received late = receive(count, timeout_ms);
-      if (reading) {
-        reply_.listened_late = true;
-        reply_.late_bytes = late.bytes;
-        if (!late.at.empty()) {
-          reply_.late_ms = ms_between(request_at, late.at.front());
-          reply_.last_late_ms = ms_between(request_at, late.at.back());
-        }
-      }
+      listened(Listening::late, late.from, late.until);
       if (!late.at.empty()) last = late.at.back();
       complete = got.bytes.size() + late.bytes.size() == kReplyBytes;
     }
     if (complete && !ended_) {
       const Received after =
           listen_after(plan_.after_reply_ms, last, kAfterQuietMs);
-      if (reading && whole(got.bytes)) {
-        // What the words call the bytes after the reply: within the
-        // listening the plan gives, from the reply's last byte.
-        std::vector<int64_t> within;
-        for (const int64_t at : after.at) {
-          if (ms_between(last, at) <= plan_.after_reply_ms)
-            within.push_back(at);
-        }
-        const AfterReply bytes_after = after_reply(
-            last, within,
-            std::min<int64_t>(after.until, last + static_cast<int64_t>(
-                                                      plan_.after_reply_ms)));
-        reply_.after_bytes = bytes_after.bytes;
-        reply_.after_ms = bytes_after.ms;
-        reply_.after_stopped = bytes_after.stopped;
-        reply_.after_head = after.bytes.substr(0, kReplyBytes);
-      }
+      // What the words call the bytes after the reply: within the
+      // listening the plan gives, from the reply's last byte.
+      listened(
+          Listening::after, after.from,
+          std::min<int64_t>(after.until,
+                            last + static_cast<int64_t>(plan_.after_reply_ms)));
     }
     return got;
   }
@@ -230,17 +199,6 @@ class Steps {
            judged.unanswered;
   }
 
-  // What the first request heard, before a later request takes the
-  // reply's place.
-  void keep_first() {
-    uint32_t ms = 0;
-    reply_.first_replied = whole_reply_ms(reply_, ms);
-    reply_.first_ms = ms;
-    reply_.first_bytes = reply_.bytes + reply_.late_bytes;
-    reply_.first_in_time = static_cast<uint32_t>(reply_.bytes.size());
-    reply_.first_total_ms = reply_.total_ms;
-  }
-
   // Before the request again: the line quiet kBeforeAgainMs since its last
   // byte (a line that keeps sending stops it at twice kAfterReplyMs).
   void quiet_before_again() {
@@ -257,23 +215,11 @@ class Steps {
   // unless the line ends in it.
   void ask_at_once() {
     quiet_before_again();
-    const Received again = ask(false);
-    reply_.second_sent = true;
-    reply_.second_replied = whole(again.bytes);
-    reply_.second_ms =
-        again.at.empty() ? 0 : ms_between(again.from, again.at.front());
-    if (ended_early(again, kReplyBytes, kDeadlineMs)) {
-      // What the second request heard is the exchange's end.
-      reply_.second_ended = true;
-      keep_first();
-      reply_.request_at = again.from;
-      reply_.bytes = again.bytes;
-      reply_.arrival_ms = ms_after(again.from, again.at);
-      reply_.total_ms = ms_between(again.from, again.until);
-      reply_.after_bytes = 0;
-      reply_.late_bytes.clear();
-    }
+    ask(Asking::at_once);
   }
+
+  // What the record says so far.
+  LineAccount account() const { return line_account(reply_); }
 
   void run() {
     reply_.events = plan_.line.events;
@@ -284,48 +230,38 @@ class Steps {
     const bool first = plan_.prelude == Prelude::listen_first;
     const Received before =
         listen_before(first ? kBeforeRequestMs : kBeforeAgainMs);
-    reply_.listened_first = first;
-    reply_.before_bytes = static_cast<uint32_t>(before.bytes.size());
-    reply_.before_ms = ms_between(before.from, before.until);
-    ask(true);
+    listened(Listening::before, before.from, before.until);
+    ask(Asking::reading);
     judge();
     uint32_t ms = 0;
     // Nothing whole to tell by, or bytes that never stop: the cause says so.
-    if (settled() || floods(reply_) || !whole_reply_ms(reply_, ms)) return;
+    const Asked reading = account().reply;
+    if (settled() || floods(reading) || !whole_reply_ms(reading, ms)) return;
     const bool late = plan_.patience == Patience::listen_late;
     // A scan keeps to the deadline.
-    if (!late && !whole(reply_.bytes)) return;
+    if (!late && !whole(reading.bytes)) return;
     ask_at_once();
     judge();
     if (settled() || !late) return;
-    reply_.asked_again = true;
-    keep_first();
-    const Quiet quiet = wait_for_quiet(reply_.quiet_heard);
-    reply_.line_quiet = quiet == Quiet::quiet;
-    reply_.quiet_ended = quiet == Quiet::ended;
-    if (quiet != Quiet::quiet) {
+    if (!wait_for_quiet()) {
       judge();
       return;
     }
-    ask(true);
+    ask(Asking::again);
     judge();
-    if (settled() || floods(reply_) ||
-        !whole(reply_.bytes + reply_.late_bytes)) {
+    const Asked again = account().reply;
+    if (settled() || floods(again) || !whole(again.bytes + again.late_bytes)) {
       return;
     }
-    const bool second_replied = reply_.second_replied;
-    const uint32_t second_ms = reply_.second_ms;
     ask_at_once();
-    // The words tell of the first request again at once.
-    reply_.second_replied = second_replied;
-    reply_.second_ms = second_ms;
     judge();
   }
 
   void close() {
-    note(LineEventKind::close, link_.now());
+    const int64_t now = link_.now();
+    if (link_.stopped()) note(LineEventKind::stopped, now);
+    note(LineEventKind::close, now);
     judge();
-    reply_.stopped = link_.stopped();
   }
 
  private:
@@ -335,7 +271,6 @@ class Steps {
   bool ended_ = false;
   int64_t last_byte_ = 0;
 };
-
 }  // namespace
 
 TimedReply exchange_on(ExchangeLink& link, const ExchangePlan& plan) {
@@ -350,58 +285,8 @@ LineMemory line_after(const TimedReply& reply) {
   return line_memory(reply.events, reply.clean_start, reply.judged);
 }
 
-bool line_ended(const TimedReply& reply) {
-  if (reply.late_ended) return true;
-  return reply.bytes.size() < kReplyBytes && reply.total_ms < kEndedEarlyMs;
-}
-
-bool near_deadline(const TimedReply& reply) {
-  if (reply.bytes.size() != kReplyBytes || reply.arrival_ms.empty()) {
-    return false;
-  }
-  const uint32_t last = reply.arrival_ms.back();
-  return last >= kNearDeadlineMs && last <= kDeadlineMs;
-}
-
-bool still_coming(const TimedReply& reply) {
-  if (reply.bytes.size() >= kReplyBytes || line_ended(reply)) {
-    return false;
-  }
-  if (reply.bytes.empty()) return false;  // nothing came in time: late
-  if (!reply.late_bytes.empty()) return true;
-  uint32_t previous = 0;
-  uint32_t longest_wait = 0;
-  for (const uint32_t arrival : reply.arrival_ms) {
-    longest_wait = std::max(longest_wait, arrival - previous);
-    previous = arrival;
-  }
-  return previous + longest_wait > kDeadlineMs;
-}
-
-bool whole_reply_ms(const TimedReply& reply, uint32_t& ms) {
-  if (whole(reply.bytes) || astride_deadline(reply)) {
-    ms = reply.arrival_ms.front();
-    return true;
-  }
-  if (reply.bytes.empty() && reply.late_bytes.size() == kReplyBytes) {
-    ms = reply.late_ms;
-    return true;
-  }
-  return false;
-}
-
-bool astride_deadline(const TimedReply& reply) {
-  return !reply.bytes.empty() && reply.bytes.size() < kReplyBytes &&
-         reply.bytes.size() + reply.late_bytes.size() == kReplyBytes &&
-         reply.arrival_ms.front() + kAstrideMs >= kDeadlineMs;
-}
-
-bool floods(const TimedReply& reply) {
-  // As many bytes unasked as a receive takes at once come only from a
-  // meter that sends on, even when a pause (a busy machine's) let the
-  // listening end quiet.
-  return reply.after_bytes > 0 &&
-         (!reply.after_stopped || reply.after_bytes >= kListenCount);
+LineAccount line_account(const TimedReply& reply) {
+  return line_account(reply.events, reply.carried);
 }
 
 }  // namespace meter

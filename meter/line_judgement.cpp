@@ -66,7 +66,10 @@ Line lay_out(const std::vector<LineEvent>& events, bool clean_start) {
   size_t segment = 0;
   // Events handed on from a reading before may begin in the middle of an
   // open.
-  bool open = !events.empty() && events.front().kind != LineEventKind::open;
+  const auto first_of_line =
+      std::find_if(events.begin(), events.end(), on_the_line);
+  bool open = first_of_line != events.end() &&
+              first_of_line->kind != LineEventKind::open;
   bool opened_before = open;
   int64_t last_close = kNever;
   // Others' requests while the port was free, waiting for the next request
@@ -95,6 +98,7 @@ Line lay_out(const std::vector<LineEvent>& events, bool clean_start) {
   size_t byte_count = 0;
   for (size_t i = 0; i < events.size(); ++i) {
     const LineEvent& event = events[i];
+    if (!on_the_line(event)) continue;
     line.end = std::max(line.end, event.at);
     switch (event.kind) {
       case LineEventKind::open: {
@@ -129,11 +133,11 @@ Line lay_out(const std::vector<LineEvent>& events, bool clean_start) {
         end_frame();
         if (!asked_in_segment) first_request_of[segment] = event.at;
         asked_in_segment = true;
-        line.requests.push_back({event.at, segment, event.reading});
+        line.requests.push_back({event.at, segment, for_reading(event)});
         last_request = event.at;
         line.windows.push_back(pending);
         pending = Window{};
-        if (event.reading) {
+        if (for_reading(event)) {
           line.reading = line.requests.size() - 1;
           line.has_reading = true;
         }
@@ -162,7 +166,9 @@ Line lay_out(const std::vector<LineEvent>& events, bool clean_start) {
         end_frame();
         line.hung_up = true;
         break;
-      case LineEventKind::receive_end: break;
+      case LineEventKind::receive_end:
+      case LineEventKind::listened:
+      case LineEventKind::stopped: break;
     }
   }
   end_frame();
@@ -511,7 +517,7 @@ LineMemory line_memory(const std::vector<LineEvent>& events, bool clean_start,
   }
   memory.events.assign(events.begin() + static_cast<std::ptrdiff_t>(from),
                        events.end());
-  for (LineEvent& event : memory.events) event.reading = false;
+  for (LineEvent& event : memory.events) event.asking = Asking::earlier;
   return memory;
 }
 

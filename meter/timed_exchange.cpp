@@ -51,8 +51,9 @@ TimedReply timed_exchange(const ExchangePlan& plan) {
 }
 
 uint32_t ms_since_request(const TimedReply& reply) {
-  if (reply.request_at == 0) return 0;
-  return ms_between(reply.request_at, ucommw32::port_clock_ms());
+  const int64_t request_at = line_account(reply).reply.at;
+  if (request_at == 0) return 0;
+  return ms_between(request_at, ucommw32::port_clock_ms());
 }
 
 }  // namespace meter

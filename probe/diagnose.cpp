@@ -126,7 +126,8 @@ constexpr Message kBriefSeparator = {": ", " : "};
 
 void say(const std::string& line) { text::write_out(line + "\n"); }
 
-void say_replies(const TimedReply& reply, Language language) {
+void say_replies(const meter::LineAccount& account, Language language) {
+  const meter::Asked& reply = account.reply;
   for (size_t i = 0; i < reply.bytes.size(); ++i) {
     say(fill(text(language, kByteAt), {std::to_string(reply.arrival_ms[i]),
                                        hex_bytes(reply.bytes.substr(i, 1))}));
@@ -142,8 +143,8 @@ void say_replies(const TimedReply& reply, Language language) {
     say(fill(text(language, kLateBytes),
              {bytes_of_five(reply.late_bytes.size(), language),
               std::to_string(reply.late_ms)}));
-  } else if (reply.late_ended) {
-    say(fill(text(language, kEndedLate), {std::to_string(reply.ended_ms)}));
+  } else if (account.late_ended) {
+    say(fill(text(language, kEndedLate), {std::to_string(account.ended_ms)}));
   } else if (reply.listened_late) {
     say(fill(text(language, kNothingLate),
              {std::to_string(meter::kLateListenMs)}));
@@ -152,49 +153,53 @@ void say_replies(const TimedReply& reply, Language language) {
 
 // What the first request heard, when a later request's reply is the one
 // taken, and how much of it the driver takes.
-std::string first_heard_words(const TimedReply& reply, Language language) {
-  if (!reply.first_replied) return std::string(text(language, kFirstNothing));
-  const Message& words = reply.first_in_time == 0 ? kFirstLate
-                         : reply.first_in_time < meter::kReplyBytes
-                             ? kFirstAstride
-                             : kFirstHeard;
-  return fill(text(language, words),
-              {std::to_string(reply.first_ms), hex_bytes(reply.first_bytes),
-               bytes_of_five(reply.first_in_time, language),
-               std::to_string(reply.first_total_ms)});
+std::string first_heard_words(const meter::Asked& first, Language language) {
+  uint32_t ms = 0;
+  if (!meter::whole_reply_ms(first, ms)) {
+    return std::string(text(language, kFirstNothing));
+  }
+  const size_t in_time = first.bytes.size();
+  const Message& words = in_time == 0                   ? kFirstLate
+                         : in_time < meter::kReplyBytes ? kFirstAstride
+                                                        : kFirstHeard;
+  return fill(
+      text(language, words),
+      {std::to_string(ms), hex_bytes(first.bytes + first.late_bytes),
+       bytes_of_five(in_time, language), std::to_string(first.total_ms)});
 }
 
 void say_exchange(const TimedReply& reply, Language language) {
+  const meter::LineAccount account = meter::line_account(reply);
   say(fill(text(language, kExchange), {hex_bytes(meter::kRequest)}));
-  if (reply.asked_again || reply.second_ended) {
+  if (account.asked_again || account.second_ended) {
     // What the first request heard, then the request asked again, whose
     // reply is the one the rest is about.
-    say(first_heard_words(reply, language));
-    if (reply.second_ended) {
+    say(first_heard_words(account.first, language));
+    if (account.second_ended) {
       say(text(language, kSecondEnded));
-      say_replies(reply, language);
+      say_replies(account, language);
       return;
     }
-    if (reply.second_sent && !reply.second_replied) {
+    if (account.second_sent && !account.second_replied) {
       say(text(language, kSecondLate));
     }
     const std::string quiet = std::to_string(meter::kQuietLineMs);
-    if (reply.quiet_ended) {
-      say(fill_count(language, kQuietEnded, reply.quiet_heard, {}));
-    } else if (!reply.line_quiet) {
-      say(fill_count(language, kNotQuiet, reply.quiet_heard, {quiet}));
+    if (account.quiet_ended) {
+      say(fill_count(language, kQuietEnded, account.quiet_heard, {}));
+    } else if (!account.line_quiet) {
+      say(fill_count(language, kNotQuiet, account.quiet_heard, {quiet}));
       return;
     } else {
-      say(fill_count(language, kQuiet, reply.quiet_heard, {quiet}));
+      say(fill_count(language, kQuiet, account.quiet_heard, {quiet}));
     }
     if (reply.judged.others > 0) {
       say(fill_count(language, kOtherReplies, reply.judged.others));
     }
   }
-  say_replies(reply, language);
-  if (reply.second_sent && !reply.asked_again) {
-    const std::string second = std::to_string(reply.second_ms);
-    say(!reply.second_replied ? std::string(text(language, kSecondLate))
+  say_replies(account, language);
+  if (account.second_sent && !account.asked_again) {
+    const std::string second = std::to_string(account.second_ms);
+    say(!account.second_replied ? std::string(text(language, kSecondLate))
         : reply.judged.whose == meter::Whose::own
             ? fill(text(language, kSecondOwn), {second})
             : fill(text(language, kSecondHeard), {second}));
@@ -261,7 +266,7 @@ int diagnose(const Options& options, Language language) {
     say_exchange(examined.reply, language);
     say_meaning(examined, language);
     const std::vector<DriverAnswer> answers =
-        say_answers(examined.reply.bytes, language);
+        say_answers(meter::line_account(examined.reply).reply.bytes, language);
     const std::string true_777 = true_777_words(examined, answers, language);
     if (!true_777.empty()) say("  " + true_777);
   }

@@ -94,7 +94,9 @@ void stop_at_once() {
   ucommw32::set_stop_handle(process::session::stop_handle());
 }
 
-bool cut_short(const Examined& examined) { return examined.reply.stopped; }
+bool cut_short(const Examined& examined) {
+  return meter::line_account(examined.reply).stopped;
+}
 
 }  // namespace
 
@@ -145,7 +147,7 @@ int watch(const Options& options, Language language) {
     // The reading's time is its request's: both clocks read together.
     const process::LocalTime time =
         process::local_time_now(meter::ms_since_request(examined.reply));
-    const std::string& reply = examined.reply.bytes;
+    const std::string reply = meter::line_account(examined.reply).reply.bytes;
     const ReplyMeaning& meaning = examined.meaning;
     if (log != log_file::kNoFile) {
       // In the file's own line ends and language: one log, one language.

@@ -10,6 +10,7 @@
 
 #include "diagnosis/reply_words.h"
 #include "meter/reply_encoder.h"
+#include "tests/common/line_schedule.h"
 
 namespace diagnosis {
 
@@ -43,32 +44,86 @@ struct Facts {
   Told told = Told::own;
   bool after_stopped = true;
   std::string after_head = "";
+  int64_t hang_up_ms = -1;  // the line ended past the deadline, then
 };
+
+// The reading's request goes out then.
+constexpr int64_t kRequestAt = 10000;
+
+bool asked_again(Told told) {
+  return told == Told::disagreed || told == Told::nothing_again ||
+         told == Told::others_only || told == Told::stray_only;
+}
+
+// The exchange's record of the facts: its events, as the exchange records
+// them.
+meter::LineSchedule line_of(const Facts& facts, bool waited) {
+  using meter::Asking;
+  using meter::Listening;
+  meter::LineSchedule line;
+  line.open(kRequestAt - 7400)
+      .listened(Listening::before, kRequestAt - 7400, kRequestAt - 7000);
+  Asking asking = Asking::reading;
+  if (asked_again(facts.told)) {
+    // The first request heard a whole reply at 90 ms, the request again at
+    // once one at once; then the line went quiet, and the request asked
+    // again is the reading's.
+    line.ask(kRequestAt - 7000, kGood, {90, 91, 92, 93, 94}, 95)
+        .listened(Listening::after, 95, 300)
+        .ask(kRequestAt - 6000, kGood, {1, 2, 3, 4, 5}, 6, Asking::at_once)
+        .listened(Listening::after, 6, 300);
+    // A late meter's replies to the earlier requests come while the line
+    // goes quiet.
+    if (facts.told == Told::nothing_again) {
+      line.bytes(kGood, {1000, 1001, 1002, 1003, 1004});
+    }
+    line.listened(Listening::quiet, 300, 5990);
+    asking = Asking::again;
+  }
+  line.ask(kRequestAt, facts.bytes, facts.arrival_ms, facts.total_ms, asking);
+  const bool ended = facts.bytes.size() < 5 && facts.total_ms < 900;
+  if (waited && facts.bytes.size() < 5 && !ended) {
+    // The late bytes, as they came, and the line's end.
+    line.bytes(std::string(facts.late_bytes, '\0'), {facts.late_ms});
+    if (facts.hang_up_ms >= 0) line.hang_up(facts.hang_up_ms);
+    line.listened(Listening::late, facts.total_ms,
+                  facts.hang_up_ms >= 0 ? facts.hang_up_ms : 4000);
+  }
+  if (facts.bytes.size() == 5) {
+    // The bytes after the reply, 12 ms after its last, then quiet or not.
+    const int64_t end = facts.arrival_ms.back();
+    const std::string after =
+        (facts.after_head + std::string(facts.after_bytes, '\0'))
+            .substr(0, facts.after_bytes);
+    line.bytes(after, {end + 12})
+        .listened(Listening::after, facts.total_ms,
+                  end + (facts.after_stopped ? 200 : 20));
+  }
+  if (facts.told == Told::unconfirmed) {
+    line.ask(kRequestAt + 4100, "", {}, 1001, Asking::at_once);
+  }
+  if (facts.told == Told::never_quiet) {
+    line.ask(kRequestAt + 4100, kGood, {1, 2, 3, 4, 5}, 6, Asking::at_once)
+        .listened(Listening::after, 6, 300)
+        .listened(Listening::never_quiet, 300, 12300);
+  }
+  return line;
+}
 
 Examined examined_of(const Facts& facts, bool waited = true) {
   Examined examined;
   examined.failure = {};
+  examined.reply = line_of(facts, waited).reply();
   TimedReply& reply = examined.reply;
-  reply.bytes = facts.bytes;
-  reply.arrival_ms = facts.arrival_ms;
-  reply.total_ms = facts.total_ms;
-  reply.after_bytes = facts.after_bytes;
-  reply.after_ms = facts.after_bytes > 0 ? 12 : 0;
-  reply.after_stopped = facts.after_stopped;
-  reply.after_head = facts.after_head;
-  reply.listened_late = waited && facts.bytes.size() < 5;
-  reply.late_bytes = std::string(facts.late_bytes, '\0');
-  reply.late_ms = facts.late_ms;
-  reply.last_late_ms = facts.late_ms;
-  reply.request_at = 10000;
   const bool whole = facts.bytes.size() + facts.late_bytes == 5;
   // What the judgement said of the line.
   meter::Judgement& judged = reply.judged;
+  judged = meter::Judgement{};
   judged.explained = true;
   const uint32_t start =
       facts.bytes.empty() ? facts.late_ms : facts.arrival_ms.front();
   meter::Frame frame;
-  frame.from = reply.request_at + start;
+  frame.from = kRequestAt + start;
   frame.bytes = 5;
   if (whole) judged.frames = {frame};
   switch (facts.told) {
@@ -86,7 +141,6 @@ Examined examined_of(const Facts& facts, bool waited = true) {
       }
       break;
     case Told::unconfirmed:
-      reply.second_sent = true;
       if (facts.bytes.size() == 5) judged.whose = meter::Whose::unproven;
       judged.on_its_way = true;
       break;
@@ -95,22 +149,17 @@ Examined examined_of(const Facts& facts, bool waited = true) {
     case Told::nothing_again:
     case Told::others_only:
     case Told::stray_only:
-      reply.asked_again = true;
-      reply.line_quiet = facts.told != Told::never_quiet;
-      reply.first_replied = true;
-      reply.first_ms = 90;
       if (facts.bytes.size() == 5) judged.whose = meter::Whose::unproven;
       // A late meter's replies to the earlier requests come while the line
       // goes quiet, and answer them.
       if (facts.told == Told::nothing_again) {
-        reply.quiet_heard = 5;
         judged.unanswered = true;
         judged.ours_before = 1;
         judged.frames = {frame};
       }
       if (facts.told == Told::stray_only) judged.unanswered = true;
       if (facts.told == Told::others_only) {
-        frame.from = reply.request_at + 1;
+        frame.from = kRequestAt + 1;
         judged.frames = {frame};
         judged.others = 1;
       }
@@ -411,13 +460,9 @@ TEST(Cause, TheWordsOfTheFaultsThatSendTechniciansTheWrongWay) {
             "sends each reply into the next reading");
 
   // The line ended while the late reply was listened for: not silence.
-  Examined ended_late = examined_of({"", {}, 1001});
-  ended_late.reply.late_ended = true;
-  ended_late.reply.ended_ms = 1532;
-  const Finding finding =
-      find_cause(ended_late.reply, ended_late.meaning, false);
-  ended_late.cause = finding.cause;
-  ended_late.variant = finding.variant;
+  Facts cut_late = {"", {}, 1001};
+  cut_late.hang_up_ms = 1532;
+  const Examined ended_late = examined_of(cut_late);
   EXPECT_EQ(ended_late.cause, Cause::line_ended);
   EXPECT_EQ(cause_reasons(ended_late, Language::en).front(),
             "the line ended 1532 ms after the request, past the deadline: the "
@@ -489,7 +534,8 @@ TEST(Cause, A777FromAGoodReplyIsSaidToBeTrue) {
   const Examined examined = examined_of(
       {meter::encode_reply(0x01, {false, 777, 1000}), {1, 1, 1, 1, 1}, 1});
   ASSERT_EQ(examined.cause, Cause::ok);
-  const auto answers = driver_answers(examined.reply.bytes, '.');
+  const auto answers =
+      driver_answers(meter::line_account(examined.reply).reply.bytes, '.');
   ASSERT_EQ(answers[0].line, "777");
   EXPECT_EQ(true_777_words(examined, answers, Language::en),
             "ea 0, ead 0 = 777 here is a true reading, not the driver's \"no "
@@ -505,13 +551,9 @@ TEST(Cause, A777FromAGoodReplyIsSaidToBeTrue) {
 // one exchange that names it: the reasons, the advice and the one line.
 TEST(Cause, EveryCauseSaysItsWordsInBothLanguages) {
   const std::string kBadDigit("\x00\x01\xFF\xFF\x00", 5);
-  Examined ended_late = examined_of({"", {}, 1001});
-  ended_late.reply.late_ended = true;
-  ended_late.reply.ended_ms = 1532;
-  const Finding finding =
-      find_cause(ended_late.reply, ended_late.meaning, false);
-  ended_late.cause = finding.cause;
-  ended_late.variant = finding.variant;
+  Facts cut_late = {"", {}, 1001};
+  cut_late.hang_up_ms = 1532;
+  const Examined ended_late = examined_of(cut_late);
   Examined unopened;
   unopened.failure = {ucommw32::OpenFailureKind::no_device, 2};
   unopened.failure_code = "ENOENT";

@@ -6,6 +6,7 @@
 #include "diagnosis/cause.h"
 #include "diagnosis/reply_words.h"
 #include "tests/common/bytes.h"
+#include "tests/common/line_schedule.h"
 
 namespace diagnosis {
 
@@ -43,11 +44,12 @@ TEST(ReplyMeaning, DisplayAndPlausibility) {
   for (const Case& c : cases) {
     const ReplyMeaning meaning = interpret_reply(c.reply);
     EXPECT_EQ(meaning.display, c.display) << hex_bytes(c.reply);
-    TimedReply reply;
-    reply.bytes = c.reply;
-    reply.arrival_ms.assign(c.reply.size(), 1);
-    reply.total_ms = c.reply.size() == 5 ? 1 : 1001;
-    reply.judged.whose = meter::Whose::own;
+    const TimedReply reply =
+        meter::LineSchedule()
+            .open(0)
+            .ask(1000, c.reply, std::vector<uint32_t>(c.reply.size(), 1),
+                 c.reply.size() == 5 ? 1 : 1001)
+            .reply();
     EXPECT_EQ(status_code(exit_status(reading_cause(reply, meaning, false))),
               c.status)
         << hex_bytes(c.reply);
@@ -57,9 +59,8 @@ TEST(ReplyMeaning, DisplayAndPlausibility) {
 TEST(ReplyMeaning, HoldSaysSoAndWhatToDo) {
   const std::string hold = bytes({0, 0xFF, 0x13, 0xCB, 0});
   Examined examined;
-  examined.reply.bytes = hold;
-  examined.reply.arrival_ms.assign(5, 1);
-  examined.reply.judged.whose = meter::Whose::own;
+  examined.reply =
+      meter::LineSchedule().open(0).ask(1000, hold, {1, 1, 1, 1, 1}, 1).reply();
   examined.meaning = interpret_reply(hold);
   examined.cause = reading_cause(examined.reply, examined.meaning, false);
   EXPECT_TRUE(examined.meaning.hold);

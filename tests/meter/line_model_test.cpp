@@ -193,13 +193,14 @@ Judgement real_judgement(const TimedReply& reply) { return reply.judged; }
 // behind another request, even when another frame came at once behind it.
 Judgement second_request_bears_out(const TimedReply& reply) {
   Judgement judged = reply.judged;
-  if (judged.whose == Whose::own || reply.bytes.size() != kReplyBytes) {
+  const Asked taken = line_account(reply).reply;
+  if (judged.whose == Whose::own || taken.bytes.size() != kReplyBytes) {
     return judged;
   }
-  const int64_t first = reply.request_at + reply.arrival_ms.front();
+  const int64_t first = taken.at + taken.arrival_ms.front();
   int64_t second_request = -1;
   for (const LineEvent& event : reply.events) {
-    if (event.kind == LineEventKind::request && event.at > reply.request_at &&
+    if (event.kind == LineEventKind::request && event.at > taken.at &&
         second_request < 0) {
       second_request = event.at;
     }
@@ -224,7 +225,7 @@ unsigned reading_id(const TimedReply& reply, unsigned first_id) {
   for (size_t i = reply.carried; i < reply.events.size(); ++i) {
     if (reply.events[i].kind != LineEventKind::request) continue;
     ++id;
-    if (reply.events[i].reading) reading = id;
+    if (for_reading(reply.events[i])) reading = id;
   }
   return reading;
 }
@@ -237,15 +238,15 @@ unsigned count_of(const std::string& bytes) {
 // The record, for a failure's message.
 std::string events_text(const TimedReply& reply) {
   std::string text = reply.clean_start ? "clean start\n" : "";
-  const char* names[] = {"open", "close",       "request",
-                         "byte", "receive_end", "hang_up"};
+  const char* names[] = {"open",        "close",   "request",  "byte",
+                         "receive_end", "hang_up", "listened", "stopped"};
   for (size_t i = 0; i < reply.events.size(); ++i) {
     const LineEvent& event = reply.events[i];
     text += (i == reply.carried ? "-- " : "   ") + std::to_string(event.at) +
             " " + names[static_cast<int>(event.kind)];
     if (event.kind == LineEventKind::byte)
       text += " " + std::to_string(event.byte);
-    if (event.reading) text += " reading";
+    if (for_reading(event)) text += " reading";
     text += "\n";
   }
   return text;
@@ -265,7 +266,8 @@ struct Tally {
 // mode names it.
 diagnosis::Cause cause_of(TimedReply reply, const Judgement& judged) {
   reply.judged = judged;
-  return diagnosis::reading_cause(reply, interpret_reply(reply.bytes), false);
+  return diagnosis::reading_cause(
+      reply, interpret_reply(line_account(reply).reply.bytes), false);
 }
 
 void hold_to_truth(const TimedReply& reply, const Judgement& judged,
@@ -281,7 +283,7 @@ void hold_to_truth(const TimedReply& reply, const Judgement& judged,
   };
   if (cause == diagnosis::Cause::ok) {
     ++tally.own;
-    if (count_of(reply.bytes) != id) {
+    if (count_of(line_account(reply).reply.bytes) != id) {
       ++tally.wrong_own;
       wrong("another request's reply taken as own");
     }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/line_schedule.h"
+
 namespace meter {
 namespace {
 
@@ -34,12 +36,16 @@ TEST(TimedExchange, AReplyWholeAtTheDeadlineIsToldFromASlowOne) {
       {"wholly late", {}, 1001, 5, false},
   };
   for (const Case& c : cases) {
-    TimedReply reply;
-    reply.bytes = std::string(c.in_time.size(), '\x01');
-    reply.arrival_ms = c.in_time;
-    reply.total_ms = c.total_ms;
-    reply.late_bytes = std::string(c.late_bytes, '\x01');
-    EXPECT_EQ(astride_deadline(reply), c.astride) << c.what;
+    // The rest, past the receive's end, in the listening past the deadline.
+    const TimedReply reply =
+        LineSchedule()
+            .open(0)
+            .ask(1000, std::string(c.in_time.size(), '\x01'), c.in_time,
+                 c.total_ms)
+            .bytes(std::string(c.late_bytes, '\x01'), {c.total_ms + 1})
+            .listened(Listening::late, c.total_ms, kCoveredMs)
+            .reply();
+    EXPECT_EQ(astride_deadline(line_account(reply).reply), c.astride) << c.what;
   }
 }
 

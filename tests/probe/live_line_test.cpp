@@ -11,6 +11,7 @@
 
 #include "diagnosis/reply_words.h"
 #include "meter/reply_meaning.h"
+#include "tests/common/line_schedule.h"
 
 namespace probe {
 
@@ -238,8 +239,14 @@ TEST(LiveLine, AGoodReadingIsItsValueAndRangeAFailedOneItsCause) {
   good.meaning = meter::interpret_reply(std::string("\x00\x01\x13\xCB\x00", 5));
   ASSERT_TRUE(good.meaning.plausible);
   diagnosis::Examined early = good;
-  early.reply.before_bytes = 5;
-  early.reply.before_ms = 400;
+  // A frame came as the port opened, before the request.
+  early.reply =
+      meter::LineSchedule()
+          .open(0)
+          .bytes(std::string("\x00\x01\x13\xCB\x00", 5), {10, 11, 12, 13, 14})
+          .listened(meter::Listening::before, 0, 400)
+          .ask(400, std::string("\x00\x01\x13\xCB\x00", 5), {1, 2, 3, 4, 5}, 6)
+          .reply();
   diagnosis::Examined silent;
   silent.cause = diagnosis::Cause::no_reply;
   struct Case {
