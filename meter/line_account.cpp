@@ -1,11 +1,15 @@
 #include "meter/line_account.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "meter/reply_timing.h"
 
 namespace meter {
 namespace {
+
+// A request without a whole reply yet.
+constexpr int64_t kNoWhole = INT64_MIN;
 
 struct Heard {
   std::string bytes;
@@ -58,18 +62,31 @@ LineAccount line_account(const std::vector<LineEvent>& events, size_t from) {
   Heard heard;
   int64_t reply_end = 0;  // the last byte of the last request's reply
   size_t quiet_from = events.size();  // where the wait for a quiet line began
+  // Per request: the bytes since it, and since its whole reply's last byte
+  // (at `whole_end`) once it has one.
+  std::vector<std::vector<int64_t>> since_request, since_whole;
+  std::vector<int64_t> whole_end;
   for (size_t i = from; i < events.size(); ++i) {
     const LineEvent& event = events[i];
     switch (event.kind) {
       case LineEventKind::byte:
         heard.bytes += static_cast<char>(event.byte);
         heard.at.push_back(event.at);
+        if (!asked.empty()) {
+          since_request.back().push_back(event.at);
+          if (whole_end.back() != kNoWhole) {
+            since_whole.back().push_back(event.at);
+          }
+        }
         break;
       case LineEventKind::request: {
         Asked one;
         one.asking = event.asking;
         one.at = event.at;
         asked.push_back(one);
+        since_request.emplace_back();
+        since_whole.emplace_back();
+        whole_end.push_back(kNoWhole);
         heard = {};
         break;
       }
@@ -81,6 +98,7 @@ LineAccount line_account(const std::vector<LineEvent>& events, size_t from) {
           last.total_ms = ms_between(last.at, event.at);
           last.ended_in_receive = ended_early(last);
           reply_end = heard.at.empty() ? 0 : heard.at.back();
+          if (last.bytes.size() == kReplyBytes) whole_end.back() = reply_end;
         }
         heard = {};
         break;
@@ -99,8 +117,12 @@ LineAccount line_account(const std::vector<LineEvent>& events, size_t from) {
             account.before_ms = ms_between(event.from, event.at);
             break;
           case Listening::late:
-            if (!asked.empty()) take_late(asked.back(), heard);
             if (!heard.at.empty()) reply_end = heard.at.back();
+            if (asked.empty()) break;
+            take_late(asked.back(), heard);
+            if (asked.back().bytes.size() + heard.bytes.size() == kReplyBytes) {
+              whole_end.back() = reply_end;
+            }
             break;
           case Listening::after:
             if (!asked.empty()) {
@@ -111,7 +133,6 @@ LineAccount line_account(const std::vector<LineEvent>& events, size_t from) {
           case Listening::never_quiet:
             account.asked_again = true;
             account.line_quiet = event.listening == Listening::quiet;
-            account.quiet_heard = static_cast<uint32_t>(heard.bytes.size());
             quiet_from = i;
             break;
         }
@@ -120,6 +141,17 @@ LineAccount line_account(const std::vector<LineEvent>& events, size_t from) {
       case LineEventKind::open:
       case LineEventKind::close: heard = {}; break;
       case LineEventKind::stopped: account.stopped = true; break;
+    }
+  }
+  for (size_t r = 0; r < asked.size(); ++r) {
+    // What came after its whole reply, or after it when none came whole.
+    const bool whole = whole_end[r] != kNoWhole;
+    const std::vector<int64_t>& then =
+        whole ? since_whole[r] : since_request[r];
+    asked[r].then_bytes = static_cast<uint32_t>(then.size());
+    if (!then.empty()) {
+      asked[r].then_ms =
+          ms_between(whole ? whole_end[r] : asked[r].at, then.back());
     }
   }
   // The reading's request: the last asked for it, unless the line ended in
@@ -133,10 +165,7 @@ LineAccount line_account(const std::vector<LineEvent>& events, size_t from) {
       reply = r;
     }
     if (one.asking != Asking::at_once || first == asked.size()) continue;
-    if (!account.second_sent) {
-      account.second_replied = one.bytes.size() == kReplyBytes;
-      account.second_ms = one.arrival_ms.empty() ? 0 : one.arrival_ms.front();
-    }
+    if (!account.second_sent) account.second = one;
     account.second_sent = true;
     if (one.ended_in_receive) {
       account.second_ended = true;

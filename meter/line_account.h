@@ -48,6 +48,10 @@ struct Asked {
   uint32_t after_ms = 0;      // over how long, from the reply's last byte
   bool after_stopped = true;  // they stopped before the listening ended
   std::string after_head;     // the first of them, up to a reply's worth
+  // What came after its whole reply (or after it, when none came whole)
+  // before the exchange's next request: how many bytes, and over how long.
+  uint32_t then_bytes = 0;
+  uint32_t then_ms = 0;
 };
 
 struct LineAccount {
@@ -62,11 +66,10 @@ struct LineAccount {
   // The line ended after that receive, that long after the request.
   bool late_ended = false;
   uint32_t ended_ms = 0;
-  // The request again at once after the reading's first request: whether a
-  // whole reply came to it in its deadline, and when.
+  // The request again at once after the reading's first request, when it
+  // was sent.
   bool second_sent = false;
-  bool second_replied = false;
-  uint32_t second_ms = 0;
+  Asked second;
   // The line ended in a request again at once: `reply` is then what it
   // heard, and `first` what the first request heard.
   bool second_ended = false;
@@ -75,7 +78,6 @@ struct LineAccount {
   bool asked_again = false;
   bool line_quiet = false;   // the line went quiet before kQuietCapMs
   bool quiet_ended = false;  // the line ended while waiting for it
-  uint32_t quiet_heard = 0;  // bytes that came while waiting for it
   Asked first;
   // A request to stop cut the exchange short: what it heard tells nothing.
   bool stopped = false;

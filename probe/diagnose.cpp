@@ -126,6 +126,13 @@ constexpr Message kBriefSeparator = {": ", " : "};
 
 void say(const std::string& line) { text::write_out(line + "\n"); }
 
+// The bytes that came after a whole reply without a request, when any
+// did.
+void say_after(uint32_t bytes, uint32_t ms, Language language) {
+  if (bytes == 0) return;
+  say(fill_count(language, kAfterReply, bytes, {std::to_string(ms)}));
+}
+
 void say_replies(const meter::LineAccount& account, Language language) {
   const meter::Asked& reply = account.reply;
   for (size_t i = 0; i < reply.bytes.size(); ++i) {
@@ -135,10 +142,7 @@ void say_replies(const meter::LineAccount& account, Language language) {
   say(fill(text(language, kBytesIn),
            {bytes_of_five(reply.bytes.size(), language),
             std::to_string(reply.total_ms)}));
-  if (reply.after_bytes > 0) {
-    say(fill_count(language, kAfterReply, reply.after_bytes,
-                   {std::to_string(reply.after_ms)}));
-  }
+  say_after(reply.after_bytes, reply.after_ms, language);
   if (!reply.late_bytes.empty()) {
     say(fill(text(language, kLateBytes),
              {bytes_of_five(reply.late_bytes.size(), language),
@@ -149,6 +153,17 @@ void say_replies(const meter::LineAccount& account, Language language) {
     say(fill(text(language, kNothingLate),
              {std::to_string(meter::kLateListenMs)}));
   }
+}
+
+// What the request again at once heard: a whole reply and when, or none
+// in its deadline.
+std::string second_words(const meter::Asked& second, bool own,
+                         Language language) {
+  if (second.bytes.size() != meter::kReplyBytes) {
+    return std::string(text(language, kSecondLate));
+  }
+  const std::string ms = std::to_string(second.arrival_ms.front());
+  return fill(text(language, own ? kSecondOwn : kSecondHeard), {ms});
 }
 
 // What the first request heard, when a later request's reply is the one
@@ -172,25 +187,30 @@ void say_exchange(const TimedReply& reply, Language language) {
   const meter::LineAccount account = meter::line_account(reply);
   say(fill(text(language, kExchange), {hex_bytes(meter::kRequest)}));
   if (account.asked_again || account.second_ended) {
-    // What the first request heard, then the request asked again, whose
-    // reply is the one the rest is about.
+    // What the first request heard, and what came behind it, then the
+    // request again at once and the request asked again, whose reply is
+    // the one the rest is about.
     say(first_heard_words(account.first, language));
+    say_after(account.first.then_bytes, account.first.then_ms, language);
     if (account.second_ended) {
       say(text(language, kSecondEnded));
       say_replies(account, language);
       return;
     }
-    if (account.second_sent && !account.second_replied) {
-      say(text(language, kSecondLate));
+    if (account.second_sent) {
+      say(second_words(account.second, false, language));
     }
+    // What came after the request again at once's reply, to the request
+    // asked again.
+    const uint32_t more = account.second.then_bytes;
     const std::string quiet = std::to_string(meter::kQuietLineMs);
     if (account.quiet_ended) {
-      say(fill_count(language, kQuietEnded, account.quiet_heard, {}));
+      say(fill_count(language, kQuietEnded, more, {}));
     } else if (!account.line_quiet) {
-      say(fill_count(language, kNotQuiet, account.quiet_heard, {quiet}));
+      say(fill_count(language, kNotQuiet, more, {quiet}));
       return;
     } else {
-      say(fill_count(language, kQuiet, account.quiet_heard, {quiet}));
+      say(fill_count(language, kQuiet, more, {quiet}));
     }
     if (reply.judged.others > 0) {
       say(fill_count(language, kOtherReplies, reply.judged.others));
@@ -198,11 +218,8 @@ void say_exchange(const TimedReply& reply, Language language) {
   }
   say_replies(account, language);
   if (account.second_sent && !account.asked_again) {
-    const std::string second = std::to_string(account.second_ms);
-    say(!account.second_replied ? std::string(text(language, kSecondLate))
-        : reply.judged.whose == meter::Whose::own
-            ? fill(text(language, kSecondOwn), {second})
-            : fill(text(language, kSecondHeard), {second}));
+    say(second_words(account.second, reply.judged.whose == meter::Whose::own,
+                     language));
   }
 }
 

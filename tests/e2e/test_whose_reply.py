@@ -322,6 +322,35 @@ class TwoSituations(ProbeTest):
                 self.assertEqual(self.judge_situation(options, done, rows, requests, replies),
                                  [])
 
+    def test_the_diagnosis_tells_the_frame_that_came_behind_the_first(self):
+        # Two frames together: the late reply to a host's driver run, and at
+        # once behind it the reply to the probe's request. What the probe
+        # tells after the first request's reply is what the meter's record
+        # shows it sent between that reply and the probe's next request.
+        meter = Meter(self.probe.links[1], *TURNS_METER, "--delay", "1750", "--faulty", "1")
+        try:
+            self.probe.driver("ea", "0")
+            done = self.probe.run("--port", self.probe.names[1])
+            requests, replies = meter_replies(meter)
+        finally:
+            meter.stop()
+        text = done.text
+        if replies[0][0] < requests[1]:
+            # The probe's request went out after the late reply came, which
+            # it heard before asking.
+            self.assertIn("bytes came before the request (5 in", text)
+            return
+        first = re.search(r"^  first request: a whole reply from \d+ ms \(([^)]*)\)\n"
+                          r"(?:  (\d+) more bytes? came within \d+ ms after the reply, "
+                          r"without a request\n)?", text, re.M)
+        self.assertIsNotNone(first, text)
+        self.assertEqual(first.group(1).replace(" ", ""), replies[0][1].hex().upper(), text)
+        # The request again at once, after the first.
+        self.assertGreater(len(requests), 2, text)
+        behind = sum(len(data) for at, data in replies
+                     if replies[0][0] < at < requests[2])
+        self.assertEqual(behind, 5, (requests, replies))
+        self.assertEqual(int(first.group(2) or 0), behind, text)
 
 GOOD = ("--range", "1", "--display", "1.234")
 # (what, meter options, exit status, words the diagnosis must hold, words it
