@@ -198,22 +198,19 @@ Values reader_values(const Examined& examined, Language language) {
 }
 
 Values unmatched_values(const Examined& examined, Language language) {
-  const TimedReply& reply = examined.reply;
   const meter::LineAccount account = account_of(examined);
   if (account.asked_again && !account.line_quiet) {
     return {fill(text(language, kNeverQuiet), {ms(meter::kQuietLineMs)}), "",
             ""};
   }
-  // The whole reply taken, or else the first frame heard after the
-  // request.
+  // The whole reply, or else the first byte the request heard, in time or
+  // past the deadline.
+  const meter::Asked& reply = account.reply;
   uint32_t at = 0;
-  if (!meter::whole_reply_ms(account.reply, at)) {
-    for (const meter::Frame& frame : reply.judged.frames) {
-      if (frame.from >= account.reply.at) {
-        at = meter::ms_between(account.reply.at, frame.from);
-        break;
-      }
-    }
+  if (!meter::whole_reply_ms(reply, at)) {
+    at = !reply.arrival_ms.empty()   ? reply.arrival_ms.front()
+         : !reply.late_bytes.empty() ? reply.late_ms
+                                     : 0;
   }
   return {fill(text(language, kNotProven), {ms(at)}), "", ""};
 }

@@ -158,8 +158,9 @@ Examined examined_of(const Facts& facts, bool waited = true) {
         judged.frames = {frame};
       }
       if (facts.told == Told::stray_only) judged.unanswered = true;
+      // The first request's reply, at 90 ms, answers another request.
       if (facts.told == Told::others_only) {
-        frame.from = kRequestAt + 1;
+        frame.from = kRequestAt - 7000 + 90;
         judged.frames = {frame};
         judged.others = 1;
       }
@@ -293,11 +294,11 @@ TEST(Cause, TheExchangeNamesOneCauseWithItsStatusAndKeyword) {
        Cause::late,
        3,
        "late"},
-      // Late once, then prompt: the reply to the request asked again came
-      // at once, where the first request, which listened longer, heard
-      // none. No one delay explains both.
+      // The request asked again heard only part of a reply, past the
+      // deadline, and the reply the first request heard answers another
+      // request: none is known to be its own.
       {"asked again, only replies that answer other requests",
-       {"", {}, 1000, 0, 0, 0, false, Told::others_only},
+       {"", {}, 1001, 0, 3, 1752, false, Told::others_only},
        Cause::unmatched,
        6,
        "unmatched"},
@@ -451,13 +452,14 @@ TEST(Cause, TheWordsOfTheFaultsThatSendTechniciansTheWrongWay) {
             "rebranchez l'adaptateur, puis tes2730-probe --scan le retrouve.");
 
   const Examined others =
-      examined_of({"", {}, 1000, 0, 0, 0, false, Told::others_only});
-  EXPECT_EQ(cause_reasons(others, Language::en).front(),
-            "a reply came, but the probe cannot tell which request it "
-            "answers: it came at 1 ms, and the meter's rules (one request at "
-            "a time, in order) do not show it to be this request's own among "
-            "all the line carried; a meter later than the driver's 1000 ms "
-            "sends each reply into the next reading");
+      examined_of({"", {}, 1001, 0, 3, 1752, false, Told::others_only});
+  EXPECT_EQ(
+      cause_reasons(others, Language::en).front(),
+      "a reply came, but the probe cannot tell which request it "
+      "answers: it came at 1752 ms, and the meter's rules (one request at "
+      "a time, in order) do not show it to be this request's own among "
+      "all the line carried; a meter later than the driver's 1000 ms "
+      "sends each reply into the next reading");
 
   // The line ended while the late reply was listened for: not silence.
   Facts cut_late = {"", {}, 1001};
@@ -864,24 +866,26 @@ TEST(Cause, EveryCauseSaysItsWordsInBothLanguages) {
         "fermez cat (processus 4242), puis r\u00E9essayez.",
         "un autre programme lit ce port : cat (processus 4242)"}},
       {"only replies to other requests",
-       examined_of({"", {}, 1000, 0, 0, 0, false, Told::others_only}),
+       examined_of({"", {}, 1001, 0, 3, 1752, false, Told::others_only}),
        Cause::unmatched,
        Variant::usual,
        {{"a reply came, but the probe cannot tell which request it answers: it "
-         "came at 1 ms, and the meter's rules (one request at a time, in "
+         "came at 1752 ms, and the meter's rules (one request at a time, in "
          "order) do not show it to be this request's own among all the line "
          "carried; a meter later than the driver's 1000 ms sends each reply "
          "into the next reading"},
         "run the diagnosis again when no other program has just used the port; "
         "if it says the same, connect the meter directly, without a converter, "
         "network or radio link that delays its bytes.",
-        "cannot tell whose reply: it came at 1 ms, and the meter's rules (one "
+        "cannot tell whose reply: it came at 1752 ms, and the meter's rules "
+        "(one "
         "request at a time, in order) do not show it to be this request's own "
         "among all the line carried; a reply to the request may still come, "
         "and the next program that reads this port may take it"},
        {{"une r\u00E9ponse est arriv\u00E9e, mais la sonde ne peut pas dire "
          "\u00E0 quelle requ\u00EAte elle r\u00E9pond : elle est arriv\u00E9e "
-         "\u00E0 1 ms, et les r\u00E8gles du multim\u00E8tre (une requ\u00EAte "
+         "\u00E0 1752 ms, et les r\u00E8gles du multim\u00E8tre (une "
+         "requ\u00EAte "
          "\u00E0 la fois, dans l'ordre) ne montrent pas qu'elle est celle de "
          "cette requ\u00EAte parmi tout ce que la ligne a port\u00E9 ; un "
          "multim\u00E8tre plus lent que les 1000 ms du pilote envoie chaque "
@@ -891,7 +895,8 @@ TEST(Cause, EveryCauseSaysItsWordsInBothLanguages) {
         "multim\u00E8tre directement, sans convertisseur ni liaison "
         "r\u00E9seau ou radio qui retarde ses octets.",
         "r\u00E9ponse de qui ? impossible \u00E0 dire : elle est arriv\u00E9e "
-        "\u00E0 1 ms, et les r\u00E8gles du multim\u00E8tre (une requ\u00EAte "
+        "\u00E0 1752 ms, et les r\u00E8gles du multim\u00E8tre (une "
+        "requ\u00EAte "
         "\u00E0 la fois, dans l'ordre) ne montrent pas qu'elle est celle de "
         "cette requ\u00EAte parmi tout ce que la ligne a port\u00E9 ; une "
         "r\u00E9ponse \u00E0 la requ\u00EAte peut encore arriver, et le "
