@@ -56,14 +56,16 @@ bool receive_ended_early(size_t taken, size_t count, uint32_t ms,
 LineAccount line_account(const std::vector<LineEvent>& events, size_t from) {
   LineAccount account;
   std::vector<Asked> asked;
-  // The hang-ups, by event index, and the bytes since the last step.
+  // The hang-ups, by event index, and of them those a receive's own end
+  // shows.
   std::vector<size_t> hang_ups;
-  std::vector<size_t> own_ends;  // those a receive's own end shows
-  Heard heard;
+  std::vector<size_t> own_ends;
+  Heard heard;            // since the exchange's last step
   int64_t reply_end = 0;  // the last byte of the last request's reply
   size_t quiet_from = events.size();  // where the wait for a quiet line began
-  // Per request: the bytes since it, and since its whole reply's last byte
-  // (at `whole_end`) once it has one.
+  // Per request: its event, the bytes since it, and since its whole
+  // reply's last byte (at `whole_end`) once it has one.
+  std::vector<size_t> request_event;
   std::vector<std::vector<int64_t>> since_request, since_whole;
   std::vector<int64_t> whole_end;
   for (size_t i = from; i < events.size(); ++i) {
@@ -84,6 +86,7 @@ LineAccount line_account(const std::vector<LineEvent>& events, size_t from) {
         one.asking = event.asking;
         one.at = event.at;
         asked.push_back(one);
+        request_event.push_back(i);
         since_request.emplace_back();
         since_whole.emplace_back();
         whole_end.push_back(kNoWhole);
@@ -177,16 +180,8 @@ LineAccount line_account(const std::vector<LineEvent>& events, size_t from) {
   account.reply = asked[reply];
   // The line's end after the reply's receive, when no receive's own end
   // shows it.
-  size_t reply_event = from;
-  for (size_t k = 0, i = from; i < events.size(); ++i) {
-    if (events[i].kind != LineEventKind::request) continue;
-    if (k++ == reply) {
-      reply_event = i;
-      break;
-    }
-  }
   for (const size_t i : hang_ups) {
-    if (i < reply_event) continue;
+    if (i < request_event[reply]) continue;
     if (quiet_from < events.size() && i < quiet_from) {
       // In the wait for a quiet line: the line ended then.
       bool in_wait = true;
