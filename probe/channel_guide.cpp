@@ -5,12 +5,19 @@
 #include "channels/analog_inputs.h"
 #include "meter/range_table.h"
 #include "meter/range_words.h"
-#include "probe/diagnosis_names.h"
+#include "meter/reply_meaning.h"
 #include "text/encoding.h"
+#include "text/language.h"
+#include "text/message.h"
 #include "text/wrap.h"
 
 namespace probe {
 
+using text::fill;
+using text::Language;
+using text::Message;
+using text::number_in_prose;
+using text::text;
 using text::utf8_from_1252;
 
 namespace {
@@ -130,7 +137,7 @@ std::string channel_guide(Language language) {
     guide += "\n";
     guide +=
         fill(text(language, kCodeLine),
-             {hex_bytes(std::string(1, static_cast<char>(code))),
+             {meter::hex_bytes(std::string(1, static_cast<char>(code))),
               std::to_string(code), meter::range_in_words(code, language),
               unit.empty() ? "" : fill(text(language, kValueIn), {unit})}) +
         "\n";

@@ -2,18 +2,37 @@
 #include <string>
 #include <vector>
 
+#include "diagnosis/cause.h"
+#include "diagnosis/examine.h"
+#include "diagnosis/port_words.h"
+#include "diagnosis/reading_report.h"
+#include "diagnosis/reply_words.h"
+#include "meter/line_account.h"
+#include "meter/line_judgement.h"
 #include "meter/protocol.h"
 #include "meter/range_words.h"
-#include "probe/diagnosis_names.h"
+#include "meter/reply_meaning.h"
+#include "meter/reply_timing.h"
+#include "meter/timed_exchange.h"
 #include "probe/modes.h"
 #include "process/exit_status.h"
 #include "process/process_layer.h"
+#include "readings/log_status.h"
 #include "text/console.h"
+#include "text/language.h"
+#include "text/message.h"
 #include "text/visible.h"
 #include "ucommw32/port_settings.h"
 
 namespace probe {
 namespace {
+
+using text::CountedMessage;
+using text::fill;
+using text::fill_count;
+using text::Language;
+using text::Message;
+using text::text;
 
 constexpr Message kPort = {"Port: {1}", "Port : {1}"};
 constexpr Message kDevice = {"  device: {1}", "  périphérique : {1}"};
@@ -136,16 +155,17 @@ void say_after(uint32_t bytes, uint32_t ms, Language language) {
 void say_replies(const meter::LineAccount& account, Language language) {
   const meter::Asked& reply = account.reply;
   for (size_t i = 0; i < reply.bytes.size(); ++i) {
-    say(fill(text(language, kByteAt), {std::to_string(reply.arrival_ms[i]),
-                                       hex_bytes(reply.bytes.substr(i, 1))}));
+    say(fill(text(language, kByteAt),
+             {std::to_string(reply.arrival_ms[i]),
+              meter::hex_bytes(reply.bytes.substr(i, 1))}));
   }
   say(fill(text(language, kBytesIn),
-           {bytes_of_five(reply.bytes.size(), language),
+           {diagnosis::bytes_of_five(reply.bytes.size(), language),
             std::to_string(reply.total_ms)}));
   say_after(reply.after_bytes, reply.after_ms, language);
   if (!reply.late_bytes.empty()) {
     say(fill(text(language, kLateBytes),
-             {bytes_of_five(reply.late_bytes.size(), language),
+             {diagnosis::bytes_of_five(reply.late_bytes.size(), language),
               std::to_string(reply.late_ms)}));
   } else if (account.late_ended) {
     say(fill(text(language, kEndedLate), {std::to_string(account.ended_ms)}));
@@ -179,13 +199,14 @@ std::string first_heard_words(const meter::Asked& first, Language language) {
                                                         : kFirstHeard;
   return fill(
       text(language, words),
-      {std::to_string(ms), hex_bytes(first.bytes + first.late_bytes),
-       bytes_of_five(in_time, language), std::to_string(first.total_ms)});
+      {std::to_string(ms), meter::hex_bytes(first.bytes + first.late_bytes),
+       diagnosis::bytes_of_five(in_time, language),
+       std::to_string(first.total_ms)});
 }
 
-void say_exchange(const TimedReply& reply, Language language) {
+void say_exchange(const meter::TimedReply& reply, Language language) {
   const meter::LineAccount account = meter::line_account(reply);
-  say(fill(text(language, kExchange), {hex_bytes(meter::kRequest)}));
+  say(fill(text(language, kExchange), {meter::hex_bytes(meter::kRequest)}));
   if (account.asked_again || account.second_ended) {
     // What the first request heard, and what came behind it, then the
     // request again at once and the request asked again, whose reply is
@@ -223,30 +244,33 @@ void say_exchange(const TimedReply& reply, Language language) {
   }
 }
 
-void say_meaning(const Examined& examined, Language language) {
-  const ReplyMeaning& meaning = examined.meaning;
+void say_meaning(const diagnosis::Examined& examined, Language language) {
+  const meter::ReplyMeaning& meaning = examined.meaning;
   say(text(language, kMeaning));
   if (meaning.decoded) {
     say(fill(text(language, kRangeCode),
              {std::to_string(meaning.code),
-              hex_bytes(std::string(1, static_cast<char>(meaning.code))),
+              meter::hex_bytes(std::string(1, static_cast<char>(meaning.code))),
               meter::range_in_words(meaning.code, language)}));
     say(fill(text(language, meaning.complete ? kDisplay : kDecodedAs),
-             {display_words(meaning, language)}));
+             {diagnosis::display_words(meaning, language)}));
   }
-  for (const std::string& reason : cause_reasons(examined, language)) {
+  for (const std::string& reason :
+       diagnosis::cause_reasons(examined, language)) {
     say("  " + reason);
   }
-  const std::string on_its_way = on_its_way_words(examined, language);
+  const std::string on_its_way =
+      diagnosis::on_its_way_words(examined, language);
   if (!on_its_way.empty()) say("  " + on_its_way);
 }
 
-std::vector<DriverAnswer> say_answers(const std::string& reply,
-                                      Language language) {
+std::vector<diagnosis::DriverAnswer> say_answers(const std::string& reply,
+                                                 Language language) {
   say(text(language, kAnswers));
   const char separator = process::decimal_separator();
-  const std::vector<DriverAnswer> answers = driver_answers(reply, separator);
-  for (const DriverAnswer& answer : answers) {
+  const std::vector<diagnosis::DriverAnswer> answers =
+      diagnosis::driver_answers(reply, separator);
+  for (const diagnosis::DriverAnswer& answer : answers) {
     std::string line = "  " + answer.command;
     line.append(8 - answer.command.size(), ' ');
     line += answer.line;
@@ -262,34 +286,36 @@ std::vector<DriverAnswer> say_answers(const std::string& reply,
 }  // namespace
 
 int diagnose(const Options& options, Language language) {
-  const Examined examined = examine(options.port, {});
+  const diagnosis::Examined examined = diagnosis::examine(options.port, {});
   // The names come from the user's settings and the file system: any
   // control byte in them is shown, not obeyed.
   say(fill(text(language, kPort), {text::visible(options.port)}));
   std::string device = text::visible(examined.port.device);
-  const std::string kind = port_kind_words(examined.port, language);
+  const std::string kind = diagnosis::port_kind_words(examined.port, language);
   if (!kind.empty()) device += " (" + kind + ")";
   say(fill(text(language, kDevice), {device}));
   for (const std::string& detail : examined.port.details) {
     say(fill(text(language, kDetail), {text::visible(detail)}));
   }
-  if (examined.cause == Cause::open_failed) {
+  if (examined.cause == readings::Cause::open_failed) {
     say(fill(text(language, kOpenFailed),
-             {open_failure_words(examined.failure, examined.failure_code,
-                                 examined.port, examined.why, language)}));
+             {diagnosis::open_failure_words(
+                 examined.failure, examined.failure_code, examined.port,
+                 examined.why, language)}));
   } else {
     // The mode text the driver applies, as it applies it.
     say(fill(text(language, kOpenOk), {ucommw32::kPortMode}));
     say_exchange(examined.reply, language);
     say_meaning(examined, language);
-    const std::vector<DriverAnswer> answers =
+    const std::vector<diagnosis::DriverAnswer> answers =
         say_answers(meter::line_account(examined.reply).reply.bytes, language);
-    const std::string true_777 = true_777_words(examined, answers, language);
+    const std::string true_777 =
+        diagnosis::true_777_words(examined, answers, language);
     if (!true_777.empty()) say("  " + true_777);
   }
-  const std::string advice = cause_advice(examined, language);
+  const std::string advice = diagnosis::cause_advice(examined, language);
   if (!advice.empty()) say(fill(text(language, kToDo), {advice}));
-  return status_code(exit_status(examined.cause));
+  return process::status_code(diagnosis::exit_status(examined.cause));
 }
 
 std::string quoted_names(const std::vector<std::string>& names) {
@@ -300,23 +326,23 @@ std::string quoted_names(const std::vector<std::string>& names) {
   return quoted;
 }
 
-std::string brief_line(const Examined& examined,
+std::string brief_line(const diagnosis::Examined& examined,
                        const std::vector<std::string>& names,
                        Language language) {
   std::string line = quoted_names(names);
   if (examined.port.device != examined.name) {
     line += " = " + text::visible(examined.port.device);
   }
-  const std::string kind = port_kind_words(examined.port, language);
+  const std::string kind = diagnosis::port_kind_words(examined.port, language);
   if (!kind.empty()) line += " (" + kind + ")";
   return line + text(language, kBriefSeparator) +
-         reading_words(examined, language);
+         diagnosis::reading_words(examined, language);
 }
 
 int brief(const Options& options, Language language) {
-  const Examined examined = examine(options.port, {});
+  const diagnosis::Examined examined = diagnosis::examine(options.port, {});
   say(brief_line(examined, {options.port}, language));
-  return status_code(exit_status(examined.cause));
+  return process::status_code(diagnosis::exit_status(examined.cause));
 }
 
 }  // namespace probe

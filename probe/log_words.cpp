@@ -1,10 +1,18 @@
 #include "probe/log_words.h"
 
-#include "probe/diagnosis_names.h"
+#include "diagnosis/port_words.h"
+#include "text/language.h"
+#include "text/message.h"
 #include "text/visible.h"
 
 namespace probe {
 namespace {
+
+using text::Chosen;
+using text::fill;
+using text::Language;
+using text::Message;
+using text::text;
 
 constexpr Message kDiskFull = {"the disk is full ({1})",
                                "le disque est plein ({1})"};
@@ -116,7 +124,7 @@ Chosen log_open_problem_choice(const log_file::Opened& opened,
   using log_file::OpenProblem;
   switch (opened.problem) {
     case OpenProblem::none: return {};
-    case OpenProblem::permission: return {&kPermission, {code}};
+    case OpenProblem::permission: return {&diagnosis::kPermission, {code}};
     case OpenProblem::no_folder: return {&kNoFolder, {code}};
     case OpenProblem::no_file: return {&kNoFile, {code}};
     case OpenProblem::not_plain_file:
@@ -125,7 +133,7 @@ Chosen log_open_problem_choice(const log_file::Opened& opened,
       if (opened.system_code == 0) return {&kNotPlainFile, {}};
       return {&kNotPlainFileCode, {code}};
     case OpenProblem::in_use: return {&kInUse, {code}};
-    case OpenProblem::other: return {&kRefused, {code}};
+    case OpenProblem::other: return {&diagnosis::kRefused, {code}};
   }
   return {};
 }
@@ -146,7 +154,7 @@ std::string log_write_problem_words(log_file::WriteProblem problem,
     case WriteProblem::too_large:
       return fill(text(language, kTooLarge), {code_name});
     case WriteProblem::other:
-      return fill(text(language, kRefused), {code_name});
+      return fill(text(language, diagnosis::kRefused), {code_name});
   }
   return "";
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "probe/diagnosis_names.h"
+#include "diagnosis/examine.h"
 #include "probe/options.h"
 #include "text/language.h"
 
@@ -23,7 +23,7 @@ int brief(const Options& options, text::Language language);
 
 /// The diagnosis's one line for a port examined: its names (quoted), the
 /// device, what it is and the cause in a few words.
-std::string brief_line(const Examined& examined,
+std::string brief_line(const diagnosis::Examined& examined,
                        const std::vector<std::string>& names,
                        text::Language language);
 

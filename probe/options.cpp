@@ -1,7 +1,8 @@
 #include "probe/options.h"
 
 #include "cli/usage.h"
-#include "probe/diagnosis_names.h"
+#include "text/language.h"
+#include "text/message.h"
 #include "text/wrap.h"
 
 namespace probe {
@@ -9,6 +10,9 @@ namespace {
 
 using cli::kNoMode;
 using cli::mode_bit;
+using text::Language;
+using text::Message;
+using text::text;
 
 constexpr uint32_t kMaxIntervalMs = 86400000;
 constexpr uint32_t kMaxCount = 1000000000;

@@ -7,17 +7,23 @@
 #include "log_file/file_identity.h"
 #include "log_file/whole_file.h"
 #include "plot/svg.h"
-#include "probe/diagnosis_names.h"
 #include "probe/log_words.h"
 #include "probe/modes.h"
 #include "process/error_name.h"
 #include "process/exit_status.h"
 #include "readings/log_read.h"
 #include "text/console.h"
+#include "text/language.h"
+#include "text/message.h"
 #include "text/visible.h"
 
 namespace probe {
 namespace {
+
+using text::fill;
+using text::Language;
+using text::Message;
+using text::text;
 
 constexpr Message kUnreadable = {
     "tes2730-probe: cannot read the log {1}: {2}\n",
@@ -142,14 +148,14 @@ int draw(const Options& options, Language language) {
   if (!read.bytes) {
     text::write_err(fill(text(language, kUnreadable),
                          {shown, why(read.failure, language)}));
-    return status_code(ExitStatus::not_opened);
+    return process::status_code(process::ExitStatus::not_opened);
   }
   first.finish();
   const readings::Log& lists = first.log();
   if (!lists.header && rows == 0) {
     text::write_err(
         fill(text(language, kUnreadable), {shown, text(language, kNoLog)}));
-    return status_code(ExitStatus::not_opened);
+    return process::status_code(process::ExitStatus::not_opened);
   }
   if (lists.skipped > 0) {
     text::write_err(
@@ -170,7 +176,7 @@ int draw(const Options& options, Language language) {
   if (!again.bytes) {
     text::write_err(fill(text(language, kUnreadable),
                          {shown, why(again.failure, language)}));
-    return status_code(ExitStatus::not_opened);
+    return process::status_code(process::ExitStatus::not_opened);
   }
   second.finish();
   const std::string svg = figure.svg(lists, language);
@@ -190,7 +196,7 @@ int draw(const Options& options, Language language) {
                   language);
     text::write_err(fill(text(language, kUnwritable),
                          {text::visible(options.output_path), reason}));
-    return status_code(ExitStatus::output_lost);
+    return process::status_code(process::ExitStatus::output_lost);
   }
   return 0;
 }
@@ -201,7 +207,7 @@ int plot(const Options& options, Language language) {
   const std::string refused = refusal(options, language);
   if (!refused.empty()) {
     text::write_err(refused);
-    return status_code(ExitStatus::usage);
+    return process::status_code(process::ExitStatus::usage);
   }
   try {
     return draw(options, language);
@@ -211,7 +217,7 @@ int plot(const Options& options, Language language) {
     text::write_err(
         fill(text(language, kUnreadable),
              {text::visible(options.plot_path), text(language, kNoMemory)}));
-    return status_code(ExitStatus::not_opened);
+    return process::status_code(process::ExitStatus::not_opened);
   }
 }
 

@@ -3,16 +3,25 @@
 #include <thread>
 #include <vector>
 
-#include "probe/diagnosis_names.h"
+#include "diagnosis/cause.h"
+#include "diagnosis/examine.h"
+#include "meter/timed_exchange.h"
 #include "probe/modes.h"
 #include "process/exit_status.h"
 #include "text/console.h"
+#include "text/language.h"
+#include "text/message.h"
 #include "text/visible.h"
 #include "ucommw32/device_names.h"
 #include "ucommw32/ports.h"
 
 namespace probe {
 namespace {
+
+using text::fill;
+using text::Language;
+using text::Message;
+using text::text;
 
 constexpr Message kScanning = {"Serial ports, all probed at once ({1}):",
                                "Ports série, tous sondés à la fois ({1}) :"};
@@ -107,16 +116,17 @@ std::vector<std::vector<std::string>> devices(
 // one deadline together; none waits past it. Each listens first, as the
 // diagnosis does: a reply another program left on its way is then told
 // from the meter's own.
-std::vector<Examined> examine_all(
+std::vector<diagnosis::Examined> examine_all(
     const std::vector<std::vector<std::string>>& aliases) {
-  std::vector<Examined> results(aliases.size());
+  std::vector<diagnosis::Examined> results(aliases.size());
   std::vector<std::thread> threads;
   for (size_t i = 0; i < aliases.size(); ++i) {
     threads.emplace_back([&results, &aliases, i] {
-      results[i] = examine(aliases[i].front(), {Patience::deadline_only,
-                                                Prelude::listen_first,
-                                                {},
-                                                meter::kAfterReplyMs});
+      results[i] = diagnosis::examine(aliases[i].front(),
+                                      {meter::Patience::deadline_only,
+                                       meter::Prelude::listen_first,
+                                       {},
+                                       meter::kAfterReplyMs});
     });
   }
   for (std::thread& thread : threads) thread.join();
@@ -133,20 +143,20 @@ struct Findings {
 };
 
 // Writes one line per device and gathers what they show.
-Findings report_devices(const std::vector<Examined>& results,
+Findings report_devices(const std::vector<diagnosis::Examined>& results,
                         const std::vector<std::vector<std::string>>& aliases,
                         Language language) {
   Findings findings;
   for (size_t i = 0; i < results.size(); ++i) {
     text::write_out("  " + brief_line(results[i], aliases[i], language) + "\n");
-    const ExitStatus status = exit_status(results[i].cause);
-    if (status == ExitStatus::reading && findings.found < 0) {
+    const process::ExitStatus status = diagnosis::exit_status(results[i].cause);
+    if (status == process::ExitStatus::reading && findings.found < 0) {
       findings.found = static_cast<int>(i);
     }
-    if (status == ExitStatus::not_a_reading && findings.unusable < 0) {
+    if (status == process::ExitStatus::not_a_reading && findings.unusable < 0) {
       findings.unusable = static_cast<int>(i);
     }
-    if (status == ExitStatus::not_opened) {
+    if (status == process::ExitStatus::not_opened) {
       findings.not_opened +=
           (findings.not_opened.empty() ? "" : ", ") + quoted_names(aliases[i]);
       const ucommw32::OpenFailureKind kind = results[i].failure.kind;
@@ -201,7 +211,7 @@ int scan(Language language) {
   const std::vector<std::string> names = ucommw32::ports::list_ports();
   if (names.empty()) {
     text::write_out(std::string(text(language, kNoPorts)) + "\n");
-    return status_code(ExitStatus::no_reading);
+    return process::status_code(process::ExitStatus::no_reading);
   }
   const std::vector<std::vector<std::string>> aliases = devices(names);
   text::write_out(
@@ -215,11 +225,11 @@ int scan(Language language) {
   }
   if (findings.found < 0) {
     text::write_out(not_found_advice(findings, aliases, language) + "\n");
-    return status_code(ExitStatus::no_reading);
+    return process::status_code(process::ExitStatus::no_reading);
   }
   const size_t found = static_cast<size_t>(findings.found);
   text::write_out(found_advice(aliases[found].front(), language) + "\n");
-  return status_code(ExitStatus::reading);
+  return process::status_code(process::ExitStatus::reading);
 }
 
 }  // namespace probe

@@ -3,8 +3,12 @@
 #include <optional>
 #include <string>
 
+#include "diagnosis/examine.h"
+#include "diagnosis/reply_words.h"
 #include "log_file/log_file.h"
-#include "probe/diagnosis_names.h"
+#include "meter/line_judgement.h"
+#include "meter/reply_meaning.h"
+#include "meter/timed_exchange.h"
 #include "probe/live_line.h"
 #include "probe/log_words.h"
 #include "probe/modes.h"
@@ -17,13 +21,21 @@
 #include "readings/log_append.h"
 #include "readings/log_resume.h"
 #include "readings/log_row.h"
+#include "readings/log_status.h"
 #include "text/console.h"
+#include "text/language.h"
+#include "text/message.h"
 #include "text/visible.h"
 #include "ucommw32/ports.h"
 #include "ucommw32/ucommw32.h"
 
 namespace probe {
 namespace {
+
+using text::fill;
+using text::Language;
+using text::Message;
+using text::text;
 
 constexpr Message kCsvCannotOpen = {
     "tes2730-probe: cannot open {1} for appending: {2}",
@@ -94,7 +106,7 @@ void stop_at_once() {
   ucommw32::set_stop_handle(process::session::stop_handle());
 }
 
-bool cut_short(const Examined& examined) {
+bool cut_short(const diagnosis::Examined& examined) {
   return meter::line_account(examined.reply).stopped;
 }
 
@@ -108,7 +120,7 @@ int watch(const Options& options, Language language) {
   if (!options.csv_path.empty()) {
     opened_log = open_log(options, language);
     if (opened_log.file == log_file::kNoFile)
-      return status_code(ExitStatus::output_lost);
+      return process::status_code(process::ExitStatus::output_lost);
   }
   const log_file::Handle log = opened_log.file;
   using Clock = std::chrono::steady_clock;
@@ -118,7 +130,7 @@ int watch(const Options& options, Language language) {
   const Clock::time_point start =
       Clock::now() + std::chrono::milliseconds(meter::kBeforeRequestMs);
   Tally tally;
-  LineMemory line;
+  meter::LineMemory line;
   bool log_lost = false;
   Live live;
   {
@@ -132,23 +144,24 @@ int watch(const Options& options, Language language) {
     // first one listens before its request, as a program that read the
     // meter just before may have left a late reply on its way; later ones
     // are handed what the last one left in doubt.
-    const Examined examined = examine(
+    const diagnosis::Examined examined = diagnosis::examine(
         options.port,
-        {Patience::listen_late,
-         tally.readings == 0 ? Prelude::listen_first : Prelude::listen_briefly,
+        {meter::Patience::listen_late,
+         tally.readings == 0 ? meter::Prelude::listen_first
+                             : meter::Prelude::listen_briefly,
          line,
          after_reply_listen_ms(options.interval_ms, meter::kAfterReplyMs)});
     if (cut_short(examined)) break;
     // A port that did not open leaves nothing known: what it had in doubt
     // is then of unknown fate, as another program's request would be.
-    line = examined.cause == Cause::open_failed
-               ? LineMemory{}
+    line = examined.cause == readings::Cause::open_failed
+               ? meter::LineMemory{}
                : meter::line_after(examined.reply);
     // The reading's time is its request's: both clocks read together.
     const process::LocalTime time =
         process::local_time_now(meter::ms_since_request(examined.reply));
     const std::string reply = meter::line_account(examined.reply).reply.bytes;
-    const ReplyMeaning& meaning = examined.meaning;
+    const meter::ReplyMeaning& meaning = examined.meaning;
     if (log != log_file::kNoFile) {
       // In the file's own line ends and language: one log, one language.
       const log_file::Outcome outcome = readings::append_row(
@@ -164,10 +177,11 @@ int watch(const Options& options, Language language) {
       }
     }
     count_reading(tally, meaning, examined.cause);
-    const std::string words = reading_words(examined, language);
+    const std::string words = diagnosis::reading_words(examined, language);
     bool written = false;
     if (live.on) {
-      const bool good = examined.cause == Cause::ok && meaning.plausible;
+      const bool good =
+          examined.cause == readings::Cause::ok && meaning.plausible;
       trend_add(live.trend,
                 good ? std::optional<double>(meaning.value) : std::nullopt,
                 meaning.code);
@@ -204,8 +218,8 @@ int watch(const Options& options, Language language) {
   end_live_line(live);
   log_file::close(log);
   if (tally.readings > 0) text::write_err(tally_words(tally, language));
-  return log_lost ? status_code(ExitStatus::output_lost)
-                  : status_code(tally_status(tally));
+  return log_lost ? process::status_code(process::ExitStatus::output_lost)
+                  : process::status_code(tally_status(tally));
 }
 
 }  // namespace probe

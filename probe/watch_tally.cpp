@@ -5,10 +5,17 @@
 
 #include "meter/range_table.h"
 #include "meter/range_words.h"
-#include "probe/diagnosis_names.h"
+#include "text/language.h"
+#include "text/message.h"
 
 namespace probe {
 namespace {
+
+using text::fill;
+using text::Language;
+using text::Message;
+using text::number_in_prose;
+using text::text;
 
 constexpr text::CountedMessage kReadings = {{"{1} reading", "{1} lecture"},
                                             {"{1} readings", "{1} lectures"}};
@@ -80,11 +87,12 @@ std::string in_prose(const std::string& figure, const std::string& unit,
 
 }  // namespace
 
-void count_reading(Tally& tally, const ReplyMeaning& meaning, Cause cause) {
+void count_reading(Tally& tally, const meter::ReplyMeaning& meaning,
+                   readings::Cause cause) {
   ++tally.readings;
   // The five bytes of a meter that sends on unasked may be plausible, and
   // out of frame all the same.
-  if (cause != Cause::ok || !meaning.plausible) return;
+  if (cause != readings::Cause::ok || !meaning.plausible) return;
   ++tally.good;
   Run& run = tally.current;
   if (run.count == 0 || run.code != meaning.code) run = Run{meaning.code};
@@ -151,9 +159,9 @@ std::string extremes_words(const Run& run, Language language) {
                in_prose(figure(run.max, run.decimals), unit, language)});
 }
 
-ExitStatus tally_status(const Tally& tally) {
-  return tally.readings > 0 && tally.good == 0 ? ExitStatus::no_reading
-                                               : ExitStatus::reading;
+process::ExitStatus tally_status(const Tally& tally) {
+  return tally.readings > 0 && tally.good == 0 ? process::ExitStatus::no_reading
+                                               : process::ExitStatus::reading;
 }
 
 }  // namespace probe

@@ -8,7 +8,9 @@
 #include <string>
 
 #include "meter/range_codes.h"
-#include "probe/diagnosis_names.h"
+#include "meter/reply_meaning.h"
+#include "process/exit_status.h"
+#include "readings/log_status.h"
 #include "text/language.h"
 
 namespace probe {
@@ -30,7 +32,8 @@ struct Tally {
 
 /// Counts one reading: good when its cause is a reading, and then its
 /// value, in the display's unit.
-void count_reading(Tally& tally, const ReplyMeaning& meaning, Cause cause);
+void count_reading(Tally& tally, const meter::ReplyMeaning& meaning,
+                   readings::Cause cause);
 
 /// The sample standard deviation of the run; 0 for fewer than two values,
 /// which have none to show.
@@ -59,7 +62,7 @@ std::string extremes_words(const Run& run, text::Language language);
 
 /// The watch's exit status for what it read: 3 when it took readings and
 /// none was good, 0 otherwise.
-ExitStatus tally_status(const Tally& tally);
+process::ExitStatus tally_status(const Tally& tally);
 
 }  // namespace probe
 

@@ -2,12 +2,15 @@
 // written, what a watch says of the file it is given.
 #include <gtest/gtest.h>
 
-#include "probe/diagnosis_names.h"
+#include "diagnosis/port_words.h"
 #include "probe/log_words.h"
 #include "readings/log_resume.h"
+#include "text/language.h"
 
 namespace probe {
 
+using diagnosis::kPermission;
+using diagnosis::kRefused;
 using readings::LogRefusal;
 using readings::LogResume;
 using text::Language;

@@ -6,12 +6,18 @@
 #include <vector>
 
 #include "meter/reply_encoder.h"
-#include "probe/diagnosis_names.h"
+#include "meter/reply_meaning.h"
 #include "probe/watch_pace.h"
 #include "probe/watch_tally.h"
+#include "process/exit_status.h"
+#include "readings/log_status.h"
+#include "text/language.h"
 
 namespace probe {
 
+using meter::interpret_reply;
+using process::ExitStatus;
+using readings::Cause;
 using text::Language;
 
 namespace {
