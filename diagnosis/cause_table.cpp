@@ -5,14 +5,20 @@
 #include "diagnosis/examine.h"
 #include "diagnosis/port_words.h"
 #include "diagnosis/reply_words.h"
-#include "diagnosis/texts.h"
 #include "meter/protocol.h"
 #include "meter/range_words.h"
 #include "meter/reply_timing.h"
 #include "readings/log_status.h"
+#include "text/language.h"
+#include "text/message.h"
 
 namespace diagnosis {
 namespace {
+
+using text::fill;
+using text::Language;
+using text::Message;
+using text::text;
 
 using Values = std::array<std::string, 3>;
 
@@ -58,7 +64,7 @@ constexpr Message kAdviseHold = {
 
 // The lines and values the functions below add to a cause's words, where
 // the exchange calls for them.
-constexpr CountedMessage kExtraAfter = {
+constexpr text::CountedMessage kExtraAfter = {
     {"{1} more byte came at once after the reply, without a request ({2}), "
      "then nothing: the driver's next reading throws it away",
      "{1} octet de plus est arrivé aussitôt après la réponse, sans requête "
@@ -128,8 +134,8 @@ void extra_after(const Examined& examined, Language language,
                  std::vector<std::string>& reasons) {
   const meter::Asked reply = account_of(examined).reply;
   if (reply.after_bytes == 0) return;
-  reasons.push_back(fill_count(language, kExtraAfter, reply.after_bytes,
-                               {hex_bytes(reply.after_head)}));
+  reasons.push_back(text::fill_count(language, kExtraAfter, reply.after_bytes,
+                                     {hex_bytes(reply.after_head)}));
 }
 
 void stray_first(const Examined& examined, Language language,

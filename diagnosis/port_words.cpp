@@ -1,11 +1,16 @@
 #include "diagnosis/port_words.h"
 
-#include "diagnosis/texts.h"
+#include "text/language.h"
+#include "text/message.h"
 #include "text/visible.h"
 
 namespace diagnosis {
 namespace {
 
+using text::fill;
+using text::Language;
+using text::Message;
+using text::text;
 using ucommw32::OpenFailureKind;
 
 constexpr Message kPseudoTerminal = {"pseudo-terminal", "pseudo-terminal"};

@@ -4,17 +4,22 @@
 
 #include "diagnosis/cause_table.h"
 #include "diagnosis/port_words.h"
-#include "diagnosis/texts.h"
 #include "meter/protocol.h"
 #include "meter/range_table.h"
 #include "meter/range_words.h"
 #include "meter/reply_timing.h"
+#include "text/language.h"
+#include "text/message.h"
 #include "text/visible.h"
 
 namespace diagnosis {
 namespace {
 
 using meter::TimedReply;
+using text::fill;
+using text::Language;
+using text::Message;
+using text::text;
 
 // What every cause may add to its own words.
 constexpr Message kOrAnotherReader = {
@@ -53,7 +58,7 @@ constexpr Message kNearDeadline = {
     "son dernier octet est arrivé {1} ms après la requête, près des "
     "1000 ms du pilote : un PC occupé manquera des lectures"};
 
-constexpr CountedMessage kBytesOfFive = {
+constexpr text::CountedMessage kBytesOfFive = {
     {"{1} of 5 bytes", "{1} octet sur 5"},
     {"{1} of 5 bytes", "{1} octets sur 5"}};
 
@@ -103,11 +108,11 @@ std::string cause_words(const Examined& examined, Language language) {
 }  // namespace
 
 std::string bytes_of_five(size_t count, Language language) {
-  return fill_count(language, kBytesOfFive, count);
+  return text::fill_count(language, kBytesOfFive, count);
 }
 
 std::string display_words(const ReplyMeaning& meaning, Language language) {
-  std::string shown = number_in_prose(meaning.display, language);
+  std::string shown = text::number_in_prose(meaning.display, language);
   const std::string unit = meter::display_unit(meaning.code);
   if (!unit.empty()) shown += " " + unit;
   return shown;
