@@ -5,6 +5,7 @@
 
 namespace diagnosis {
 
+using meter::ReplyMeaning;
 using meter::TimedReply;
 using meter::Whose;
 

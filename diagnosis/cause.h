@@ -4,7 +4,7 @@
 #ifndef DIAGNOSIS_CAUSE_H_
 #define DIAGNOSIS_CAUSE_H_
 
-#include "diagnosis/reading_report.h"
+#include "meter/reply_meaning.h"
 #include "meter/timed_exchange.h"
 #include "process/exit_status.h"
 #include "readings/log_status.h"
@@ -37,12 +37,12 @@ struct Finding {
 /// reply floods, whatever the five bytes say; a reply that may answer
 /// another request is no reading; a reader elsewhere explains a missing or
 /// short reply.
-Finding find_cause(const meter::TimedReply& reply, const ReplyMeaning& meaning,
-                   bool another_reader);
+Finding find_cause(const meter::TimedReply& reply,
+                   const meter::ReplyMeaning& meaning, bool another_reader);
 
 /// The cause alone.
-Cause reading_cause(const meter::TimedReply& reply, const ReplyMeaning& meaning,
-                    bool another_reader);
+Cause reading_cause(const meter::TimedReply& reply,
+                    const meter::ReplyMeaning& meaning, bool another_reader);
 
 /// The meter answers, but later than the listening covers: no reply came to
 /// the request within it, while replies to earlier requests came as the

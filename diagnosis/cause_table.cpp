@@ -7,6 +7,7 @@
 #include "diagnosis/reply_words.h"
 #include "meter/protocol.h"
 #include "meter/range_words.h"
+#include "meter/reply_meaning.h"
 #include "meter/reply_timing.h"
 #include "readings/log_status.h"
 #include "text/language.h"
@@ -15,6 +16,7 @@
 namespace diagnosis {
 namespace {
 
+using meter::hex_bytes;
 using text::fill;
 using text::Language;
 using text::Message;

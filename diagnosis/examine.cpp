@@ -7,6 +7,8 @@
 
 namespace diagnosis {
 
+using meter::interpret_reply;
+
 Examined examine(const std::string& name, const ExchangePlan& plan) {
   Examined examined;
   examined.name = name;

@@ -23,7 +23,7 @@
 #include <string>
 
 #include "diagnosis/cause.h"
-#include "diagnosis/reading_report.h"
+#include "meter/reply_meaning.h"
 #include "meter/timed_exchange.h"
 #include "ucommw32/open_failure.h"
 #include "ucommw32/ports.h"
@@ -43,7 +43,7 @@ struct Examined {
   std::string failure_code;           // the system's name for its error code
   ucommw32::ports::FailureFacts why;  // what the system shows of a failed open
   TimedReply reply;
-  ReplyMeaning meaning;
+  meter::ReplyMeaning meaning;
   ucommw32::ports::Readers readers;  // as the port was to be opened
   Cause cause = Cause::open_failed;
   Variant variant = Variant::usual;  // the wording of the cause that fits

@@ -1,6 +1,6 @@
-// What a reply means, from the meter library, and what the driver answers
-// to it, from the driver library, in the probe's words: each answer as the
-// command a person types, its name in UTF-8.
+// What the driver answers to a reply, from the driver library, in the
+// probe's words: each answer as the command a person types, its name in
+// UTF-8.
 #ifndef DIAGNOSIS_READING_REPORT_H_
 #define DIAGNOSIS_READING_REPORT_H_
 
@@ -8,13 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "meter/reply_meaning.h"
-
 namespace diagnosis {
-
-using meter::hex_bytes;
-using meter::interpret_reply;
-using meter::ReplyMeaning;
 
 struct DriverAnswer {
   std::string command;  // "ea 0" ... "ead 3"

@@ -15,6 +15,7 @@
 namespace diagnosis {
 namespace {
 
+using meter::ReplyMeaning;
 using meter::TimedReply;
 using text::fill;
 using text::Language;

@@ -9,6 +9,7 @@
 
 #include "diagnosis/examine.h"
 #include "diagnosis/reading_report.h"
+#include "meter/reply_meaning.h"
 #include "text/language.h"
 
 namespace diagnosis {
@@ -41,7 +42,8 @@ std::string true_777_words(const Examined& examined,
                            text::Language language);
 
 /// The display as the meter shows it, with its unit: "1,234 V" in French.
-std::string display_words(const ReplyMeaning& meaning, text::Language language);
+std::string display_words(const meter::ReplyMeaning& meaning,
+                          text::Language language);
 
 /// "3 of 5 bytes", "1 octet sur 5".
 std::string bytes_of_five(size_t count, text::Language language);

@@ -10,10 +10,12 @@
 
 #include "diagnosis/reply_words.h"
 #include "meter/reply_encoder.h"
+#include "meter/reply_meaning.h"
 #include "tests/common/line_schedule.h"
 
 namespace diagnosis {
 
+using meter::interpret_reply;
 using text::Language;
 
 namespace {

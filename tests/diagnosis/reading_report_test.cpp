@@ -5,11 +5,15 @@
 #include "channels/analog_inputs.h"
 #include "diagnosis/cause.h"
 #include "diagnosis/reply_words.h"
+#include "meter/reply_meaning.h"
 #include "tests/common/bytes.h"
 #include "tests/common/line_schedule.h"
 
 namespace diagnosis {
 
+using meter::hex_bytes;
+using meter::interpret_reply;
+using meter::ReplyMeaning;
 using text::Language;
 
 namespace {
