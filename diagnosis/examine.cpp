@@ -7,6 +7,7 @@
 
 namespace diagnosis {
 
+using meter::ExchangePlan;
 using meter::interpret_reply;
 
 Examined examine(const std::string& name, const ExchangePlan& plan) {

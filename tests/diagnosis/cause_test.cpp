@@ -11,11 +11,13 @@
 #include "diagnosis/reply_words.h"
 #include "meter/reply_encoder.h"
 #include "meter/reply_meaning.h"
+#include "meter/timed_exchange.h"
 #include "tests/common/line_schedule.h"
 
 namespace diagnosis {
 
 using meter::interpret_reply;
+using meter::TimedReply;
 using text::Language;
 
 namespace {

@@ -6,6 +6,7 @@
 #include "diagnosis/cause.h"
 #include "diagnosis/reply_words.h"
 #include "meter/reply_meaning.h"
+#include "meter/timed_exchange.h"
 #include "tests/common/bytes.h"
 #include "tests/common/line_schedule.h"
 
@@ -14,6 +15,7 @@ namespace diagnosis {
 using meter::hex_bytes;
 using meter::interpret_reply;
 using meter::ReplyMeaning;
+using meter::TimedReply;
 using text::Language;
 
 namespace {
