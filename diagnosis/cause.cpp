@@ -8,6 +8,8 @@ namespace diagnosis {
 using meter::ReplyMeaning;
 using meter::TimedReply;
 using meter::Whose;
+using process::ExitStatus;
+using readings::Cause;
 
 bool late_beyond_listening(const TimedReply& reply) {
   // Replies came to this program's other requests, none to this one: one

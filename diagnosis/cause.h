@@ -1,6 +1,7 @@
 // Why one reading ended as it did: the one cause every mode of the probe
-// names for a meter (its keyword in readings/log_status.h, its words in
-// diagnosis/cause_table.h).
+// names for a meter (readings::Cause and its keyword in
+// readings/log_status.h, with the log's form, which the driver's record of
+// the host's readings writes too; its words in diagnosis/cause_table.h).
 #ifndef DIAGNOSIS_CAUSE_H_
 #define DIAGNOSIS_CAUSE_H_
 
@@ -11,14 +12,6 @@
 
 namespace diagnosis {
 
-using process::ExitStatus;
-using process::status_code;
-
-// The causes and their keywords live with the log's form, which the
-// driver's record of the host's readings writes too.
-using readings::Cause;
-using readings::csv_keyword;
-
 /// Which of a cause's two wordings fits the exchange (each cause's row of
 /// diagnosis/cause_table.h holds both): a silent port on a scan, which
 /// kept to the deadline; a meter later than the listening; a range code of
@@ -27,7 +20,7 @@ enum class Variant { usual, other };
 
 /// A cause and the wording that fits it.
 struct Finding {
-  Cause cause = Cause::open_failed;
+  readings::Cause cause = readings::Cause::open_failed;
   Variant variant = Variant::usual;
 };
 
@@ -41,8 +34,9 @@ Finding find_cause(const meter::TimedReply& reply,
                    const meter::ReplyMeaning& meaning, bool another_reader);
 
 /// The cause alone.
-Cause reading_cause(const meter::TimedReply& reply,
-                    const meter::ReplyMeaning& meaning, bool another_reader);
+readings::Cause reading_cause(const meter::TimedReply& reply,
+                              const meter::ReplyMeaning& meaning,
+                              bool another_reader);
 
 /// The meter answers, but later than the listening covers: no reply came to
 /// the request within it, while replies to earlier requests came as the
@@ -58,7 +52,7 @@ bool only_others_replied(const meter::TimedReply& reply);
 bool delay_proven(const meter::TimedReply& reply);
 
 /// The exit status of a diagnosis, a brief one or a scanned port.
-ExitStatus exit_status(Cause cause);
+process::ExitStatus exit_status(readings::Cause cause);
 
 }  // namespace diagnosis
 

@@ -17,6 +17,8 @@ namespace diagnosis {
 namespace {
 
 using meter::hex_bytes;
+using process::ExitStatus;
+using readings::Cause;
 using text::fill;
 using text::Language;
 using text::Message;

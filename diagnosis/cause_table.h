@@ -12,6 +12,7 @@
 
 #include "diagnosis/cause.h"
 #include "process/exit_status.h"
+#include "readings/log_status.h"
 #include "text/language.h"
 #include "text/message.h"
 
@@ -56,8 +57,8 @@ struct FigureMark {
 };
 
 struct CauseRow {
-  Cause cause;  // its keyword: readings/log_status.h
-  ExitStatus status;
+  readings::Cause cause;  // its keyword: readings/log_status.h
+  process::ExitStatus status;
   FigureMark mark;
   CauseWording words;
   // The other wording, for the exchanges whose finding asks for it
@@ -71,7 +72,7 @@ extern const CauseRow kCauses[];
 extern const size_t kCauseCount;
 
 /// The row of a cause.
-const CauseRow& cause_row(Cause cause);
+const CauseRow& cause_row(readings::Cause cause);
 
 /// The row of a log's status keyword; nullptr for a keyword of no cause.
 const CauseRow* cause_of_keyword(std::string_view keyword);

@@ -40,7 +40,7 @@ struct Examined {
   meter::TimedReply reply;
   meter::ReplyMeaning meaning;
   ucommw32::ports::Readers readers;  // as the port was to be opened
-  Cause cause = Cause::open_failed;
+  readings::Cause cause = readings::Cause::open_failed;
   Variant variant = Variant::usual;  // the wording of the cause that fits
 };
 

@@ -17,6 +17,7 @@ namespace {
 
 using meter::ReplyMeaning;
 using meter::TimedReply;
+using readings::Cause;
 using text::fill;
 using text::Language;
 using text::Message;

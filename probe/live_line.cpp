@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <initializer_list>
 
-#include "diagnosis/cause.h"
 #include "diagnosis/reply_words.h"
 #include "meter/range_words.h"
+#include "readings/log_status.h"
 #include "text/ascii.h"
 
 namespace probe {
@@ -97,7 +97,7 @@ std::string time_of_day(const process::LocalTime& t) {
 
 LiveReading live_reading(const diagnosis::Examined& examined,
                          text::Language language) {
-  if (examined.cause == diagnosis::Cause::ok && examined.meaning.plausible) {
+  if (examined.cause == readings::Cause::ok && examined.meaning.plausible) {
     return {diagnosis::display_words(examined.meaning, language),
             meter::range_in_words(examined.meaning.code, language) +
                 diagnosis::reading_notes(examined, language)};

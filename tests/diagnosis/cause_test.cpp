@@ -12,12 +12,17 @@
 #include "meter/reply_encoder.h"
 #include "meter/reply_meaning.h"
 #include "meter/timed_exchange.h"
+#include "process/exit_status.h"
+#include "readings/log_status.h"
 #include "tests/common/line_schedule.h"
 
 namespace diagnosis {
 
 using meter::interpret_reply;
 using meter::TimedReply;
+using process::status_code;
+using readings::Cause;
+using readings::csv_keyword;
 using text::Language;
 
 namespace {

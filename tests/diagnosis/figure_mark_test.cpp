@@ -28,7 +28,7 @@ TEST(FigureMark, EveryFailedStatusHasAMarkOfItsOwnInTheSafeColours) {
     ASSERT_FALSE(text::says_nothing(row.mark.name));
     EXPECT_NE(std::string(text::text(text::Language::fr, row.mark.name)),
               std::string(readings::csv_keyword(row.cause)));
-    if (row.cause == diagnosis::Cause::ok) {
+    if (row.cause == readings::Cause::ok) {
       // A reading is the line.
       EXPECT_EQ(std::string(row.mark.colour), plot::kLineColour);
       continue;
@@ -48,7 +48,7 @@ TEST(FigureMark, AKeywordFindsItsRow) {
 }
 
 TEST(FigureMark, EachStatusIsNamedInTheLegendInBothLanguages) {
-  using diagnosis::Cause;
+  using readings::Cause;
   const struct {
     Cause cause;
     const char* en;

@@ -7,6 +7,7 @@
 #include "diagnosis/reply_words.h"
 #include "meter/reply_meaning.h"
 #include "meter/timed_exchange.h"
+#include "readings/log_status.h"
 #include "tests/common/bytes.h"
 #include "tests/common/line_schedule.h"
 
@@ -16,6 +17,7 @@ using meter::hex_bytes;
 using meter::interpret_reply;
 using meter::ReplyMeaning;
 using meter::TimedReply;
+using readings::Cause;
 using text::Language;
 
 namespace {

@@ -20,6 +20,7 @@
 #include "meter/reply_decoder.h"
 #include "meter/reply_encoder.h"
 #include "meter/timed_exchange.h"
+#include "readings/log_status.h"
 
 namespace meter {
 namespace {
@@ -264,7 +265,7 @@ struct Tally {
 
 // What the probe says of a reading, from a judgement: the cause, as every
 // mode names it.
-diagnosis::Cause cause_of(TimedReply reply, const Judgement& judged) {
+readings::Cause cause_of(TimedReply reply, const Judgement& judged) {
   reply.judged = judged;
   return diagnosis::reading_cause(
       reply, interpret_reply(line_account(reply).reply.bytes), false);
@@ -273,7 +274,7 @@ diagnosis::Cause cause_of(TimedReply reply, const Judgement& judged) {
 void hold_to_truth(const TimedReply& reply, const Judgement& judged,
                    const ModelLine& line, unsigned first_id, bool clean,
                    Tally& tally, const std::string& what) {
-  const diagnosis::Cause cause = cause_of(reply, judged);
+  const readings::Cause cause = cause_of(reply, judged);
   ++tally.readings;
   const unsigned id = reading_id(reply, first_id);
   const ModelLine::Truth* truth = line.truth_of(id);
@@ -281,7 +282,7 @@ void hold_to_truth(const TimedReply& reply, const Judgement& judged,
     if (!tally.first_wrong.empty()) return;
     tally.first_wrong = why + ": " + what + "\n" + events_text(reply);
   };
-  if (cause == diagnosis::Cause::ok) {
+  if (cause == readings::Cause::ok) {
     ++tally.own;
     if (count_of(line_account(reply).reply.bytes) != id) {
       ++tally.wrong_own;
@@ -291,7 +292,7 @@ void hold_to_truth(const TimedReply& reply, const Judgement& judged,
     ++tally.clean_not_own;
     wrong("a good meter alone not read");
   }
-  if (cause == diagnosis::Cause::late && judged.delay_known) {
+  if (cause == readings::Cause::late && judged.delay_known) {
     // The delay given is the meter's for the reading's request.
     if (truth == nullptr || std::llabs(static_cast<long long>(judged.delay_ms) -
                                        truth->delay) > 50) {

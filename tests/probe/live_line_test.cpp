@@ -11,6 +11,7 @@
 
 #include "diagnosis/reply_words.h"
 #include "meter/reply_meaning.h"
+#include "readings/log_status.h"
 #include "tests/common/line_schedule.h"
 
 namespace probe {
@@ -235,7 +236,7 @@ TEST(LiveLine, TheTimeOfDayAlone) {
 
 TEST(LiveLine, AGoodReadingIsItsValueAndRangeAFailedOneItsCause) {
   diagnosis::Examined good;
-  good.cause = diagnosis::Cause::ok;
+  good.cause = readings::Cause::ok;
   good.meaning = meter::interpret_reply(std::string("\x00\x01\x13\xCB\x00", 5));
   ASSERT_TRUE(good.meaning.plausible);
   diagnosis::Examined early = good;
@@ -248,7 +249,7 @@ TEST(LiveLine, AGoodReadingIsItsValueAndRangeAFailedOneItsCause) {
           .ask(400, std::string("\x00\x01\x13\xCB\x00", 5), {1, 2, 3, 4, 5}, 6)
           .reply();
   diagnosis::Examined silent;
-  silent.cause = diagnosis::Cause::no_reply;
+  silent.cause = readings::Cause::no_reply;
   struct Case {
     const diagnosis::Examined& examined;
     Language language;
