@@ -21,15 +21,6 @@
 
 namespace driver {
 
-using channels::StdIntegerOfChannel;
-using channels::StdIntegerOfChannelInteger;
-using channels::StdRealOfChannel;
-using channels::StdRealOfChannelReal;
-using channels::StdSingleOfChannel;
-using channels::StdSingleOfChannelSingle;
-using channels::StdText;
-using channels::StdTextOfChannel;
-
 using IntegerOfChannel = int32_t (*)(int32_t);
 using TextOfChannel = const char* (*)(int32_t);
 using RealOfChannel = double (*)(int32_t);
@@ -45,13 +36,14 @@ struct Std {
 template <typename EntryPoint>
 Std(EntryPoint) -> Std<EntryPoint>;
 
-using Operation =
-    std::variant<IntegerOfChannel, TextOfChannel, RealOfChannel,
-                 IntegerOfChannelInteger, RealOfChannelReal, Text,
-                 Std<StdIntegerOfChannel>, Std<StdTextOfChannel>,
-                 Std<StdRealOfChannel>, Std<StdSingleOfChannel>,
-                 Std<StdIntegerOfChannelInteger>, Std<StdRealOfChannelReal>,
-                 Std<StdSingleOfChannelSingle>, Std<StdText>>;
+using Operation = std::variant<
+    IntegerOfChannel, TextOfChannel, RealOfChannel, IntegerOfChannelInteger,
+    RealOfChannelReal, Text, Std<channels::StdIntegerOfChannel>,
+    Std<channels::StdTextOfChannel>, Std<channels::StdRealOfChannel>,
+    Std<channels::StdSingleOfChannel>,
+    Std<channels::StdIntegerOfChannelInteger>,
+    Std<channels::StdRealOfChannelReal>,
+    Std<channels::StdSingleOfChannelSingle>, Std<channels::StdText>>;
 
 struct Command {
   std::string_view word;

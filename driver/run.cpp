@@ -3,6 +3,7 @@
 #include <optional>
 #include <type_traits>
 
+#include "channels/call_layer.h"
 #include "channels/rounding.h"
 #include "driver/command_table.h"
 #include "driver/error_report.h"
@@ -13,6 +14,11 @@
 
 namespace driver {
 namespace {
+
+using channels::StdIntegerOfChannelInteger;
+using channels::StdRealOfChannelReal;
+using channels::StdSingleOfChannelSingle;
+using channels::StdText;
 
 constexpr int kChannelWord = 2;
 constexpr int kValueWord = 3;
