@@ -4,8 +4,11 @@ clock: the time from one reading's first request to the next one's, for a
 meter that answers, one that is silent and one that cuts its reply short,
 and for the readings after the first, the time from each open to its first
 request (a wait for a quiet line) and from that request to the close.
-The figures the documents give for a silent meter come from here; nothing
-is asserted.
+Then, for the answering meter at intervals of 0.5, 1 and 3 s, what a
+reading after the first costs: how long it holds the port (open to
+close), how long from its open to its first request, and how many
+requests it sends. The figures the documents give for a silent meter come
+from here; nothing is asserted.
 
     python3 bench/watch_pace.py [linux|windows] [READINGS]
 
@@ -25,6 +28,7 @@ from harness import TARGET, Meter  # noqa: E402
 from test_probe import GOOD, Probe  # noqa: E402
 
 READINGS = int(sys.argv[2]) if len(sys.argv) > 2 else 5
+INTERVALS = ["0.5", "1", "3"]
 
 # (what, meter options), each watched with the default interval of 1 s.
 CASES = [
@@ -47,6 +51,45 @@ def open_request_close(meter):
             pairs.append((asked - opened, event.ms - asked))
             opened, asked = None, None
     return pairs
+
+
+def held_per_reading(meter):
+    """(open to close, open to first request, requests) in ms, one triple
+    per open of the port."""
+    readings, opened, asked, requests = [], None, None, 0
+    for event in meter.settle():
+        if event.kind == "open":
+            opened, asked, requests = event.ms, None, 0
+        elif event.kind == "request" and opened is not None:
+            asked = event.ms if asked is None else asked
+            requests += 1
+        elif event.kind == "close" and opened is not None:
+            if asked is not None:
+                readings.append((event.ms - opened, asked - opened, requests))
+            opened = None
+    return readings
+
+
+def interval_costs(probe):
+    print()
+    print("answering meter, readings after the first, medians (max)")
+    print("%-10s %17s %17s %12s" % ("interval", "port held ms", "open>request ms",
+                                    "requests"))
+    for interval in INTERVALS:
+        meter = Meter(probe.links[1], *GOOD)
+        try:
+            done = probe.run("--watch", "--port", probe.names[1], "--interval",
+                             interval, "--count", str(READINGS), timeout=600)
+            if done.returncode != 0:
+                raise RuntimeError("watch failed: %r" % done)
+            later = held_per_reading(meter)[1:]
+            columns = []
+            for k, form in enumerate(("%7.0f (%5.0f)", "%7.0f (%5.0f)", "%7.1f (%3d)")):
+                values = [reading[k] for reading in later]
+                columns.append(form % (statistics.median(values), max(values)))
+            print("%-10s %17s %17s %12s" % (interval + " s", *columns))
+        finally:
+            meter.stop()
 
 
 def main():
@@ -73,6 +116,7 @@ def main():
                     statistics.median(p[1] for p in pairs)))
             finally:
                 meter.stop()
+        interval_costs(probe)
     finally:
         probe.close()
 
