@@ -23,6 +23,10 @@ constexpr int64_t kDelaySpreadMs = 100;
 // program, and its delay then, unless at once, within kAgreeMs of that
 // (less a frame's time and a margin).
 constexpr int64_t kOthersLateMs = kDeadlineMs - kAgreeMs - 50;
+// The program that found the meter late held the port a whole deadline
+// after its request, sent while the port was free; a free time shorter than
+// this (a margin less, for its clock) held none.
+constexpr int64_t kOthersHeldMs = kDeadlineMs - 50;
 // The readings a watch carries in doubt at most; older ones are forgotten
 // as requests of unknown fate.
 constexpr size_t kMostRequestsInDoubt = 6;
@@ -57,12 +61,14 @@ struct Line {
   std::vector<size_t> byte_event;  // each byte's event index
   size_t reading = 0;              // the reading's request
   bool has_reading = false;
+  bool clean_start = false;
   int64_t end = 0;  // the last time the line was heard
   bool hung_up = false;
 };
 
 Line lay_out(const std::vector<LineEvent>& events, bool clean_start) {
   Line line;
+  line.clean_start = clean_start;
   size_t segment = 0;
   // Events handed on from a reading before may begin in the middle of an
   // open.
@@ -300,6 +306,18 @@ struct Weighing {
     }
   }
 
+  // No request of another program went out in the window before our
+  // `next` request and still waits, in the explanation at hand: nothing
+  // waited as the window began (every request before was answered by a
+  // frame heard by then), and the window was too short for a program to
+  // hold the port a whole deadline in it.
+  bool none_left_waiting(size_t next, int64_t free_high) const {
+    const Window& window = line.windows[next];
+    if (window.from <= kNever || free_high > window.from) return false;
+    if (next == 0 ? !line.clean_start : answers[next - 1] < 0) return false;
+    return window.to - window.from < kOthersHeldMs;
+  }
+
   // The frame began at once after the one before, heard in the same
   // open, or at once as the port opened, after one sent while it was
   // closed.
@@ -348,7 +366,8 @@ struct Weighing {
       const int64_t start_high = std::max(window.to, free_high);
       if (follows_at_once(frame)) {
         take(kForOther, agreement);
-      } else if (here.from >= start_low) {
+      } else if (here.from >= start_low &&
+                 !none_left_waiting(next, free_high)) {
         Agreement kept = agreement;
         const int64_t high =
             start_low <= kNever ? kForever : here.from - start_low;

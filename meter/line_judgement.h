@@ -20,7 +20,10 @@
 //       while the port was free, and is still waiting only if its own
 //       program, or the one before whose reply it took, found the meter
 //       later than the deadline (its reply then comes after kOthersLateMs,
-//       or at once behind a frame heard);
+//       or at once behind a frame heard); that program held the port a
+//       whole deadline while it was free, so that a free time shorter than
+//       that, begun with every request before answered by a frame heard,
+//       leaves no request of another program waiting;
 //    3. the meter's delay, from a request (or, when it was busy, from the
 //       end of the reply before) to its reply, is its own: any reply may
 //       come at once (within kAtOnceMs), the others after delays within
