@@ -171,7 +171,9 @@ class Steps {
       if (!late.at.empty()) last = late.at.back();
       complete = got.bytes.size() + late.bytes.size() == kReplyBytes;
     }
-    if (complete && !ended_) {
+    // A request asked only for the judgement is listened after only while
+    // the judgement needs more: its bytes tell the words nothing.
+    if (complete && !ended_ && (asking != Asking::at_once || !settled_now())) {
       const Received after =
           listen_after(plan_.after_reply_ms, last, kAfterQuietMs);
       // What the words call the bytes after the reply: within the
@@ -197,6 +199,11 @@ class Steps {
     if (!judged.explained) return false;
     return judged.whose == Whose::own || judged.reply_known ||
            judged.unanswered;
+  }
+
+  bool settled_now() {
+    judge();
+    return settled();
   }
 
   // Before the request again: the line quiet kBeforeAgainMs since its last

@@ -12,9 +12,11 @@
 //    its request, then, when the judgement cannot yet tell, the request
 //    again once the line has been quiet kAtOnceMs and more (so that a reply
 //    sent at once after another is not taken for the second request's),
-//    then, when it still cannot, the request asked again once the line has
-//    been quiet kQuietLineMs, which is then the reading's, and once more
-//    at once;
+//    whose reply is heard out only while the judgement still needs it (it
+//    tells the words nothing, and the port is let go the sooner), then,
+//    when it still cannot, the request asked again once the line has been
+//    quiet kQuietLineMs, which is then the reading's, and once more at
+//    once;
 //  - a watch hands what is still in doubt on to its next reading
 //    (LineMemory): a reply of its own still on its way is then known as
 //    the earlier request's.

@@ -375,10 +375,11 @@ class Pace(LogTest):
 
     def test_after_an_overrun_the_line_rests_half_an_interval(self):
         # The first reply comes 0.9 s late, within the deadline: with the
-        # listening after it, that reading ends past its interval of 1 s.
+        # request again after it, that reading ends past its interval of
+        # 0.8 s.
         meter = self.meter(1, *GOOD, "--delay", "900", "--faulty", "1")
         path = os.path.join(self.scratch, "overrun.csv")
-        done = self.probe.run("--watch", "--port", self.probe.names[1], "--interval", "1",
+        done = self.probe.run("--watch", "--port", self.probe.names[1], "--interval", "0.8",
                               "--count", "4", "--csv", self.name_of(path))
         self.assertEqual(done.returncode, 0, done)
         with open(path, newline="", encoding="utf-8") as file:
@@ -391,7 +392,7 @@ class Pace(LogTest):
         opens, closes = meter.settled("open"), meter.settled("close")
         self.assertEqual((len(opens), len(closes)), (4, 4), meter.lines)
         next_request = min(ms for ms in meter.times("request") if ms > opens[1].ms)
-        self.assertGreaterEqual(next_request - closes[0].after, 500, meter.lines)
+        self.assertGreaterEqual(next_request - closes[0].after, 400, meter.lines)
         gaps = [b.ms - a.after for a, b in zip(opens[1:], opens[2:])]
         self.assertGreater(min(gaps), 300, meter.lines)
 
