@@ -12,9 +12,11 @@ using process::ExitStatus;
 using readings::Cause;
 
 bool late_beyond_listening(const TimedReply& reply) {
-  // Replies came to this program's other requests, none to this one: one
-  // stray reply before them, then nothing, is a silent meter's line too.
-  return reply.judged.unanswered && reply.judged.ours_before > 0 &&
+  // Replies came to this program's other requests after a delay, none to
+  // this one. A reply at once (to an earlier reading's request asked again,
+  // say) tells nothing of the delay, and one stray reply before them, then
+  // nothing, is a silent meter's line too.
+  return reply.judged.unanswered && reply.judged.ours_delayed > 0 &&
          !meter::line_ended(meter::line_account(reply));
 }
 

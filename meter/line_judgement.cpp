@@ -218,6 +218,9 @@ enum Role : unsigned {
   kForOther = 4,
   kExtra = 8,
   kStray = 16,
+  // Beside kForOurOther: the reply may have come at once, which tells
+  // nothing of the meter's delay.
+  kAtOnce = 32,
 };
 
 // A request's reply in one explanation: a frame, lost while the port was
@@ -390,9 +393,12 @@ struct Weighing {
           answers[next] = static_cast<int>(frame);
           this->low[next] = low;
           high[next] = top;
-          take(next == line.reading && line.has_reading ? kForReading
-                                                        : kForOurOther,
-               kept);
+          const bool at_once = low <= static_cast<int64_t>(kAtOnceMs);
+          const unsigned ours =
+              next == line.reading && line.has_reading
+                  ? unsigned{kForReading}
+                  : unsigned{kForOurOther} | (at_once ? unsigned{kAtOnce} : 0u);
+          take(ours, kept);
         }
       }
     }
@@ -431,10 +437,10 @@ Judgement judge_line(const std::vector<LineEvent>& events, bool clean_start) {
     judgement.on_its_way = weighing.on_its_way;
     for (size_t f = 0; f < line.frames.size(); ++f) {
       const unsigned role = weighing.roles[f];
-      if (role != 0 && (role & ~(kForOurOther | kForOther)) == 0) {
+      if (role != 0 && (role & ~(kForOurOther | kForOther | kAtOnce)) == 0) {
         ++judgement.others;
       }
-      if (role == kForOurOther) ++judgement.ours_before;
+      if (role == kForOurOther) ++judgement.ours_delayed;
     }
   }
   if (!line.has_reading) return judgement;

@@ -85,9 +85,10 @@ struct Judgement {
   /// In some explanation a request of this program may still get its reply.
   bool on_its_way = false;
   /// Frames that every explanation takes for other requests' replies, and
-  /// of them those that answer this program's other requests.
+  /// of them those that answer this program's other requests after a
+  /// delay, never at once: only those show a meter that answers late.
   uint32_t others = 0;
-  uint32_t ours_before = 0;
+  uint32_t ours_delayed = 0;
 };
 
 /// Judges the events of the reading and of those before it still in doubt.

@@ -163,7 +163,7 @@ Examined examined_of(const Facts& facts, bool waited = true) {
       // goes quiet, and answer them.
       if (facts.told == Told::nothing_again) {
         judged.unanswered = true;
-        judged.ours_before = 1;
+        judged.ours_delayed = 1;
         judged.frames = {frame};
       }
       if (facts.told == Told::stray_only) judged.unanswered = true;
