@@ -34,8 +34,12 @@ void request_reply(std::string& reply, ReplyTimes* times) {
     ucommw32::port_receive(kReplyBytes, reply);
     return;
   }
-  times->request_at = ucommw32::port_clock_ms();
   ucommw32::port_send(kRequest);
+  // The request has gone out by the time the send returns, which a busy
+  // machine (Wine's server on one) can hold up for tens of milliseconds:
+  // that is no part of the meter's delay, and the receive's deadline runs
+  // from here too.
+  times->request_at = ucommw32::port_clock_ms();
   ucommw32::port_receive_timed(kReplyBytes, reply, times->arrival_at);
   times->until = ucommw32::port_clock_ms();
 }

@@ -28,8 +28,8 @@ bool port_opened();
 /// The device the port's name stands for, as the open opens it.
 std::string port_device();
 
-/// When the request went out and each byte of its reply came, and when the
-/// receive ended, on the link's one clock.
+/// When the request had gone out (its send returned) and each byte of its
+/// reply came, and when the receive ended, on the link's one clock.
 struct ReplyTimes {
   int64_t request_at = 0;
   std::vector<int64_t> arrival_at;

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <string>
+#include <thread>
 
 #include "meter/exchange.h"
 #include "tests/common/pty_meter.h"
@@ -90,6 +91,30 @@ TEST_F(Exchange, TakesTheSameReplyWithTimesOrWithout) {
       close_port();
     }
   }
+}
+
+// A send that the line holds up, its output queue full until the meter
+// reads, is no part of the meter's delay: the request's time is when the
+// send has returned, not before it.
+TEST_F(Exchange, TheRequestsTimeIsWhenItHadGoneOut) {
+  const std::string whole("\x00\x01\x13\xCB\x00", 5);
+  open_port(meter_.path());
+  // The queue filled: the link gives up on the rest once it stays full.
+  ucommw32::port_send(std::string(1 << 20, 'x'));
+  int64_t drained_at = 0;
+  std::thread meter([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    drained_at = ucommw32::port_clock_ms();
+    meter_receives();
+    meter_sends(whole);
+  });
+  ReplyTimes times;
+  std::string reply;
+  request_reply(reply, &times);
+  meter.join();
+  EXPECT_EQ(reply, whole);
+  EXPECT_GE(times.request_at, drained_at);
+  close_port();
 }
 
 }  // namespace
