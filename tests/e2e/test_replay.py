@@ -55,24 +55,10 @@ class Replay(LogTest):
         replayed = os.path.join(self.scratch, "replayed.csv")
         meter = self.meter(1, "--replay", original)
         done = self.watch(replayed, len(logged))
-        again = self.rows(replayed)
-        self.assertEqual(len(again), len(logged), done.stdout.decode())
-        # One watch plays the whole afternoon: after the silent and the cut
-        # reading its requests are still in doubt, and a busy machine's
-        # times may not prove a later reply to be its own request's. Such a
-        # row is then unmatched, with no value; never another row's reply.
-        in_doubt = False
-        for row, (logged_row, replayed_row) in enumerate(zip(logged, again)):
-            with self.subTest(row=row):
-                # A busy machine (2 cores) has seen the silent row come back
-                # late: a failure still, with no value, but not its own;
-                # that race between the replay and the watch is not found yet.
-                failed = logged_row[-1] != "ok" and replayed_row[-1] in ("late", "unmatched")
-                if (in_doubt and replayed_row[-1] == "unmatched") or failed:
-                    self.assertEqual(replayed_row[3:5], ["", ""], done.stdout.decode())
-                else:
-                    self.assertEqual(replayed_row, logged_row, done.stdout.decode())
-            in_doubt = in_doubt or logged_row[-1] in ("no_reply", "short")
+        # Every row as logged, failed rows too: the silent row stays silent
+        # after readings whose requests were answered at once, and the rows
+        # after the silent and the cut ones are the watch's own readings.
+        self.assertEqual(self.rows(replayed), logged, done.stdout.decode())
         # One row for each reading's open, whatever its requests.
         self.assertGreaterEqual(len(meter.events("request")), len(logged))
 
