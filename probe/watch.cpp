@@ -209,10 +209,16 @@ int watch(const Options& options, Language language) {
     const auto due =
         start + std::chrono::milliseconds(slot * options.interval_ms);
     const auto now = Clock::now();
-    if (due > now) {
-      process::session::pause_ms(static_cast<uint32_t>(
-          std::chrono::duration_cast<std::chrono::milliseconds>(due - now)
-              .count()));
+    const uint64_t due_in_ms =
+        due > now ? static_cast<uint64_t>(
+                        std::chrono::duration_cast<std::chrono::milliseconds>(
+                            due - now)
+                            .count())
+                  : 0;
+    const uint64_t wait_ms = wait_before_next_ms(
+        due_in_ms, examined.cause != readings::Cause::open_failed);
+    if (wait_ms > 0) {
+      process::session::pause_ms(static_cast<uint32_t>(wait_ms));
     }
   }
   end_live_line(live);

@@ -24,6 +24,17 @@ constexpr uint64_t next_slot(uint64_t slot, uint64_t elapsed_ms,
   return (rested + interval_ms - 1) / interval_ms;
 }
 
+/// A port that did not open ends its reading at once: it is tried again
+/// no sooner than this after, however short the interval, so that a watch
+/// of a port unplugged or held does not write a line as fast as it can.
+constexpr uint32_t kReopenRestMs = 1000;
+
+/// How long to wait before the next reading, due in `due_in_ms` (0 when
+/// due already): the rest after a port that did not open, at least.
+constexpr uint64_t wait_before_next_ms(uint64_t due_in_ms, bool opened) {
+  return !opened && due_in_ms < kReopenRestMs ? kReopenRestMs : due_in_ms;
+}
+
 /// How long a reading listens after a whole reply for bytes that keep
 /// coming: the full while when readings follow at once, else no more than
 /// half the interval, so that the listening does not hold the pace back.

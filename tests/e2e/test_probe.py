@@ -14,6 +14,7 @@ import subprocess
 import tempfile
 import time
 import unittest
+from datetime import datetime
 
 from harness import (AS_USER, DEADLINE_MS, EARLY_MS, EMULATED, LINUX_BUILD, ROOT, TARGET,
                      WINDOWS_BUILD, WINE_ENVIRONMENT, WINE_FOLDER, WIRE_SLACK_MS, Meter,
@@ -713,6 +714,22 @@ class Watch(ProbeTest):
         self.assertIn("cannot open: no such device", done.text)
         self.assertEqual(self.rows(path)[-1][2:], ["", "", "", "", "", "open_failed"])
         self.assertEqual(len(self.rows(path)), len(failures) + 2)  # and the header
+
+    def test_a_port_that_does_not_open_is_tried_again_after_a_rest(self):
+        # Readings at once, on a port that is gone: each try ends at once,
+        # so only the rest paces them, as the rows' own times show.
+        self.probe.clear()
+        path, name = self.log()
+        missing = "COM9" if TARGET == "windows" else self.probe.names[1]
+        done = self.probe.run("--watch", "--port", missing, "--interval", "0",
+                              "--count", "3", "--csv", name)
+        self.assertEqual(done.returncode, 3, done)
+        rows = self.rows(path)[1:]
+        self.assertEqual([row[7] for row in rows], ["open_failed"] * 3, rows)
+        stamps = [datetime.fromisoformat(row[0]) for row in rows]
+        gaps = [(b - a).total_seconds() * 1000 for a, b in zip(stamps, stamps[1:])]
+        # Far above the few ms that tries without a rest are apart.
+        self.assertTrue(all(gap >= 990 for gap in gaps), gaps)
 
     def test_an_interrupted_watch_leaves_a_complete_log(self):
         # Under Wine, SIGINT reaches the program as Ctrl-C.

@@ -92,6 +92,25 @@ TEST(WatchPace, TheListeningAfterAReplyKeepsWithinTheInterval) {
   }
 }
 
+TEST(WatchPace, APortThatDidNotOpenIsTriedAgainOnlyAfterARest) {
+  struct Case {
+    uint64_t due_in_ms;
+    bool opened;
+    uint64_t wait_ms;
+  };
+  const Case cases[] = {
+      {0, true, 0},         // readings at once, on a port that opens
+      {0, false, 1000},     // --interval 0 on a port that does not
+      {400, false, 1000},   // an interval shorter than the rest
+      {2500, false, 2500},  // one longer: its own
+      {400, true, 400},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(wait_before_next_ms(c.due_in_ms, c.opened), c.wait_ms)
+        << c.due_in_ms << " " << c.opened;
+  }
+}
+
 struct Reading {
   std::string reply;
   Cause cause;
