@@ -568,7 +568,7 @@ TEST(Cause, EveryCauseSaysItsWordsInBothLanguages) {
   Examined unopened;
   unopened.failure = {ucommw32::OpenFailureKind::no_device, 2};
   unopened.failure_code = "ENOENT";
-  unopened.port.device = "/dev/ttyUSB7";
+  unopened.port.device = "/tmp/tes2730-test/gone";
   struct Words {
     std::vector<std::string> reasons;
     std::string advice;
